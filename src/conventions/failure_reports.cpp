@@ -1,0 +1,47 @@
+#include "conventions/failure_reports.hpp"
+
+#include <array>
+
+namespace tornevix {
+
+namespace {
+
+constexpr std::array all_places{
+#define TORNEVIX_PLACE_VALUE(name, number) failure_place::name,
+    TORNEVIX_FAILURE_PLACES(TORNEVIX_PLACE_VALUE)
+#undef TORNEVIX_PLACE_VALUE
+};
+
+constexpr bool locations_are_distinct_and_non_negative() {
+  for (std::size_t i = 0; i < all_places.size(); ++i) {
+    if (location_number(all_places[i]) < 0) return false;
+    for (std::size_t j = i + 1; j < all_places.size(); ++j)
+      if (all_places[i] == all_places[j]) return false;
+  }
+  return true;
+}
+static_assert(locations_are_distinct_and_non_negative(),
+              "two failure places share a location number");
+
+// One blank, the decimal digits without leading zeros, one blank.
+void append_framed_number(std::string& out, int value) {
+  out += ' ';
+  out += std::to_string(value);
+  out += ' ';
+}
+
+}  // namespace
+
+[[noreturn]] void fail_run(int number, failure_place where) {
+  throw run_failure{number, location_number(where)};
+}
+
+std::string failure_report_text(int number, int location) {
+  std::string report = "Error";
+  append_framed_number(report, number);
+  report += " at pgm-ctr:";
+  append_framed_number(report, location);
+  return report;
+}
+
+}  // namespace tornevix

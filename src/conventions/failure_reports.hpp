@@ -1,0 +1,116 @@
+// Failure numbers, failure locations and the one-line failure report.
+//
+// Whatever goes wrong stops the run with 'Error N  at pgm-ctr: L '. N says why (the table
+// below); L says where: every place in the tool that can fail has its own fixed number, listed
+// once in TORNEVIX_FAILURE_PLACES, so the same failure at the same place always shows the same
+// location and two places never share one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tornevix {
+
+// Why a run stopped. The numbers are the ones users have always seen in the report.
+namespace failure_number {
+inline constexpr int bad_argument = 5;        // text operation argument out of range; invalid numeric operation
+inline constexpr int overflow = 6;            // number too large for its target; infinity or NaN to be written
+inline constexpr int out_of_memory = 7;       // the system has no memory for a file call
+inline constexpr int index_out_of_range = 9;  // table index outside 0 to 10
+inline constexpr int division_by_zero = 11;
+inline constexpr int text_store_full = 14;    // no room for a new text or an open file record
+inline constexpr int text_too_long = 15;      // a joined text would pass 32767 characters
+inline constexpr int other_file_failure = 51;
+inline constexpr int file_not_found = 53;
+inline constexpr int file_not_open = 54;      // wrong file number or direction
+inline constexpr int file_already_open = 55;
+inline constexpr int device_failure = 57;
+inline constexpr int disk_full = 61;
+inline constexpr int read_past_end = 62;
+inline constexpr int empty_file_name = 64;
+inline constexpr int too_many_files = 67;
+inline constexpr int write_protected = 70;
+inline constexpr int drive_not_ready = 71;
+inline constexpr int medium_fault = 72;
+inline constexpr int access_denied = 75;
+inline constexpr int path_not_found = 76;
+}  // namespace failure_number
+
+// Every place that can fail, with its location number. Numbers are grouped by the part of the
+// tool they belong to and never reused: a new place takes a new number.
+#define TORNEVIX_FAILURE_PLACES(X)                                  \
+  /* run driver */                                                  \
+  X(open_print_out, 110)                                            \
+  X(open_results_file, 120)                                         \
+  X(discard_first_line, 130)                                        \
+  X(case_pass_test, 140)                                            \
+  X(close_files_at_end, 150)                                        \
+  /* case block reader */                                           \
+  X(skip_block_head, 210)                                           \
+  X(read_ingredient_line, 220)                                      \
+  X(store_ingredient_line, 221)                                     \
+  X(count_ingredient, 222)                                          \
+  X(cut_ingredient_name, 230)                                       \
+  X(decode_ingredient_amount, 231)                                  \
+  X(read_density_line, 240)                                         \
+  X(decode_density_a, 241)                                          \
+  X(decode_density_b, 242)                                          \
+  X(search_chamber_marker, 250)                                     \
+  X(read_to_chamber_line, 251)                                      \
+  X(scan_chamber_values, 252)                                       \
+  X(search_chamber_weight, 260)                                     \
+  X(decode_chamber_weight, 261)                                     \
+  X(read_to_exhaust_line, 262)                                      \
+  X(scan_exhaust_values, 263)                                       \
+  X(search_exhaust_weight, 270)                                     \
+  X(decode_exhaust_weight, 271)                                     \
+  X(read_to_frozen_line, 272)                                       \
+  X(scan_frozen_values, 273)                                        \
+  X(read_shifting_line, 280)                                        \
+  X(scan_shifting_values, 281)                                      \
+  /* blank trimming and value list scan */                          \
+  X(trim_blank, 310)                                                \
+  X(scan_first_value, 320)                                          \
+  X(scan_next_tail, 321)                                            \
+  X(scan_next_value, 322)                                           \
+  X(scan_position, 323)                                             \
+  /* results table writer */                                        \
+  X(build_heading_row, 410)                                         \
+  X(write_heading_row, 411)                                         \
+  X(write_amount_item, 420)                                         \
+  X(write_value_item, 421)                                          \
+  X(write_field_tab, 422)                                           \
+  X(write_row_end, 423)                                             \
+  X(index_ingredient, 424)                                          \
+  /* text files */                                                  \
+  X(read_input_block, 510)                                          \
+  X(flush_results, 520)                                             \
+  X(take_file_record_room, 530)                                     \
+  X(take_line_room, 531)                                            \
+  /* texts */                                                       \
+  X(copy_text, 610)                                                 \
+  X(make_fixed_text, 611)                                           \
+  /* numbers */                                                     \
+  X(widen_number, 710)
+
+enum class failure_place : std::int32_t {
+#define TORNEVIX_PLACE_ENUM(name, number) name = number,
+  TORNEVIX_FAILURE_PLACES(TORNEVIX_PLACE_ENUM)
+#undef TORNEVIX_PLACE_ENUM
+};
+
+// A stopped run: thrown by fail_run and caught once, at the top of the run, which reports it.
+struct run_failure {
+  int number;    // 1 to 255
+  int location;  // non-negative
+};
+
+// Stops the run with failure `number` detected at `where`. Never returns.
+[[noreturn]] void fail_run(int number, failure_place where);
+
+constexpr int location_number(failure_place where) { return static_cast<int>(where); }
+
+// The report as it appears after its console line end: 'Error 62  at pgm-ctr: 1234 '.
+std::string failure_report_text(int number, int location);
+
+}  // namespace tornevix

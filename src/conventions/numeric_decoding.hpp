@@ -1,0 +1,22 @@
+// Numeric field decoding: how a text field of the print-out becomes the single-precision number
+// the tool stores, and how a number becomes a text position.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "conventions/failure_reports.hpp"
+
+namespace tornevix {
+
+// Reads the longest leading piece of `field` that has the form of a number (after blanks, tabs and
+// line feeds) and gives its value rounded to single precision. Text that holds no number, or a
+// form that is not accepted, gives +0. A value beyond the single-precision range stops the run
+// with failure 6 at `where` (the caller's step).
+float decode_number(std::string_view field, failure_place where);
+
+// Rounds `value` to a whole number (ties to even); outside -32768 to 32767, or not finite, stops
+// the run with failure 6 at `where`.
+std::int16_t to_text_position(float value, failure_place where);
+
+}  // namespace tornevix

@@ -1,0 +1,85 @@
+// The tool's two text files and its console.
+//
+// Input lines follow the print-out's line rules: a lone CR, CR LF, or CR followed by several LF
+// ends a line; an LF that does not follow a line-ending CR is text, and so is a CR right after
+// such an LF; a 1Ah byte marks the end of the data and is never consumed; a line holds at most 255
+// bytes. Output is text items and CR LF line ends, gathered in a buffer that reaches the file at
+// every end of the run (normal end, failure report, break) and whenever it fills.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "conventions/failure_reports.hpp"
+#include "conventions/text_primitives.hpp"
+#include "platform/platform.hpp"
+
+namespace tornevix {
+
+inline constexpr std::size_t longest_line = 255;
+inline constexpr std::size_t input_block_size = 64 * 1024;
+inline constexpr std::size_t output_buffer_size = 64 * 1024;
+inline constexpr int highest_file_number = 15;
+
+enum class file_direction : std::uint8_t { closed, input, output };
+
+// One open file. Input: the block buffer, how many bytes the last read put there and the next
+// one to take. Output: the bytes written but not yet in the file.
+struct open_file_record {
+  file_direction direction = file_direction::closed;
+  platform::file_handle handle = platform::no_file;
+  std::unique_ptr<unsigned char[]> buffer;
+  std::size_t capacity = 0;  // size of `buffer`
+  std::size_t count = 0;     // input: bytes in the block; output: bytes waiting
+  std::size_t next = 0;      // input: index of the next byte to take
+  bool source_exhausted = false;
+  // Bytes served from memory instead of a file (tests, fuzzing), `chunk` at a time.
+  const unsigned char* memory = nullptr;
+  std::size_t memory_left = 0;
+  std::size_t chunk = 0;
+};
+
+// The files of a run, by file number, and the text store their records take room in.
+struct run_files {
+  explicit run_files(text_store& store_) : store(&store_) {}
+  text_store* store;
+  std::array<open_file_record, highest_file_number + 1> by_number;
+};
+
+// File names reach the file system upper-cased (a to z only) and cut to 255 bytes.
+std::string file_system_name(std::string_view name);
+
+// Opens an existing file for reading and reads its first block.
+void open_input_file(run_files& files, std::string_view name, int file_number, failure_place where);
+// Serves `bytes` as if they were a file's, `chunk` bytes per block read (bytes must outlive it).
+void open_input_memory(run_files& files, std::string_view bytes, std::size_t chunk, int file_number,
+                       failure_place where);
+// Creates the file, or empties it, for writing from its start.
+void open_output_file(run_files& files, std::string_view name, int file_number, failure_place where);
+
+text read_line(run_files& files, int file_number, failure_place where);
+bool at_end_of_file(run_files& files, int file_number, failure_place where);
+void write_text(run_files& files, int file_number, std::string_view bytes, failure_place where);
+void write_line_end(run_files& files, int file_number, failure_place where);
+
+// Puts every waiting output byte into its file (a failure stops the run at `where`), then closes
+// every open file. A failing close is not reported.
+void close_all_files(run_files& files, failure_place where);
+// Closes every open file after putting what it can into the output files; reports nothing. For
+// the failure stop and the break, which have their own end.
+void close_all_files_quietly(run_files& files) noexcept;
+
+// The console. A pending keyboard break is acted on by the next console_write: the text is not
+// shown and the run ends as an interrupted program.
+struct console_state {
+  int width = 80;
+  int column = 1;
+};
+void clear_console(console_state& console);
+void console_write(console_state& console, run_files& files, std::string_view bytes);
+void console_line_end(console_state& console);
+
+}  // namespace tornevix

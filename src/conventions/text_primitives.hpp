@@ -1,0 +1,65 @@
+// Texts and the six text operations the tool takes lines apart and builds its heading row with.
+//
+// A text is 0 to 32767 bytes, compared and copied byte for byte, positions counting from 1. Texts
+// are values: every copy is a text of its own. All live texts of a run share one text store of
+// 65,536 bytes (with the tool's fixed texts and the open file records); a new text that finds no
+// room there stops the run with failure 14. The empty text takes no room.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "conventions/failure_reports.hpp"
+
+namespace tornevix {
+
+inline constexpr std::size_t longest_text = 32767;
+inline constexpr std::size_t text_store_capacity = 65536;
+
+struct text_store {
+  std::size_t capacity = text_store_capacity;
+  std::size_t used = 0;
+};
+
+// Takes `bytes` of room in the store, or stops the run with failure 14 at `where`.
+void take_room(text_store& store, std::size_t bytes, failure_place where);
+// Gives back room taken earlier.
+void give_back_room(text_store& store, std::size_t bytes);
+
+// A text bound to the store it takes its room in. The default text is empty and needs no store.
+struct text {
+  text() = default;
+  // A new text of `bytes` in `store`; precondition: at most 32767 bytes.
+  text(text_store& store, std::string_view bytes, failure_place where);
+  text(const text& other);  // a copy takes room of its own (failure 14 at copy_text)
+  text(text&& other) noexcept;
+  text& operator=(const text& other);
+  text& operator=(text&& other) noexcept;
+  ~text();
+
+  std::string_view view() const { return bytes_; }
+  std::size_t length() const { return bytes_.size(); }
+  bool empty() const { return bytes_.empty(); }
+  text_store* store() const { return store_; }
+
+ private:
+  void release() noexcept;
+  text_store* store_ = nullptr;
+  std::string bytes_;
+};
+
+// The first min(n, length) characters of s; n < 0 stops the run with failure 5.
+text left_part(const text& s, std::int16_t n, failure_place where);
+// The characters of s from position p to its end (empty when p > length); p < 1: failure 5.
+text tail_from(const text& s, std::int16_t p, failure_place where);
+// Position of the first occurrence of t in s, or 0; s empty gives 0, t empty (s not) gives 1.
+std::int16_t position_of(const text& s, const text& t);
+bool texts_equal(const text& s, const text& t);
+// s followed by t; a result longer than 32767 characters stops the run with failure 15.
+text join_texts(const text& s, const text& t, failure_place where);
+// The one-character text of code n, 0 to 255; any other n: failure 5.
+text char_text(text_store& store, std::int16_t n, failure_place where);
+
+}  // namespace tornevix

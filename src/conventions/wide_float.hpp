@@ -1,0 +1,62 @@
+// The wide intermediate: a binary floating-point value with a 64-bit significand, in which every
+// conversion between decimal text and number is computed, and the powers of ten it uses.
+//
+// Our own type, not `long double`: that type has a 64-bit significand only on some compilers and
+// CPUs, and the digits written into the results file must not depend on which one built the tool.
+// Every rounding here is to nearest, ties to even, and happens in exactly one place.
+#pragma once
+
+#include <cstdint>
+
+namespace tornevix {
+
+// value = (-1)^negative * significand * 2^exponent. A nonzero value is normalised (top bit of
+// the significand set); zero has significand 0 (and exponent 0), with its sign kept.
+struct wide_float {
+  bool negative = false;
+  std::int32_t exponent = 0;
+  std::uint64_t significand = 0;
+};
+
+// Exact.
+wide_float wide_from_integer(std::uint64_t magnitude, bool negative = false);
+// Exact; x must be finite (subnormals included).
+wide_float wide_from_single(float x);
+
+// a * b and a / b, each rounded once to 64 bits. Division: b must not be zero.
+wide_float wide_multiply(wide_float a, wide_float b);
+wide_float wide_divide(wide_float a, wide_float b);
+// a * 2^power, exact (the exponent range of this type is never left by the tool's values).
+wide_float wide_scale(wide_float a, std::int32_t power);
+
+// -1, 0 or +1 as a < b, a == b, a > b; both zeros compare equal.
+int wide_compare(wide_float a, wide_float b);
+
+// Round to a whole number, ties to even. The result is a wide value of that whole number.
+wide_float wide_round_to_integer(wide_float a);
+// Magnitude of a whole-number wide value; precondition: whole and below 2^64.
+std::uint64_t wide_integer_magnitude(wide_float a);
+bool wide_is_integer(wide_float a);
+
+// Round to single precision, nearest-even, with subnormals. `overflow` is set when the magnitude
+// reaches 2^128 - 2^103 (it would round beyond the largest finite single); the value is then
+// unusable.
+struct single_rounding {
+  float value;
+  bool overflow;
+};
+single_rounding wide_to_single(wide_float a);
+
+// 10^k split as the tool has always formed it for k outside the table: m * 2^whole, where
+// x = k * log2(10) (rounded to 64 bits), whole = floor(x), f = x - whole, s = 2^(f/2) (rounded
+// once), m = s * s (rounded). For k in 0..18 the table value is exact: m = 10^k, whole = 0.
+struct power_of_ten_form {
+  wide_float m;
+  std::int32_t whole;
+};
+power_of_ten_form power_of_ten(std::int32_t k);
+
+// 10^k exactly, k in 0..18.
+wide_float exact_power_of_ten(std::int32_t k);
+
+}  // namespace tornevix

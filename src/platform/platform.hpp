@@ -1,0 +1,57 @@
+// What the tool needs of the operating system: files, console, the keyboard break, the start-up
+// checks and the end of the process. Only the platform's own source files include system headers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tornevix::platform {
+
+using file_handle = std::intptr_t;
+inline constexpr file_handle no_file = -1;
+
+// `failure` is 0 on success, else the tool's failure number for what the system reported.
+struct open_result {
+  file_handle handle;
+  int failure;
+};
+struct read_result {
+  std::size_t count;  // 0 at the end of the file
+  int failure;
+};
+
+// Opens an existing file for reading. When `name` is missing but exactly one file of the current
+// directory has the same name apart from letter case, that file is opened instead.
+open_result open_existing_for_reading(const std::string& name);
+// Creates the file with ordinary attributes, or empties it when it exists.
+open_result create_for_writing(const std::string& name);
+read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity);
+// Writes all bytes; 0, or the failure number (61 when the file system takes fewer bytes).
+int write_bytes(file_handle file, const unsigned char* bytes, std::size_t count);
+void close_file(file_handle file) noexcept;
+
+// The console is the standard output. On a terminal it is cleared and wrapped at the terminal's
+// width; otherwise no control codes are sent and lines wrap at 80 columns.
+bool console_is_terminal();
+int console_width();
+void console_clear();
+void console_show(std::string_view bytes);
+void console_next_line();
+
+// The keyboard break (Ctrl-C; Ctrl-Break on Windows) is only noted when it happens.
+void watch_break_key();
+bool break_pending();
+void discard_pending_keystrokes();
+
+// Start-up checks.
+bool platform_version_supported();
+// Reserves the memory the run needs for its whole life; false when the system refuses it.
+bool reserve_run_memory();
+
+[[noreturn]] void end_process(int status);
+// Ends the process the way the platform expects of a program stopped by the keyboard break.
+[[noreturn]] void end_process_by_break();
+
+}  // namespace tornevix::platform
