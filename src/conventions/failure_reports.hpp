@@ -105,6 +105,9 @@ struct run_failure {
   int location;  // non-negative
 };
 
+// A keyboard break acted on at a console text: the run ends without a report.
+struct run_interrupted {};
+
 // Stops the run with failure `number` detected at `where`. Never returns.
 [[noreturn]] void fail_run(int number, failure_place where);
 

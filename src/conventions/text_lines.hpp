@@ -73,13 +73,13 @@ void close_all_files(run_files& files, failure_place where);
 void close_all_files_quietly(run_files& files) noexcept;
 
 // The console. A pending keyboard break is acted on by the next console_write: the text is not
-// shown and the run ends as an interrupted program.
+// shown, and run_interrupted ends the run the way an interrupted program ends.
 struct console_state {
   int width = 80;
   int column = 1;
 };
 void clear_console(console_state& console);
-void console_write(console_state& console, run_files& files, std::string_view bytes);
+void console_write(console_state& console, std::string_view bytes);
 void console_line_end(console_state& console);
 
 }  // namespace tornevix

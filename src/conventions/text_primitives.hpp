@@ -28,10 +28,10 @@ void take_room(text_store& store, std::size_t bytes, failure_place where);
 // Gives back room taken earlier.
 void give_back_room(text_store& store, std::size_t bytes);
 
-// A text bound to the store it takes its room in. The default text is empty and needs no store.
+// A text bound to the store it takes its room in. The default text is empty and bound to none.
 struct text {
   text() = default;
-  // A new text of `bytes` in `store`; precondition: at most 32767 bytes.
+  // A new text of `bytes` in `store` (failure 14 at `where` without room); at most 32767 bytes.
   text(text_store& store, std::string_view bytes, failure_place where);
   text(const text& other);  // a copy takes room of its own (failure 14 at copy_text)
   text(text&& other) noexcept;
@@ -55,10 +55,15 @@ text left_part(const text& s, std::int16_t n, failure_place where);
 // The characters of s from position p to its end (empty when p > length); p < 1: failure 5.
 text tail_from(const text& s, std::int16_t p, failure_place where);
 // Position of the first occurrence of t in s, or 0; s empty gives 0, t empty (s not) gives 1.
+// The forms with a string_view take one of the tool's fixed texts (markers, headings).
 std::int16_t position_of(const text& s, const text& t);
+std::int16_t position_of(const text& s, std::string_view t);
 bool texts_equal(const text& s, const text& t);
-// s followed by t; a result longer than 32767 characters stops the run with failure 15.
+bool texts_equal(const text& s, std::string_view t);
+// s followed by t; a result longer than 32767 characters stops the run with failure 15. The new
+// text takes its room in s's store (t's when s is bound to none); the fixed-text form needs s bound.
 text join_texts(const text& s, const text& t, failure_place where);
+text join_texts(const text& s, std::string_view t, failure_place where);
 // The one-character text of code n, 0 to 255; any other n: failure 5.
 text char_text(text_store& store, std::int16_t n, failure_place where);
 

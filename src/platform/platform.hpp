@@ -47,8 +47,8 @@ void discard_pending_keystrokes();
 
 // Start-up checks.
 bool platform_version_supported();
-// Reserves the memory the run needs for its whole life; false when the system refuses it.
-bool reserve_run_memory();
+// Whether the system grants the memory the run needs (its buffers and text store).
+bool run_memory_available(std::size_t bytes);
 
 [[noreturn]] void end_process(int status);
 // Ends the process the way the platform expects of a program stopped by the keyboard break.

@@ -1,0 +1,241 @@
+#include "conventions/text_lines.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tornevix {
+
+namespace {
+
+constexpr unsigned char carriage_return = 0x0D;
+constexpr unsigned char line_feed = 0x0A;
+constexpr unsigned char end_of_data_mark = 0x1A;
+constexpr int end_of_data = -1;
+
+// What an open file record costs in the text store: the record itself, and for an input file
+// the 128-byte block it has always been read in.
+constexpr std::size_t file_record_room = 16;
+constexpr std::size_t input_block_room = 128;
+
+std::size_t record_room(const open_file_record& record) {
+  return record.direction == file_direction::input ? file_record_room + input_block_room
+                                                   : file_record_room;
+}
+
+bool valid_file_number(int file_number) {
+  return file_number >= 1 && file_number <= highest_file_number;
+}
+
+// The record of an open file of the wanted direction, or failure 54.
+open_file_record& record_for(run_files& files, int file_number, file_direction direction,
+                             failure_place where) {
+  if (!valid_file_number(file_number)) fail_run(failure_number::file_not_open, where);
+  open_file_record& record = files.by_number[static_cast<std::size_t>(file_number)];
+  if (record.direction != direction) fail_run(failure_number::file_not_open, where);
+  return record;
+}
+
+// Checks the name and the file number and takes room for the record; the record is then open.
+open_file_record& start_opening(run_files& files, std::string_view name, int file_number,
+                                file_direction direction, failure_place where) {
+  if (name.empty()) fail_run(failure_number::empty_file_name, where);
+  if (!valid_file_number(file_number)) fail_run(failure_number::file_not_open, where);
+  open_file_record& record = files.by_number[static_cast<std::size_t>(file_number)];
+  if (record.direction != file_direction::closed) fail_run(failure_number::file_already_open, where);
+  record = open_file_record{};
+  record.direction = direction;
+  take_room(*files.store, record_room(record), where);
+  return record;
+}
+
+void drop_record(run_files& files, open_file_record& record) noexcept {
+  give_back_room(*files.store, record_room(record));
+  record = open_file_record{};
+}
+
+// Fills the input block with the next bytes of the file (nothing once the file is exhausted).
+void read_next_block(open_file_record& record, failure_place where) {
+  record.count = 0;
+  record.next = 0;
+  if (record.source_exhausted) return;
+  if (record.memory != nullptr || record.handle == platform::no_file) {
+    const std::size_t count = std::min(record.chunk, record.memory_left);
+    if (count != 0) std::memcpy(record.buffer.get(), record.memory, count);
+    record.memory += count;
+    record.memory_left -= count;
+    record.count = count;
+  } else {
+    const platform::read_result got = platform::read_bytes(record.handle, record.buffer.get(),
+                                                           record.capacity);
+    if (got.failure != 0) fail_run(got.failure, where);
+    record.count = got.count;
+  }
+  if (record.count == 0) record.source_exhausted = true;
+}
+
+// The next byte the file would deliver, or end_of_data at the end of its bytes or at a 1Ah byte.
+// Nothing is taken, so the mark is met again by every later look.
+int peek_byte(open_file_record& record, failure_place where) {
+  if (record.next == record.count) read_next_block(record, where);
+  if (record.next == record.count) return end_of_data;
+  const unsigned char byte = record.buffer[record.next];
+  return byte == end_of_data_mark ? end_of_data : byte;
+}
+
+void start_input(open_file_record& record, std::size_t capacity) {
+  record.buffer = std::make_unique<unsigned char[]>(capacity);
+  record.capacity = capacity;
+}
+
+// Puts the waiting output bytes into the file; 0 or the failure number.
+int put_waiting_bytes(open_file_record& record) {
+  if (record.count == 0) return 0;
+  const int failure = platform::write_bytes(record.handle, record.buffer.get(), record.count);
+  if (failure == 0) record.count = 0;
+  return failure;
+}
+
+}  // namespace
+
+std::string file_system_name(std::string_view name) {
+  std::string formed(name.substr(0, 255));
+  for (char& c : formed)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return formed;
+}
+
+void open_input_file(run_files& files, std::string_view name, int file_number, failure_place where) {
+  open_file_record& record = start_opening(files, name, file_number, file_direction::input, where);
+  const platform::open_result opened = platform::open_existing_for_reading(file_system_name(name));
+  if (opened.failure != 0) {
+    drop_record(files, record);
+    fail_run(opened.failure, where);
+  }
+  record.handle = opened.handle;
+  start_input(record, input_block_size);
+  read_next_block(record, where);  // the first block is read at once
+}
+
+void open_input_memory(run_files& files, std::string_view bytes, std::size_t chunk, int file_number,
+                       failure_place where) {
+  open_file_record& record = start_opening(files, "memory", file_number, file_direction::input, where);
+  const std::size_t block = std::max<std::size_t>(chunk, 1);
+  start_input(record, block);
+  record.memory = reinterpret_cast<const unsigned char*>(bytes.data());
+  record.memory_left = bytes.size();
+  record.chunk = block;
+  read_next_block(record, where);
+}
+
+void open_output_file(run_files& files, std::string_view name, int file_number, failure_place where) {
+  open_file_record& record = start_opening(files, name, file_number, file_direction::output, where);
+  const platform::open_result opened = platform::create_for_writing(file_system_name(name));
+  if (opened.failure != 0) {
+    drop_record(files, record);
+    fail_run(opened.failure, where);
+  }
+  record.handle = opened.handle;
+  record.buffer = std::make_unique<unsigned char[]>(output_buffer_size);
+  record.capacity = output_buffer_size;
+}
+
+text read_line(run_files& files, int file_number, failure_place where) {
+  open_file_record& record = record_for(files, file_number, file_direction::input, where);
+  char line[longest_line];
+  std::size_t length = 0;
+  bool ended_at_carriage_return = false;
+  for (;;) {
+    const int next = peek_byte(record, where);
+    if (next == end_of_data) {
+      if (length == 0) fail_run(failure_number::read_past_end, where);
+      break;  // the end stays for the next read
+    }
+    ++record.next;
+    const auto byte = static_cast<unsigned char>(next);
+    if (byte == carriage_return && (length == 0 || static_cast<unsigned char>(line[length - 1]) != line_feed)) {
+      ended_at_carriage_return = true;
+      break;
+    }
+    line[length++] = static_cast<char>(byte);  // a CR right after a text LF is text too
+    if (length == longest_line) break;
+  }
+  if (ended_at_carriage_return)
+    while (peek_byte(record, where) == line_feed) ++record.next;
+  return text(*files.store, std::string_view(line, length), where);
+}
+
+bool at_end_of_file(run_files& files, int file_number, failure_place where) {
+  return peek_byte(record_for(files, file_number, file_direction::input, where), where) == end_of_data;
+}
+
+void write_text(run_files& files, int file_number, std::string_view bytes, failure_place where) {
+  open_file_record& record = record_for(files, file_number, file_direction::output, where);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  while (left != 0) {
+    if (record.count == record.capacity) {
+      const int failure = put_waiting_bytes(record);
+      if (failure != 0) fail_run(failure, where);
+    }
+    const std::size_t taken = std::min(left, record.capacity - record.count);
+    std::memcpy(record.buffer.get() + record.count, data, taken);
+    record.count += taken;
+    data += taken;
+    left -= taken;
+  }
+}
+
+void write_line_end(run_files& files, int file_number, failure_place where) {
+  write_text(files, file_number, "\r\n", where);
+}
+
+void close_all_files(run_files& files, failure_place where) {
+  for (open_file_record& record : files.by_number) {
+    if (record.direction != file_direction::output) continue;
+    const int failure = put_waiting_bytes(record);
+    if (failure != 0) fail_run(failure, where);
+  }
+  close_all_files_quietly(files);
+}
+
+void close_all_files_quietly(run_files& files) noexcept {
+  for (open_file_record& record : files.by_number) {
+    if (record.direction == file_direction::closed) continue;
+    if (record.direction == file_direction::output) put_waiting_bytes(record);
+    if (record.handle != platform::no_file) platform::close_file(record.handle);
+    drop_record(files, record);
+  }
+}
+
+// Console.
+
+void clear_console(console_state& console) {
+  console.width = platform::console_width();
+  console.column = 1;
+  platform::console_clear();
+}
+
+void console_write(console_state& console, std::string_view bytes) {
+  if (platform::break_pending()) {
+    platform::discard_pending_keystrokes();
+    throw run_interrupted{};
+  }
+  const auto width = static_cast<std::size_t>(console.width);
+  if (static_cast<std::size_t>(console.column) - 1 + bytes.size() > width) console_line_end(console);
+  while (!bytes.empty()) {
+    // The characters up to the last column go out together; landing in it ends the line.
+    const std::size_t room = width - static_cast<std::size_t>(console.column) + 1;
+    const std::string_view piece = bytes.substr(0, room);
+    platform::console_show(piece);
+    console.column += static_cast<int>(piece.size());
+    bytes.remove_prefix(piece.size());
+    if (piece.size() == room) console_line_end(console);
+  }
+}
+
+void console_line_end(console_state& console) {
+  platform::console_next_line();
+  console.column = 1;
+}
+
+}  // namespace tornevix

@@ -1,0 +1,84 @@
+#include "extraction/case_block_reader.hpp"
+
+#include "conventions/numeric_decoding.hpp"
+#include "extraction/value_list_scan.hpp"
+
+namespace tornevix {
+
+namespace {
+
+constexpr int print_out = 1;
+constexpr std::int16_t name_width = 40;
+constexpr std::int16_t amount_column = 41;
+constexpr std::int16_t density_a_column = 27;
+constexpr std::int16_t density_b_column = 47;
+constexpr std::int16_t molecular_weight_column = 39;
+constexpr std::string_view chamber_marker = "***";
+constexpr std::string_view molecular_weight_marker = "THE MOL";
+
+void read_into(run_files& files, text& line, failure_place where) {
+  line = read_line(files, print_out, where);
+}
+
+void skip_lines(run_files& files, text& line, int count, failure_place where) {
+  for (int i = 0; i < count; ++i) read_into(files, line, where);
+}
+
+// Reads lines until one begins with `marker`; the search has no limit but the end of the data.
+void read_to_marker(run_files& files, text& line, std::string_view marker, failure_place where) {
+  do read_into(files, line, where);
+  while (!texts_equal(left_part(line, static_cast<std::int16_t>(marker.size()), where), marker));
+}
+
+float decode_from(const text& line, std::int16_t column, failure_place where) {
+  return decode_number(tail_from(line, column, where).view(), where);
+}
+
+}  // namespace
+
+void read_case_block(run_files& files, text& line, case_record& record) {
+  float n = 0;
+  skip_lines(files, line, 4, failure_place::skip_block_head);
+
+  // Only a line of zero characters ends the list: a line of blanks is an ingredient line.
+  for (;;) {
+    read_into(files, line, failure_place::read_ingredient_line);
+    if (line.empty()) break;
+    n = n + 1;
+    record.ingredient_lines[ingredient_index(n, failure_place::store_ingredient_line)] = line;
+  }
+  record.ingredient_count = n;
+  for (float i = 1; i <= n; i = i + 1) {
+    const std::size_t at = ingredient_index(i, failure_place::index_ingredient);
+    const text& ingredient = record.ingredient_lines[at];
+    record.ingredient_names[at] =
+        trim_leading_blanks(left_part(ingredient, name_width, failure_place::cut_ingredient_name));
+    record.ingredient_amounts[at] =
+        decode_from(ingredient, amount_column, failure_place::decode_ingredient_amount);
+  }
+
+  read_into(files, line, failure_place::read_density_line);
+  record.density_a = decode_from(line, density_a_column, failure_place::decode_density_a);
+  record.density_b = decode_from(line, density_b_column, failure_place::decode_density_b);
+
+  read_to_marker(files, line, chamber_marker, failure_place::search_chamber_marker);
+  skip_lines(files, line, 3, failure_place::read_to_chamber_line);
+  scan_value_list(line, record.chamber_values);
+
+  read_to_marker(files, line, molecular_weight_marker, failure_place::search_chamber_weight);
+  record.chamber_molecular_weight =
+      decode_from(line, molecular_weight_column, failure_place::decode_chamber_weight);
+  skip_lines(files, line, 5, failure_place::read_to_exhaust_line);
+  scan_value_list(line, record.exhaust_values);
+
+  read_to_marker(files, line, molecular_weight_marker, failure_place::search_exhaust_weight);
+  record.exhaust_molecular_weight =
+      decode_from(line, molecular_weight_column, failure_place::decode_exhaust_weight);
+  skip_lines(files, line, 5, failure_place::read_to_frozen_line);
+  scan_value_list(line, record.frozen_values);
+
+  read_into(files, line, failure_place::read_shifting_line);
+  scan_value_list(line, record.shifting_values);
+}
+
+}  // namespace tornevix

@@ -1,0 +1,83 @@
+#include "extraction/run_driver.hpp"
+
+#include "extraction/case_block_reader.hpp"
+#include "extraction/results_table_writer.hpp"
+#include "platform/platform.hpp"
+
+namespace tornevix {
+
+namespace {
+
+constexpr int print_out = 1;
+constexpr int results_file = 2;
+
+// What the run needs beyond its code: the text store, the two file buffers and some slack.
+constexpr std::size_t run_memory = text_store_capacity + input_block_size + output_buffer_size + 64 * 1024;
+
+// The tool's fixed texts take their room in the text store for the whole run.
+constexpr std::size_t fixed_text_room() {
+  std::size_t room = credit_line.size() + print_out_name.size() + results_file_name.size() +
+                     std::string_view("Extracting data...").size() + std::string_view("DONE").size() +
+                     std::string_view("***").size() + std::string_view("THE MOL").size();
+  for (std::string_view heading : fixed_headings) room += heading.size();
+  return room;
+}
+
+void show_line_then_empty_lines(console_state& console, std::string_view message) {
+  console_write(console, message);
+  for (int i = 0; i < 3; ++i) console_line_end(console);
+}
+
+void extract(run_context& run) {
+  take_room(run.store, fixed_text_room(), failure_place::open_print_out);
+  clear_console(run.console);
+  show_line_then_empty_lines(run.console, credit_line);
+  show_line_then_empty_lines(run.console, "Extracting data...");
+  // The print-out is opened first: when it cannot be, the results file is left untouched.
+  open_input_file(run.files, print_out_name, print_out, failure_place::open_print_out);
+  open_output_file(run.files, results_file_name, results_file, failure_place::open_results_file);
+  run.current_line = read_line(run.files, print_out, failure_place::discard_first_line);
+  run.first_case_counter = 1;
+  while (!at_end_of_file(run.files, print_out, failure_place::case_pass_test)) {
+    read_case_block(run.files, run.current_line, run.record);
+    if (run.first_case_counter == 1) write_heading_row(run.files, run.record);
+    run.first_case_counter = run.first_case_counter + 1;
+    write_case_row(run.files, run.record);
+  }
+  close_all_files(run.files, failure_place::close_files_at_end);
+  console_write(run.console, "DONE");
+  console_line_end(run.console);
+}
+
+}  // namespace
+
+run_outcome run_tool() {
+  if (!platform::platform_version_supported()) {
+    platform::console_show("Requires DOS #2.XX/3.XX");
+    return {1, false};
+  }
+  if (!platform::run_memory_available(run_memory)) {
+    platform::console_show("Program too big to fit in memory");
+    return {1, false};
+  }
+  platform::watch_break_key();
+
+  run_context run;
+  try {
+    try {
+      extract(run);
+      return {0, false};
+    } catch (const run_failure& failure) {
+      // Every byte written so far goes into the results file before the report is shown.
+      close_all_files_quietly(run.files);
+      console_line_end(run.console);
+      console_write(run.console, failure_report_text(failure.number, failure.location));
+      return {failure.number, false};
+    }
+  } catch (const run_interrupted&) {
+    close_all_files_quietly(run.files);
+    return {0, true};
+  }
+}
+
+}  // namespace tornevix

@@ -1,0 +1,38 @@
+// The run driver: the tool's whole control flow, from the start-up checks to the end of the run.
+#pragma once
+
+#include <string_view>
+
+#include "conventions/text_lines.hpp"
+#include "extraction/case_record.hpp"
+
+namespace tornevix {
+
+inline constexpr std::string_view credit_line = "Tornevix team    info@tornevix.example";
+static_assert(credit_line.size() == 38);
+inline constexpr std::string_view print_out_name = "PRINT.TXT";
+inline constexpr std::string_view results_file_name = "Tornevix.txt";
+
+// Everything a run owns, for the whole run. The text store comes first so that it outlives
+// every text bound to it.
+struct run_context {
+  text_store store;
+  run_files files{store};
+  console_state console;
+  text current_line;
+  case_record record;
+  float first_case_counter = 0;
+};
+
+// How a run ended: the exit status, or a keyboard break (which the process end must pass on).
+struct run_outcome {
+  int exit_status;
+  bool interrupted;
+};
+
+// The start-up checks, then the run in the current directory: console messages, "PRINT.TXT" to
+// "TORNEVIX.TXT", "DONE". A failure is reported as 'Error N  at pgm-ctr: L ' and gives exit
+// status N; a start-up refusal gives status 1.
+run_outcome run_tool();
+
+}  // namespace tornevix

@@ -1,0 +1,48 @@
+// A fresh temporary directory, removed with everything in it at the end of the test.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace tornevix::testing {
+
+struct scratch_directory {
+  std::filesystem::path path;
+
+  scratch_directory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tornevix-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
+  }
+  ~scratch_directory() {
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path, ignored);
+  }
+  scratch_directory(const scratch_directory&) = delete;
+  scratch_directory& operator=(const scratch_directory&) = delete;
+
+  void write(const std::string& name, std::string_view bytes) const {
+    std::ofstream out(path / name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path / name); }
+};
+
+// Makes a directory the current one for as long as it lives.
+struct current_directory_change {
+  std::filesystem::path previous = std::filesystem::current_path();
+  explicit current_directory_change(const std::filesystem::path& to) { std::filesystem::current_path(to); }
+  ~current_directory_change() { std::filesystem::current_path(previous); }
+  current_directory_change(const current_directory_change&) = delete;
+  current_directory_change& operator=(const current_directory_change&) = delete;
+};
+
+}  // namespace tornevix::testing
