@@ -1,0 +1,170 @@
+// The tool as a user meets it: console text, exit status and the results file's bytes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "support/run_tool.hpp"
+
+namespace tornevix::testing {
+namespace {
+
+const std::string start_of_console =
+    "Tornevix team    info@tornevix.example\n\n\nExtracting data...\n\n\n";
+
+std::string example_print_out() {
+  std::ifstream in(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "PRINT.TXT", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The report after the start of the console: one line end, then 'Error N  at pgm-ctr: L '.
+std::string failure_console(int number, int location) {
+  return start_of_console + "\nError " + std::to_string(number) + "  at pgm-ctr: " +
+         std::to_string(location) + " ";
+}
+
+// The location number of the report that ends `console`, or -1.
+int reported_location(const std::string& console) {
+  std::smatch found;
+  static const std::regex report("Error [0-9]+  at pgm-ctr: ([0-9]+) $");
+  return std::regex_search(console, found, report) ? std::stoi(found[1]) : -1;
+}
+
+TEST(Run, PrintOutOfOneLineGivesAnEmptyResultsFile) {
+  for (const char* print_out : {"only a first line\r\n", "no line end at all", "first\r\n\x1Alater\r\n"}) {
+    const tool_run run = run_tool_on(print_out);
+    EXPECT_EQ(run.console, start_of_console + "DONE\n");
+    EXPECT_EQ(run.exit_status, 0);
+    ASSERT_TRUE(run.results.has_value());
+    EXPECT_EQ(*run.results, "");
+  }
+}
+
+TEST(Run, MissingPrintOutStopsWith53AndLeavesTheResultsFileAlone) {
+  scratch_directory where;
+  where.write("TORNEVIX.TXT", "results of an earlier run\r\n");
+  const tool_run run = run_tool_in(where);
+  EXPECT_EQ(run.console, failure_console(53, 110));
+  EXPECT_EQ(run.exit_status, 53);
+  EXPECT_EQ(run.results, "results of an earlier run\r\n");
+}
+
+TEST(Run, PrintOutWithNoDataStopsWith62AfterEmptyingTheResultsFile) {
+  for (const char* print_out : {"", "\x1A", "\x1A\r\nhidden\r\n"}) {
+    scratch_directory where;
+    where.write("PRINT.TXT", print_out);
+    where.write("TORNEVIX.TXT", "results of an earlier run\r\n");
+    const tool_run run = run_tool_in(where);
+    EXPECT_EQ(run.console, failure_console(62, 130));
+    EXPECT_EQ(run.exit_status, 62);
+    EXPECT_EQ(run.results, "");
+  }
+}
+
+TEST(Run, PrintOutFoundWhateverTheCaseOfItsName) {
+  scratch_directory where;
+  where.write("print.txt", "first line\r\n");
+  const tool_run run = run_tool_in(where);
+  EXPECT_EQ(run.console, start_of_console + "DONE\n");
+  EXPECT_TRUE(where.exists("TORNEVIX.TXT"));
+  EXPECT_FALSE(where.exists("Tornevix.txt") && !where.exists("TORNEVIX.TXT"));
+}
+
+TEST(Run, ReadOnlyResultsFileStopsWith75) {
+  scratch_directory where;
+  where.write("PRINT.TXT", "first line\r\n");
+  where.write("TORNEVIX.TXT", "kept\r\n");
+  std::filesystem::permissions(where.path / "TORNEVIX.TXT", std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::group_read |
+                                                                std::filesystem::perms::others_read);
+  open_to_everyone(where);
+  const tool_run run = run_tool_in(where, {.unprivileged = true});
+  EXPECT_EQ(run.console, failure_console(75, 120));
+  EXPECT_EQ(run.exit_status, 75);
+  EXPECT_EQ(run.results, "kept\r\n");
+}
+
+TEST(Run, DirectoryWhereTheResultsFileShouldBeStopsWith75) {
+  scratch_directory where;
+  where.write("PRINT.TXT", "first line\r\n");
+  std::filesystem::create_directory(where.path / "TORNEVIX.TXT");
+  open_to_everyone(where);
+  const tool_run run = run_tool_in(where, {.unprivileged = true});
+  EXPECT_EQ(run.console, failure_console(75, 120));
+  EXPECT_EQ(run.exit_status, 75);
+}
+
+TEST(Run, UnreadablePrintOutStopsWith75) {
+  scratch_directory where;
+  where.write("PRINT.TXT", "first line\r\n");
+  std::filesystem::permissions(where.path / "PRINT.TXT", std::filesystem::perms::owner_write);
+  open_to_everyone(where);
+  const tool_run run = run_tool_in(where, {.unprivileged = true});
+  EXPECT_EQ(run.console, failure_console(75, 110));
+  EXPECT_FALSE(run.results.has_value());  // the results file is not created
+}
+
+TEST(Run, FullDiskStopsWith61AfterTheRowsAreWritten) {
+  const std::string print_out = example_print_out();
+  if (print_out.find("THE MOL") == std::string::npos)
+    GTEST_SKIP() << "the example print-out holds no case block yet, so no row reaches the disk";
+  scratch_directory where;
+  where.write("PRINT.TXT", print_out);
+  std::filesystem::create_symlink("/dev/full", where.path / "TORNEVIX.TXT");
+  open_to_everyone(where);
+  const tool_run run = run_tool_in(where, {.unprivileged = true});
+  EXPECT_EQ(run.exit_status, 61);
+  EXPECT_EQ(run.console.substr(0, start_of_console.size() + 9), start_of_console + "\nError 61 ");
+}
+
+TEST(Run, FailureLocationsNameThePlace) {
+  scratch_directory missing;
+  const int missing_once = reported_location(run_tool_in(missing).console);
+  const int missing_again = reported_location(run_tool_in(missing).console);
+  const int empty = reported_location(run_tool_on("").console);
+  EXPECT_GE(missing_once, 0);
+  EXPECT_EQ(missing_once, missing_again);
+  EXPECT_GE(empty, 0);
+  EXPECT_NE(missing_once, empty);
+}
+
+TEST(Break, PendingAtTheStartEndsTheRunBeforeAnythingIsShownOrOpened) {
+  scratch_directory where;
+  where.write("PRINT.TXT", "first line\r\n");
+  const tool_run run = run_tool_in(where, {.break_pending_at_start = true});
+  EXPECT_EQ(run.signal, SIGINT);
+  EXPECT_EQ(run.console, "");
+  EXPECT_FALSE(run.results.has_value());
+}
+
+// A break while the print-out is being read: the extraction and the closing finish, and only
+// "DONE" is not shown; the process then ends as interrupted.
+TEST(Break, DuringTheExtractionKeepsOnlyDoneFromBeingShown) {
+  scratch_directory where;
+  ASSERT_EQ(::mkfifo((where.path / "PRINT.TXT").c_str(), 0600), 0);
+  const started_tool tool = start_tool(where);
+  const int feed = ::open((where.path / "PRINT.TXT").c_str(), O_WRONLY);  // waits for the tool
+  ASSERT_GE(feed, 0);
+  ASSERT_EQ(::write(feed, "first line\r\n", 12), 12);
+  // The tool now waits for more of the print-out; the results file shows it got that far.
+  for (int i = 0; i < 500 && !where.exists("TORNEVIX.TXT"); ++i) ::usleep(10000);
+  ::usleep(50000);
+  ::kill(tool.pid, SIGINT);
+  ::usleep(50000);
+  ::close(feed);
+  const tool_run run = finish_tool(tool, where);
+  EXPECT_EQ(run.signal, SIGINT);
+  EXPECT_EQ(run.console, start_of_console);
+  EXPECT_EQ(run.results, "");
+}
+
+}  // namespace
+}  // namespace tornevix::testing

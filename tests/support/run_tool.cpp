@@ -1,0 +1,110 @@
+#include "support/run_tool.hpp"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#ifndef TORNEVIX_EXECUTABLE
+#error "TORNEVIX_EXECUTABLE must name the built tool"
+#endif
+
+namespace tornevix::testing {
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+// The tool as user nobody can run it, wherever the build lives: a copy in a directory open to all.
+const std::string& tool_for_everyone() {
+  static const scratch_directory home;
+  static const std::string copy = [] {
+    open_to_everyone(home);
+    const auto to = home.path / "tornevix";
+    std::filesystem::copy_file(TORNEVIX_EXECUTABLE, to);
+    std::filesystem::permissions(to, std::filesystem::perms::all);
+    return to.string();
+  }();
+  return copy;
+}
+
+[[noreturn]] void become_tool(const scratch_directory& where, run_options options, int console,
+                              const char* tool) {
+  ::dup2(console, STDOUT_FILENO);
+  ::dup2(console, STDERR_FILENO);
+  const int nothing = ::open("/dev/null", O_RDONLY);
+  ::dup2(nothing, STDIN_FILENO);
+  if (::chdir(where.path.c_str()) != 0) ::_exit(201);
+  if (options.unprivileged && ::geteuid() == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(202);
+  }
+  sigset_t mask;
+  sigemptyset(&mask);
+  if (options.break_pending_at_start) {
+    // Blocked and pending across exec: delivered as soon as the tool watches for it.
+    sigaddset(&mask, SIGINT);
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    ::signal(SIGINT, SIG_DFL);
+    ::raise(SIGINT);
+  } else {
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    ::signal(SIGINT, SIG_DFL);
+  }
+  ::execl(tool, tool, static_cast<char*>(nullptr));
+  ::_exit(203);
+}
+
+}  // namespace
+
+void open_to_everyone(const scratch_directory& where) {
+  std::filesystem::permissions(where.path, std::filesystem::perms::all);
+}
+
+started_tool start_tool(const scratch_directory& where, run_options options) {
+  const char* tool = options.unprivileged && ::geteuid() == 0 ? tool_for_everyone().c_str()
+                                                              : TORNEVIX_EXECUTABLE;
+  int console[2];
+  if (::pipe(console) != 0) throw std::runtime_error("no pipe for the console");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("cannot start the tool");
+  if (pid == 0) become_tool(where, options, console[1], tool);
+  ::close(console[1]);
+  return {pid, console[0]};
+}
+
+tool_run finish_tool(started_tool started, const scratch_directory& where) {
+  tool_run run;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(started.console_pipe, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    run.console.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(started.console_pipe);
+  int status = 0;
+  while (::waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  if (where.exists("TORNEVIX.TXT")) run.results = where.read("TORNEVIX.TXT");
+  return run;
+}
+
+tool_run run_tool_in(const scratch_directory& where, run_options options) {
+  return finish_tool(start_tool(where, options), where);
+}
+
+tool_run run_tool_on(std::string_view print_out, run_options options) {
+  scratch_directory where;
+  where.write("PRINT.TXT", print_out);
+  if (options.unprivileged) open_to_everyone(where);
+  return run_tool_in(where, options);
+}
+
+}  // namespace tornevix::testing

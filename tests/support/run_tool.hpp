@@ -1,0 +1,43 @@
+// Runs the built tool the way a user does: in a directory of its own, with no arguments, its
+// console captured (standard output not a terminal), and tells how it ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/scratch_directory.hpp"
+
+namespace tornevix::testing {
+
+struct tool_run {
+  std::string console;
+  int exit_status = -1;  // when it exited
+  int signal = 0;        // when a signal ended it
+  std::optional<std::string> results;  // TORNEVIX.TXT after the run, if there is one
+};
+
+struct run_options {
+  bool unprivileged = false;          // as user nobody, when the tests run as root
+  bool break_pending_at_start = false;  // a keyboard break already waiting when the tool starts
+};
+
+// A started tool whose console is still being read.
+struct started_tool {
+  pid_t pid = -1;
+  int console_pipe = -1;
+};
+
+started_tool start_tool(const scratch_directory& where, run_options options = {});
+tool_run finish_tool(started_tool started, const scratch_directory& where);
+
+tool_run run_tool_in(const scratch_directory& where, run_options options = {});
+// A fresh directory holding `print_out` as PRINT.TXT.
+tool_run run_tool_on(std::string_view print_out, run_options options = {});
+
+// Lets user nobody into the directory (for runs that must not be root's).
+void open_to_everyone(const scratch_directory& where);
+
+}  // namespace tornevix::testing
