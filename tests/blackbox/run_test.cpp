@@ -122,7 +122,7 @@ TEST(Run, FullDiskStopsWith61AfterTheRowsAreWritten) {
   open_to_everyone(where);
   const tool_run run = run_tool_in(where, {.unprivileged = true});
   EXPECT_EQ(run.exit_status, 61);
-  EXPECT_EQ(run.console.substr(0, start_of_console.size() + 9), start_of_console + "\nError 61 ");
+  EXPECT_EQ(run.console, failure_console(61, 150));  // the rows reach the disk as the files close
 }
 
 TEST(Run, FailureLocationsNameThePlace) {

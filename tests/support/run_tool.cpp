@@ -92,7 +92,9 @@ tool_run finish_tool(started_tool started, const scratch_directory& where) {
   }
   if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  if (where.exists("TORNEVIX.TXT")) run.results = where.read("TORNEVIX.TXT");
+  // Only a plain file is read back: not a directory, nor a link to a device, standing in its place.
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(where.path / "TORNEVIX.TXT")))
+    run.results = where.read("TORNEVIX.TXT");
   return run;
 }
 

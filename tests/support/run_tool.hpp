@@ -16,7 +16,7 @@ struct tool_run {
   std::string console;
   int exit_status = -1;  // when it exited
   int signal = 0;        // when a signal ended it
-  std::optional<std::string> results;  // TORNEVIX.TXT after the run, if there is one
+  std::optional<std::string> results;  // TORNEVIX.TXT after the run, if it is a plain file
 };
 
 struct run_options {
