@@ -54,7 +54,11 @@ struct power_of_ten_form {
   wide_float m;
   std::int32_t whole;
 };
+// Precondition: -10000 <= k <= 10000.
 power_of_ten_form power_of_ten(std::int32_t k);
+
+// log2(10) rounded to nearest to a 64-bit significand: the factor of the power-of-two method.
+wide_float log2_of_ten();
 
 // 10^k exactly, k in 0..18.
 wide_float exact_power_of_ten(std::int32_t k);

@@ -1,0 +1,152 @@
+// The two number conversions of the tool, decode_number (field text to single) and number_text
+// (single to its 16-digit text), side by side with the standard library's std::from_chars and
+// std::to_chars on the same values. Every benchmark of ours also reports how many allocations a
+// call made ("allocations" counter): the conversions must make none.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conventions/number_text_form.hpp"
+#include "conventions/numeric_decoding.hpp"
+
+// Every allocation of the process is counted, so a benchmark can tell whether its calls made any.
+namespace {
+std::atomic<std::uint64_t> allocation_count{0};
+}
+
+void* operator new(std::size_t size) {
+  allocation_count.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace tornevix;
+
+constexpr auto place = failure_place::write_value_item;
+
+// Values of the kind a print-out holds: amounts, densities, pressures, temperatures, molecular
+// weights, ratios, impulses, and a few small ones.
+const std::vector<float> realistic_values = {
+    3450.12f, -1.234e-2f, 2345.6f, 0.1f,    1.0f,     101.325f, 3562.7f,  24.123f,
+    1.2345f,  2890.4f,    0.5f,    12.0f,   1.7e-3f,  65.5f,    0.9876f,  -0.0421f,
+    70.0f,    18.0f,      1.8e-5f, 4.56e-4f, 1.0e-1f, 0.2915f,  1542.31f, 6.0869f,
+};
+
+// One value per binary exponent, subnormals included, with significands that vary between them.
+std::vector<float> values_of_all_exponents() {
+  std::vector<float> values;
+  for (std::uint32_t biased = 0; biased < 255; ++biased) {
+    const std::uint32_t fraction = (biased * 0x9e3779b1u) & 0x7fffffu;
+    const std::uint32_t sign = (biased & 1u) << 31;
+    values.push_back(std::bit_cast<float>(sign | (biased << 23) | (fraction == 0 ? 1u : fraction)));
+  }
+  return values;
+}
+
+const std::vector<float> all_exponent_values = values_of_all_exponents();
+
+// The texts our results file would hold for `values` (what decoding meets when such a file is
+// read back), and the same without their leading blank, which std::from_chars does not pass over.
+std::vector<std::string> texts_of(const std::vector<float>& values) {
+  std::vector<std::string> texts;
+  for (float v : values) texts.emplace_back(number_text(v, place).view());
+  return texts;
+}
+std::vector<std::string> without_leading_blank(std::vector<std::string> texts) {
+  for (std::string& t : texts)
+    if (!t.empty() && t.front() == ' ') t.erase(0, 1);
+  return texts;
+}
+
+const std::vector<std::string> short_field = {"3450.12"};
+const std::vector<std::string> exponent_field = {"-1.234E-02"};
+const std::vector<std::string> all_exponent_texts = texts_of(all_exponent_values);
+const std::vector<std::string> realistic_texts = texts_of(realistic_values);
+
+void count_allocations(benchmark::State& state, std::uint64_t before) {
+  const std::uint64_t made = allocation_count.load(std::memory_order_relaxed) - before;
+  state.counters["allocations"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+}
+
+void decode_texts(benchmark::State& state, const std::vector<std::string>* texts) {
+  std::size_t i = 0;
+  const std::uint64_t before = allocation_count.load(std::memory_order_relaxed);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(decode_number((*texts)[i], place));
+    if (++i == texts->size()) i = 0;
+  }
+  count_allocations(state, before);
+}
+
+void from_chars_texts(benchmark::State& state, const std::vector<std::string>* source) {
+  const std::vector<std::string> texts = without_leading_blank(*source);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    float value = 0;
+    const std::string& t = texts[i];
+    benchmark::DoNotOptimize(std::from_chars(t.data(), t.data() + t.size(), value));
+    benchmark::DoNotOptimize(value);
+    if (++i == texts.size()) i = 0;
+  }
+}
+
+void number_text_values(benchmark::State& state, const std::vector<float>* values) {
+  std::size_t i = 0;
+  const std::uint64_t before = allocation_count.load(std::memory_order_relaxed);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(number_text((*values)[i], place));
+    if (++i == values->size()) i = 0;
+  }
+  count_allocations(state, before);
+}
+
+// std::to_chars: `precision` 0 for the shortest text that reads back, else general notation with
+// that many significant digits.
+void to_chars_values(benchmark::State& state, const std::vector<float>* values, int precision) {
+  std::size_t i = 0;
+  char out[64];
+  for (auto _ : state) {
+    const float v = (*values)[i];
+    const std::to_chars_result r = precision == 0
+                                       ? std::to_chars(out, out + sizeof out, v)
+                                       : std::to_chars(out, out + sizeof out, v, std::chars_format::general, precision);
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(out);
+    if (++i == values->size()) i = 0;
+  }
+}
+
+BENCHMARK_CAPTURE(decode_texts, short_field, &short_field);
+BENCHMARK_CAPTURE(from_chars_texts, short_field, &short_field);
+BENCHMARK_CAPTURE(decode_texts, exponent_field, &exponent_field);
+BENCHMARK_CAPTURE(from_chars_texts, exponent_field, &exponent_field);
+BENCHMARK_CAPTURE(decode_texts, realistic_texts, &realistic_texts);
+BENCHMARK_CAPTURE(from_chars_texts, realistic_texts, &realistic_texts);
+BENCHMARK_CAPTURE(decode_texts, all_exponent_texts, &all_exponent_texts);
+BENCHMARK_CAPTURE(from_chars_texts, all_exponent_texts, &all_exponent_texts);
+
+BENCHMARK_CAPTURE(number_text_values, realistic, &realistic_values);
+BENCHMARK_CAPTURE(to_chars_values, realistic_shortest, &realistic_values, 0);
+BENCHMARK_CAPTURE(to_chars_values, realistic_general_16, &realistic_values, 16);
+BENCHMARK_CAPTURE(to_chars_values, realistic_general_17, &realistic_values, 17);
+BENCHMARK_CAPTURE(number_text_values, all_exponents, &all_exponent_values);
+BENCHMARK_CAPTURE(to_chars_values, all_exponents_shortest, &all_exponent_values, 0);
+BENCHMARK_CAPTURE(to_chars_values, all_exponents_general_16, &all_exponent_values, 16);
+BENCHMARK_CAPTURE(to_chars_values, all_exponents_general_17, &all_exponent_values, 17);
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conventions/number_text_form.hpp"
+#include "conventions/number_text_layout.hpp"
+#include "conventions/numeric_decoding.hpp"
+#include "conventions/text_lines.hpp"
+#include "support/expect_failure.hpp"
+#include "support/scratch_directory.hpp"
+
+namespace tornevix {
+namespace {
+
+constexpr auto here = failure_place::write_value_item;
+
+float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::string text_of(float value) { return std::string(number_text(value, here).view()); }
+
+struct TextCase {
+  std::uint32_t bits;
+  const char* text;
+};
+
+// Stored single-precision values and the exact text the results file gets for them.
+const std::vector<TextCase> text_cases = {
+    {0x00000000, " 0 "},
+    {0x80000000, " 0 "},                       // negative zero is written as zero
+    {0x3f800000, " 1 "},
+    {0xbf800000, "-1 "},
+    {0x3f000000, " .5 "},
+    {0xbf000000, "-.5 "},
+    {0xc0e80000, "-7.25 "},
+    {0x4affffff, " 8388607.5 "},
+    {0x3dcccccd, " .1000000014901161 "},       // nearest 0.1
+    {0x3e99999a, " .300000011920929 "},        // nearest 0.3: 16th digit 0, trimmed
+    {0x3f8ccccd, " 1.100000023841858 "},       // nearest 1.1
+    {0x42f6e979, " 123.4560012817383 "},
+    {0xc2f6e979, "-123.4560012817383 "},
+    {0x4996b438, " 1234567 "},
+    {0x4b3c614e, " 12345678 "},
+    {0x4b189680, " 10000000 "},
+    {0x544015d5, " 3300000006144 "},           // nearest 3.3E+12
+    {0x58635fa9, " 999999986991104 "},         // nearest 1E15
+    {0x59800000, " 4503599627370496 "},        // 2^52
+    {0x5a000000, " 9007199254740992 "},        // 2^53: whole, through a computed power
+    {0x5a0e1bc9, " 9999999198822400 "},        // largest single below 10^16
+    {0x5a0e1bca, " 1.000000027256422E+016 "},  // nearest 1E16
+    {0x60ad78ec, " 1.000000020040877E+020 "},  // nearest 1E20
+    {0x7f7fffff, " 3.402823466385289E+038 "},  // largest finite single
+    {0xff7fffff, "-3.402823466385289E+038 "},  // longest text: 24 characters
+    {0x3dcccccc, " 9.999999403953552E-002 "},  // just below 0.1
+    {0x3d4ccccd, " 5.000000074505806E-002 "},  // nearest 0.05
+    {0x3a83126f, " 1.000000047497451E-003 "},  // nearest 1E-3
+    {0x39800000, " 2.44140625E-004 "},         // 2^-12
+    {0x3727c5ac, " 9.999999747378752E-006 "},  // nearest 1E-5
+    {0xb900f990, "-1.230000052601099E-004 "},  // nearest -0.000123
+    {0x3280d959, " 1.499999946474873E-008 "},  // nearest 1.5E-8
+    {0x00800000, " 1.175494350822288E-038 "},  // smallest normal
+    {0x000116c2, " 9.99994610111476E-041 "},   // subnormal nearest 1E-40
+    {0x00000001, " 1.401298464324817E-045 "},  // smallest subnormal
+    {0x4557a1ec, " 3450.1201171875 "},          // nearest 3450.12: exact in 14 digits
+};
+
+TEST(NumberText, GivesTheTextOfEachStoredValue) {
+  for (const TextCase& c : text_cases) {
+    EXPECT_EQ(text_of(from_bits(c.bits)), c.text) << std::hex << c.bits;
+  }
+}
+
+// Reading a written text back gives the stored value again (zero of either sign gives +0).
+TEST(NumberText, DecodesBackToTheStoredValue) {
+  for (const TextCase& c : text_cases) {
+    const std::uint32_t expected = c.bits == 0x80000000 ? 0 : c.bits;
+    EXPECT_EQ(bits_of(decode_number(c.text, here)), expected) << c.text;
+  }
+}
+
+struct LayoutCase {
+  number_digits digits;
+  const char* text;
+};
+
+// The layout alone, from digit strings and scales the conversion hands it.
+const std::vector<LayoutCase> layout_cases = {
+    {{false, 0, 0}, " 0 "},
+    {{false, 1000, 0}, " 1000 "},                                  // digits before a point stay
+    {{true, 4503599627370496, 0}, "-4503599627370496 "},
+    {{false, 1000000000000000, -15}, " 1 "},                       // point and all zeros go
+    {{false, 1234567890123450, -10}, " 123456.789012345 "},
+    {{false, 1234567890123456, -16}, " .1234567890123456 "},       // point first, no zero before it
+    {{true, 5000000000000000, -16}, "-.5 "},
+    {{false, 1234567890123456, -17}, " 1.234567890123456E-002 "},  // below 0.1: exponent part
+    {{false, 1234567890123456, 1}, " 1.234567890123456E+016 "},
+    {{true, 1000000000000000, 5}, "-1E+020 "},                     // nothing after the point: no point
+    {{false, 1200000000000000, -30}, " 1.2E-015 "},
+    {{false, 1000000000000000, -160}, " 1E-145 "},                 // three exponent digits
+    {{true, 1234567890123456, -60}, "-1.234567890123456E-045 "},
+};
+
+TEST(NumberTextLayout, PlacesSignPointExponentAndBlank) {
+  for (const LayoutCase& c : layout_cases) {
+    EXPECT_EQ(lay_out_number_text(c.digits).view(), c.text)
+        << c.digits.digits << " scale " << c.digits.scale;
+  }
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Over values of every exponent, the rules every text of the results file keeps: a sign
+// position and one final blank; plain notation exactly from 0.1 up to 10^16, whole numbers
+// below 10^16 without a point; no '+' outside the exponent part; no zero before a leading
+// point; the digits after a point never end in a zero; 16 significant digits at most.
+TEST(NumberText, KeepsItsFormAtEveryExponent) {
+  for (std::uint64_t pattern = 0; pattern < (std::uint64_t{1} << 32); pattern += 0x10003) {
+    const float value = from_bits(static_cast<std::uint32_t>(pattern));
+    if (value != value || value == std::numeric_limits<float>::infinity() ||
+        value == -std::numeric_limits<float>::infinity())
+      continue;
+    const std::string text = text_of(value);
+    SCOPED_TRACE(text);
+    ASSERT_GE(text.size(), 3u);
+    ASSERT_LE(text.size(), 24u);
+    EXPECT_EQ(text.front(), value < 0 ? '-' : ' ');
+    EXPECT_EQ(text.back(), ' ');
+    const std::string body = text.substr(1, text.size() - 2);
+    const std::size_t letter = body.find('E');
+    const std::string mantissa = body.substr(0, letter);
+    const std::size_t point = mantissa.find('.');
+
+    const float magnitude = value < 0 ? -value : value;
+    const bool whole = std::trunc(magnitude) == magnitude;
+    const bool plain = magnitude == 0 || (magnitude >= 0.1f && static_cast<double>(magnitude) < 1e16);
+    EXPECT_EQ(letter == std::string::npos, plain);
+    if (plain && whole) {
+      EXPECT_EQ(point, std::string::npos);
+    }
+    if (!plain) {
+      ASSERT_EQ(body.size() - letter, 5u);
+      EXPECT_TRUE(body[letter + 1] == '+' || body[letter + 1] == '-');
+      EXPECT_TRUE(is_digit(body[letter + 2]) && is_digit(body[letter + 3]) && is_digit(body[letter + 4]));
+      EXPECT_TRUE(is_digit(mantissa[0]) && mantissa[0] != '0');
+      EXPECT_TRUE(point == std::string::npos || point == 1);
+    }
+    EXPECT_EQ(mantissa.find('+'), std::string::npos);
+    if (point != std::string::npos) {
+      EXPECT_NE(mantissa.back(), '0');
+      EXPECT_NE(mantissa.back(), '.');
+      EXPECT_FALSE(point == 1 && mantissa[0] == '0');
+    } else if (mantissa.size() > 1) {
+      EXPECT_NE(mantissa[0], '0');
+    }
+    std::size_t significant = 0;
+    for (char c : mantissa) if (is_digit(c)) ++significant;
+    EXPECT_LE(significant, 16u);
+  }
+}
+
+TEST(NumberText, InfinityAndNotANumberStopTheRunWithFailure6) {
+  constexpr auto place = failure_place::write_amount_item;
+  for (const std::uint32_t bits : {0x7f800000u, 0xff800000u, 0x7fc00000u, 0xffc00000u, 0x7f800001u, 0x7fffffffu}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << bits);
+    EXPECT_RUN_FAILURE(6, place, number_text(from_bits(bits), place));
+  }
+}
+
+struct NumberItem : ::testing::Test {
+  testing::scratch_directory scratch;
+  testing::current_directory_change in{scratch.path};
+  text_store store;
+  run_files files{store};
+};
+
+TEST_F(NumberItem, WritesTheWholeTextAsOneItem) {
+  open_output_file(files, "Tornevix.txt", 2, here);
+  write_number_item(files, 2, -7.25f, here);
+  write_text(files, 2, "\t", here);
+  write_number_item(files, 2, from_bits(0x3dcccccd), here);
+  write_number_item(files, 2, 0.0f, here);
+  write_line_end(files, 2, here);
+  close_all_files(files, here);
+  EXPECT_EQ(scratch.read("TORNEVIX.TXT"), "-7.25 \t .1000000014901161  0 \r\n");
+}
+
+// The conversion comes before the write: a value without a text wins over a file not open.
+TEST_F(NumberItem, FailureOfTheValueComesBeforeFailureOfTheFile) {
+  constexpr auto place = failure_place::write_value_item;
+  EXPECT_RUN_FAILURE(6, place, write_number_item(files, 2, std::numeric_limits<float>::quiet_NaN(), place));
+  EXPECT_RUN_FAILURE(54, place, write_number_item(files, 2, 1.0f, place));
+}
+
+}  // namespace
+}  // namespace tornevix
