@@ -136,6 +136,24 @@ TEST(Run, FailureLocationsNameThePlace) {
   EXPECT_NE(missing_once, empty);
 }
 
+// On a terminal the console is cleared first and shows the same lines, wrapped at its width; the
+// terminal itself turns each line end into CR LF.
+TEST(Console, OnATerminalIsClearedAndWrappedAtItsWidth) {
+  scratch_directory where;
+  where.write("PRINT.TXT", "first line\r\n");
+  const std::string clear = "\x1b[H\x1b[2J";
+  EXPECT_EQ(terminal_console_of_run(where, 80),
+            clear + "Tornevix team    info@tornevix.example\r\n\r\n\r\nExtracting data...\r\n\r\n\r\nDONE\r\n");
+  // A text that does not fit in the rest of the line starts on the next; a character in the
+  // last column ends the line.
+  EXPECT_EQ(terminal_console_of_run(where, 20),
+            clear + "\r\nTornevix team    inf\r\no@tornevix.example\r\n\r\n\r\n"
+                    "Extracting data...\r\n\r\n\r\nDONE\r\n");
+  EXPECT_EQ(terminal_console_of_run(where, 18),
+            clear + "\r\nTornevix team    i\r\nnfo@tornevix.examp\r\nle\r\n\r\n\r\n"
+                    "Extracting data...\r\n\r\n\r\n\r\nDONE\r\n");
+}
+
 TEST(Break, PendingAtTheStartEndsTheRunBeforeAnythingIsShownOrOpened) {
   scratch_directory where;
   where.write("PRINT.TXT", "first line\r\n");

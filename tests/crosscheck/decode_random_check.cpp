@@ -172,8 +172,9 @@ reading read_field(std::string_view t) {
   return r;
 }
 
-// Whether `wide` lies within eight units of its 64-bit significand of a point halfway between two
-// adjacent singles (subnormals included; 2^128 - 2^103 is such a point too).
+// Whether `wide` lies within four units of its 64-bit significand of a point halfway between two
+// adjacent singles (subnormals included; 2^128 - 2^103 is such a point too). The two powers of ten
+// differ by up to three units, so the two wide values do too.
 bool near_single_halfway(long double wide) {
   const long double a = fabsl(wide);
   if (a == 0) return false;
@@ -182,7 +183,7 @@ bool near_single_halfway(long double wide) {
   const int single_unit = binade - 24 < -149 ? -149 : binade - 24;
   const long double scaled = ldexpl(a, -single_unit);
   const long double from_half = fabsl(scaled - floorl(scaled) - 0.5L);
-  return from_half <= ldexpl(8.0L, binade - 64 - single_unit);
+  return from_half <= ldexpl(4.0L, binade - 64 - single_unit);
 }
 
 struct outcome {
@@ -240,6 +241,46 @@ TEST(DecodeRandom, AgreesWithTheX87) {
   std::printf("%d texts: %ld scaled beyond the table, %ld overflows; %ld differ from the x87 near a "
               "halfway point\n",
               text_count, beyond_table, overflows, near_halfway);
+}
+
+// Texts of 18 significant digits nearest to points halfway between two singles, over every binade:
+// the first rounding to 64 bits often lands on the point itself, so these reach the ties of the
+// second rounding and, beyond the table, the differences this check allows.
+TEST(DecodeRandom, TextsNearHalfwayPointsAgreeWithTheX87) {
+  std::mt19937_64 bits{0x4a1f3u};
+  constexpr int count = 500'000;
+  long beyond_table = 0, near_halfway = 0, failures = 0;
+  for (int i = 0; i < count; ++i) {
+    const int binade = -149 + static_cast<int>(bits() % 277);  // the singles' 2^binade ... 2^(binade+1)
+    const int unit = binade - 23 < -149 ? -149 : binade - 23;
+    const std::uint64_t below_binade = binade - 23 < -149 ? 0 : (std::uint64_t{1} << 23);
+    const std::uint64_t step = below_binade + bits() % (std::uint64_t{1} << 23);
+    const long double halfway = ldexpl(static_cast<long double>(2 * step + 1), unit - 1);
+    if (halfway == 0) continue;
+    char chars[40];
+    const int length = std::snprintf(chars, sizeof chars, "%s%.17Le", bits() % 2 ? "-" : "", halfway);
+    const std::string_view text(chars, static_cast<std::size_t>(length));
+
+    const reading r = read_field(text);
+    ASSERT_EQ(r.kind, reading::decimal) << text;
+    bool expected_overflow = false;
+    const float value = x87_decode_value(r.negative, r.digits, r.exponent, expected_overflow);
+    const outcome expected{expected_overflow ? 0 : std::bit_cast<std::uint32_t>(value), expected_overflow};
+    const outcome got = decode_with_tool(text);
+    const bool table_power = std::abs(r.exponent) <= 18;
+    if (!table_power) ++beyond_table;
+    if (got.bits == expected.bits && got.overflow == expected.overflow) continue;
+    if (!table_power && near_single_halfway(x87_decode_wide(r.negative, r.digits, r.exponent))) {
+      ++near_halfway;
+      continue;
+    }
+    if (++failures <= 10)
+      ADD_FAILURE() << "text '" << text << "': got " << std::hex << got.bits << ", x87 " << expected.bits;
+  }
+  EXPECT_EQ(failures, 0);
+  std::printf("%d texts near halfway points: %ld scaled beyond the table; %ld differ from the x87 near "
+              "a halfway point\n",
+              count, beyond_table, near_halfway);
 }
 
 }  // namespace

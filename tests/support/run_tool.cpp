@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +61,32 @@ const std::string& tool_for_everyone() {
 }
 
 }  // namespace
+
+std::string terminal_console_of_run(const scratch_directory& where, int columns) {
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = static_cast<unsigned short>(columns);
+  int terminal = -1;
+  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid < 0) throw std::runtime_error("no terminal for the tool");
+  if (pid == 0) {
+    if (::chdir(where.path.c_str()) != 0) ::_exit(201);
+    ::execl(TORNEVIX_EXECUTABLE, TORNEVIX_EXECUTABLE, static_cast<char*>(nullptr));
+    ::_exit(203);
+  }
+  std::string console;
+  char buffer[4096];
+  for (;;) {  // the terminal reports an error once the tool has ended and closed it
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    console.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return console;
+}
 
 void open_to_everyone(const scratch_directory& where) {
   std::filesystem::permissions(where.path, std::filesystem::perms::all);

@@ -37,6 +37,9 @@ tool_run run_tool_in(const scratch_directory& where, run_options options = {});
 // A fresh directory holding `print_out` as PRINT.TXT.
 tool_run run_tool_on(std::string_view print_out, run_options options = {});
 
+// The console bytes of a run whose standard output is a terminal `columns` wide.
+std::string terminal_console_of_run(const scratch_directory& where, int columns);
+
 // Lets user nobody into the directory (for runs that must not be root's).
 void open_to_everyone(const scratch_directory& where);
 

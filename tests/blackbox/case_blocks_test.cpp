@@ -1,0 +1,123 @@
+// Case blocks of a print-out into rows of the results table, through the built tool.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/print_out_builder.hpp"
+#include "support/run_tool.hpp"
+
+namespace tornevix::testing {
+namespace {
+
+const std::string start_of_console =
+    "Tornevix team    info@tornevix.example\n\n\nExtracting data...\n\n\n";
+const std::string oxidizer_fuel_heading =
+    "OXIDIZER" + std::string(29, ' ') + "\tFUEL" + std::string(33, ' ') + "\t" + heading_fields + "\r\n";
+const std::string oxidizer_fuel_row = " 70 \t 30 \t" + default_value_fields() + "\r\n";
+
+std::string report(int number, int location) {
+  return start_of_console + "\nError " + std::to_string(number) + "  at pgm-ctr: " +
+         std::to_string(location) + " ";
+}
+
+std::string example_file(const char* name) {
+  std::ifstream in(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CaseBlocks, ExamplePrintOutGivesItsResultsTable) {
+  const tool_run run = run_tool_on(example_file("PRINT.TXT"));
+  EXPECT_EQ(run.console, start_of_console + "DONE\n");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.results, example_file("TORNEVIX.TXT"));
+}
+
+TEST(CaseBlocks, HeadingRowThenOneRowPerBlock) {
+  const tool_run run = run_tool_on(print_out_of({case_block{}, case_block{}}));
+  EXPECT_EQ(run.console, start_of_console + "DONE\n");
+  EXPECT_EQ(run.results, oxidizer_fuel_heading + oxidizer_fuel_row + oxidizer_fuel_row);
+}
+
+TEST(CaseBlocks, BlockWithoutIngredientsGives41Fields) {
+  case_block none;
+  none.ingredient_lines.clear();
+  const tool_run run = run_tool_on(print_out_of({none}));
+  EXPECT_EQ(run.results, heading_fields + "\r\n" + default_value_fields() + "\r\n");
+}
+
+TEST(CaseBlocks, LaterBlockWithMoreIngredientsShiftsItsRow) {
+  case_block three;
+  three.ingredient_lines.push_back(at_column("   BINDER", 41, "5"));
+  const tool_run run = run_tool_on(print_out_of({case_block{}, three}));
+  EXPECT_EQ(run.results, oxidizer_fuel_heading + oxidizer_fuel_row + " 70 \t 30 \t 5 \t" +
+                             default_value_fields() + "\r\n");
+}
+
+TEST(CaseBlocks, IngredientNamesAndAmounts) {
+  case_block block;
+  block.ingredient_lines = {
+      "  AMMONIUM PERCHLORATE",                       // short: the whole line, amount 0
+      std::string(40, ' ') + "12.5",                  // no name at all: an empty heading cell
+      at_column("ALUMINUM  ", 41, "  -.5 PARTS"),     // trailing blanks of the name stay
+      "    ",                                         // a line of blanks is an ingredient too
+  };
+  const tool_run run = run_tool_on(print_out_of({block}));
+  EXPECT_EQ(run.results, "AMMONIUM PERCHLORATE\t\tALUMINUM" + std::string(32, ' ') + "\t\t" +
+                             heading_fields + "\r\n 0 \t 12.5 \t-.5 \t 0 \t" + default_value_fields() + "\r\n");
+}
+
+TEST(CaseBlocks, ValuesAreTakenInOrderWhateverTheirSpacing) {
+  case_block block;
+  block.chamber_line = "5 6\t7 8 9 10 11 12 13 ";  // a tab is no blank: 6 TAB 7 is one field, read as 6
+  block.shifting_line = "34 35 36 37 38 39 40 41 42 ";  // a trailing blank: the missing value is 0
+  block.chamber_weight_line = "THE MOL";
+  const tool_run run = run_tool_on(print_out_of({block}));
+  ASSERT_EQ(run.exit_status, 0) << run.console;
+  std::string row = " 70 \t 30 \t 3 \t 4 \t 5 \t 6 \t 8 \t 9 \t 10 \t 11 \t 12 \t 13 \t 0 \t 0 \t";
+  for (int value = 15; value <= 42; ++value) row += " " + std::to_string(value) + " \t";
+  row += " 0 \r\n";
+  EXPECT_EQ(run.results, oxidizer_fuel_heading + row);
+}
+
+TEST(CaseBlocks, ElevenIngredientsStopTheRunWith9) {
+  case_block eleven;
+  eleven.ingredient_lines.assign(11, at_column("   X", 41, "1"));
+  const tool_run first = run_tool_on(print_out_of({eleven}));
+  EXPECT_EQ(first.console, report(9, 221));
+  EXPECT_EQ(first.exit_status, 9);
+  EXPECT_EQ(first.results, "");
+  const tool_run later = run_tool_on(print_out_of({case_block{}, eleven}));
+  EXPECT_EQ(later.console, report(9, 221));
+  EXPECT_EQ(later.results, oxidizer_fuel_heading + oxidizer_fuel_row);
+}
+
+TEST(CaseBlocks, PrintOutEndingInsideABlockStopsWith62) {
+  const std::string whole = print_out_of({case_block{}, case_block{}});
+  const std::string cut = whole.substr(0, whole.rfind("THE MOL"));  // in the last search
+  const tool_run run = run_tool_on(cut);
+  EXPECT_EQ(run.console, report(62, 270));
+  EXPECT_EQ(run.results, oxidizer_fuel_heading + oxidizer_fuel_row);
+  const tool_run blank_tail = run_tool_on(whole + "\r\n\r\n");
+  EXPECT_EQ(blank_tail.console, report(62, 210));
+  EXPECT_EQ(blank_tail.results, oxidizer_fuel_heading + oxidizer_fuel_row + oxidizer_fuel_row);
+}
+
+TEST(CaseBlocks, ValueLineWithTooFewValuesStopsWith5) {
+  case_block block;
+  block.frozen_line = "25 26 27 28 29 30 31 32";
+  const tool_run run = run_tool_on(print_out_of({case_block{}, block}));
+  EXPECT_EQ(run.console, report(5, 321));
+  EXPECT_EQ(run.results, oxidizer_fuel_heading + oxidizer_fuel_row);
+}
+
+TEST(CaseBlocks, ValueBeyondSinglePrecisionStopsWith6) {
+  case_block block;
+  block.exhaust_weight_line = at_column("THE MOL WT", 39, "1E39");
+  const tool_run run = run_tool_on(print_out_of({block}));
+  EXPECT_EQ(run.console, report(6, 271));
+  EXPECT_EQ(run.results, "");
+}
+
+}  // namespace
+}  // namespace tornevix::testing

@@ -1,0 +1,69 @@
+// Print-outs made to order for the black-box tests: case blocks laid out as the tool reads them,
+// with small whole numbers whose number text is plain (' 7 '), so expected rows read easily.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tornevix::testing {
+
+// `text` placed so that it starts at column `column` (counting from 1) of `line`.
+inline std::string at_column(std::string line, std::size_t column, const std::string& text) {
+  line.resize(column - 1, ' ');
+  return line + text;
+}
+
+struct case_block {
+  std::vector<std::string> ingredient_lines = {at_column("   OXIDIZER", 41, "70"),
+                                               at_column("   FUEL", 41, "30")};
+  std::string density_line = at_column(at_column(" DENSITY", 27, "3") + " GM/CC", 47, "4");
+  std::string chamber_marker_line = "*** CHAMBER ***";
+  std::string chamber_line = "   5 6 7 8 9 10 11 12 13";
+  std::string chamber_weight_line = at_column("THE MOL WT", 39, "14");
+  std::string exhaust_line = "   15 16 17 18 19 20 21 22 23";
+  std::string exhaust_weight_line = at_column("THE MOL WT", 39, "24");
+  std::string frozen_line = "   25 26 27 28 29 30 31 32 33";
+  std::string shifting_line = "   34 35 36 37 38 39 40 41 42 43";
+
+  // The block's lines, each ended by CR LF.
+  std::string bytes() const {
+    std::vector<std::string> lines = {" CASE", " ", "  INGREDIENTS", "  -----------"};
+    lines.insert(lines.end(), ingredient_lines.begin(), ingredient_lines.end());
+    for (const std::string& line :
+         {std::string(), density_line, std::string(" HEAT OF FORMATION  -412.5"), std::string("** not yet"),
+          std::string(" ***"), chamber_marker_line, std::string(" "), std::string("   T(K) T(F)"),
+          chamber_line, std::string(" THE MOL is not at the start"), chamber_weight_line,
+          std::string(" "), std::string(" EXHAUST"), std::string(" "), std::string("   T(K) T(F)"),
+          exhaust_line, std::string(" SPECIES"), exhaust_weight_line, std::string(" "),
+          std::string(" PERFORMANCE"), std::string(" "), std::string("   IMPULSE"), frozen_line,
+          shifting_line})
+      lines.push_back(line);
+    std::string all;
+    for (const std::string& line : lines) all += line + "\r\n";
+    return all;
+  }
+};
+
+inline std::string print_out_of(const std::vector<case_block>& blocks) {
+  std::string all = " PROPELLANT EVALUATION\r\n";
+  for (const case_block& block : blocks) all += block.bytes();
+  return all;
+}
+
+// The fields of a case row for the default block values, after the ingredient amounts.
+inline std::string default_value_fields() {
+  std::string row;
+  for (int value = 3; value <= 43; ++value) row += " " + std::to_string(value) + (value < 43 ? " \t" : " ");
+  return row;
+}
+
+inline const std::string heading_fields =
+    "DENSITY LB/CU-IN\tDENSITY GM/CC\tT(K)CHAMBER\tT(F)CHAMBER\tP(ATM)CHAMBER\tP(PSI)CHAMBER\t"
+    "ENTHALPYCHAMBER\tENTROPYCHAMBER\tCP/CVCHAMBER\tGASCHAMBER\tRT/VCHAMBER\tMOLWEIGHTCHAMBER\t"
+    "T(K)EXHAUST\tT(F)EXHAUST\tP(ATM)EXHAUST\tP(PSI)EXHAUST\tENTHALPYEXHAUST\tENTROPYEXHAUST\t"
+    "CP/CVEXHAUST\tGASEXHAUST\tRT/VEXHAUST\tMOLWEIGHTEXHAUST\tIMPULSEFROZEN\tIS EXFROZEN\t"
+    "T*FROZEN\tP*FROZEN\tC*FROZEN\tOPT-EXFROZEN\tD-ISPFROZEN\tA*MFROZEN\tEX-TFROZEN\t"
+    "IMPULSESHIFTING\tIS EXSHIFTING\tT*SHIFTING\tP*SHIFTING\tC*SHIFTING\tISP*SHIFTING\t"
+    "OPT-EXSHIFTING\tD-ISPSHIFTING\tA*MSHIFTING\tEX-TSHIFTING";
+
+}  // namespace tornevix::testing
