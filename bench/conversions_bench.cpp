@@ -22,16 +22,22 @@ namespace {
 std::atomic<std::uint64_t> allocation_count{0};
 }
 
-void* operator new(std::size_t size) {
+// The memory calls stay out of line: inlined, the compiler would pair malloc with delete.
+namespace {
+[[gnu::noinline]] void* take_memory(std::size_t size) {
   allocation_count.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void give_back_memory(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) { return take_memory(size); }
+void* operator new[](std::size_t size) { return take_memory(size); }
+void operator delete(void* p) noexcept { give_back_memory(p); }
+void operator delete[](void* p) noexcept { give_back_memory(p); }
+void operator delete(void* p, std::size_t) noexcept { give_back_memory(p); }
+void operator delete[](void* p, std::size_t) noexcept { give_back_memory(p); }
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include "conventions/number_text_form.hpp"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "conventions/number_text_layout.hpp"
 #include "conventions/text_lines.hpp"
@@ -65,6 +67,14 @@ const power_of_ten_form& scaling_power(std::int32_t k) {
   return formed.by_power[k - lowest_scaling_power];
 }
 
+// Whole numbers as wide values, normalised (top bit of the significand set).
+constexpr wide_float wide_whole(std::uint64_t magnitude) {
+  const int shift = std::countl_zero(magnitude);
+  return {false, -shift, magnitude << shift};
+}
+constexpr wide_float window_start = wide_whole(1000000000000000);  // 10^15
+constexpr wide_float ten = wide_whole(10);
+
 // The 16 digits of a finite value and their scale.
 number_digits digits_of(float value) {
   wide_float a = wide_from_single(value);
@@ -80,8 +90,8 @@ number_digits digits_of(float value) {
   const power_of_ten_form& p = scaling_power(k);
   wide_float v = wide_scale(wide_multiply(a, p.m), p.whole);
   std::int32_t scale = -k;
-  if (wide_compare(v, exact_power_of_ten(15)) < 0) {  // one step into the window, never more
-    v = wide_multiply(v, exact_power_of_ten(1));
+  if (wide_compare(v, window_start) < 0) {  // one step into the window, never more
+    v = wide_multiply(v, ten);
     scale -= 1;
   }
   return {negative, wide_integer_magnitude(wide_round_to_integer(v)), scale};
@@ -91,65 +101,89 @@ bool is_finite(float value) {
   return (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) != 0x7f800000u;
 }
 
-// Appends the run of fraction digits after a point, its trailing zeros trimmed; no point at all
-// when nothing is left.
-char* put_fraction(char* out, const char* digits, int count) {
-  while (count > 0 && digits[count - 1] == '0') --count;
-  if (count == 0) return out;
-  *out++ = '.';
-  for (int i = 0; i < count; ++i) *out++ = digits[i];
-  return out;
+char* copy_chars(char* out, const char* from, int count) {
+  std::memcpy(out, from, static_cast<std::size_t>(count));
+  return out + count;
+}
+
+// "00" to "99".
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of `value` (at least one) at the end of `space`; gives the index of the
+// first. Two digits per step, in 32 bits where the value allows.
+int put_decimal_digits(char (&space)[20], std::uint64_t value) {
+  int at = 20;
+  while (value > 0xffffffffu) {
+    const auto pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    at -= 2;
+    space[at] = digit_pairs[pair];
+    space[at + 1] = digit_pairs[pair + 1];
+  }
+  auto rest = static_cast<std::uint32_t>(value);
+  while (rest >= 100) {
+    const std::size_t pair = (rest % 100) * 2;
+    rest /= 100;
+    at -= 2;
+    space[at] = digit_pairs[pair];
+    space[at + 1] = digit_pairs[pair + 1];
+  }
+  if (rest >= 10) {
+    at -= 2;
+    space[at] = digit_pairs[rest * 2];
+    space[at + 1] = digit_pairs[rest * 2 + 1];
+  } else {
+    space[--at] = static_cast<char>('0' + rest);
+  }
+  return at;
 }
 
 }  // namespace
 
 number_text_chars lay_out_number_text(number_digits value) {
-  char digits[20];
-  int count = 0;
-  {
-    char reversed[20];
-    std::uint64_t rest = value.digits;
-    do {
-      reversed[count++] = static_cast<char>('0' + rest % 10);
-      rest /= 10;
-    } while (rest != 0);
-    for (int i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
-  }
+  char digit_space[20];
+  const int first = put_decimal_digits(digit_space, value.digits);
+  const char* const digits = digit_space + first;
+  const int count = 20 - first;
+  // Digits after a point never end in a zero: the trim is decided on the digit string itself.
+  int kept = count;
+  while (kept > 1 && digits[kept - 1] == '0') --kept;
 
-  // Room for the widest text before its trim (sign, 17 digits, point, exponent part, blank).
-  char text[32];
-  char* out = text;
+  number_text_chars result;
+  char* out = result.chars;
   *out++ = value.negative ? '-' : ' ';
   const std::int32_t scale = value.scale;
   if (scale == 0) {
-    for (int i = 0; i < count; ++i) *out++ = digits[i];
+    out = copy_chars(out, digits, count);
   } else if (scale > 0 || scale < -16) {
     *out++ = digits[0];
-    out = put_fraction(out, digits + 1, count - 1);
+    if (kept > 1) {
+      *out++ = '.';
+      out = copy_chars(out, digits + 1, kept - 1);
+    }
     const std::int32_t power = scale > 0 ? count + scale - 1 : -scale - count + 1;
     *out++ = 'E';
     *out++ = scale > 0 ? '+' : '-';
     *out++ = static_cast<char>('0' + power / 100);
     *out++ = static_cast<char>('0' + power / 10 % 10);
     *out++ = static_cast<char>('0' + power % 10);
-  } else {
-    const int after_point = -scale;
-    if (after_point <= count) {
-      for (int i = 0; i < count - after_point; ++i) *out++ = digits[i];
-      out = put_fraction(out, digits + count - after_point, after_point);
-    } else {  // fewer digits than places: zeros stand between the point and the digits
-      char fraction[20];
-      const int zeros = after_point - count;
-      for (int i = 0; i < zeros; ++i) fraction[i] = '0';
-      for (int i = 0; i < count; ++i) fraction[zeros + i] = digits[i];
-      out = put_fraction(out, fraction, after_point);
+  } else if (-scale <= count) {
+    const int before_point = count + scale;
+    out = copy_chars(out, digits, before_point);
+    if (kept > before_point) {
+      *out++ = '.';
+      out = copy_chars(out, digits + before_point, kept - before_point);
     }
+  } else {  // fewer digits than places: zeros stand between the point and the digits
+    *out++ = '.';
+    for (int i = count; i < -scale; ++i) *out++ = '0';
+    out = copy_chars(out, digits, kept);
   }
   *out++ = ' ';
-
-  number_text_chars result{};
-  result.length = static_cast<std::uint8_t>(out - text);
-  for (std::uint8_t i = 0; i < result.length; ++i) result.chars[i] = text[i];
+  result.length = static_cast<std::uint8_t>(out - result.chars);
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "conventions/wide_float.hpp"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "conventions/wide_float_u128.hpp"
@@ -91,10 +92,10 @@ constexpr u128 ln_2_fraction{0xb17217f7d1cf79abu, 0xc9e3b39803f2f6afu};
 
 }  // namespace
 
-// The power is computed as e^t, t = f*ln(2)/2 < 0.35, by its series in 128-bit fixed point; the
-// cut-off error of the roughly thirty terms stays near 2^-122, far below the last place of s.
 namespace wide_detail {
 
+// The power is computed as e^t, t = f*ln(2)/2 < 0.35, by its series in 128-bit fixed point; the
+// cut-off error of the roughly thirty terms stays near 2^-122, far below the last place of s.
 wide_float two_to_half_fraction(std::uint64_t fraction) {
   const u128 by_high = ops::multiply(fraction, ln_2_fraction.high);
   const u128 by_low = ops::multiply(fraction, ln_2_fraction.low);

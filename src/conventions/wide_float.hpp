@@ -11,7 +11,8 @@
 namespace tornevix {
 
 // value = (-1)^negative * significand * 2^exponent. A nonzero value is normalised (top bit of
-// the significand set); zero has significand 0 (and exponent 0), with its sign kept.
+// the significand set); zero has significand 0 (and exponent 0), with its sign kept. Every
+// function below takes and gives values of this form.
 struct wide_float {
   bool negative = false;
   std::int32_t exponent = 0;
@@ -32,15 +33,16 @@ wide_float wide_scale(wide_float a, std::int32_t power);
 // -1, 0 or +1 as a < b, a == b, a > b; both zeros compare equal.
 int wide_compare(wide_float a, wide_float b);
 
-// Round to a whole number, ties to even. The result is a wide value of that whole number.
+// Round to a whole number, ties to even. The result is a wide value of that whole number; a zero
+// result keeps the sign of a.
 wide_float wide_round_to_integer(wide_float a);
 // Magnitude of a whole-number wide value; precondition: whole and below 2^64.
 std::uint64_t wide_integer_magnitude(wide_float a);
 bool wide_is_integer(wide_float a);
 
-// Round to single precision, nearest-even, with subnormals. `overflow` is set when the magnitude
-// reaches 2^128 - 2^103 (it would round beyond the largest finite single); the value is then
-// unusable.
+// Round to single precision, nearest-even, with subnormals; a result of zero keeps the sign of a.
+// `overflow` is set when the magnitude reaches 2^128 - 2^103 (it would round beyond the largest
+// finite single); the value is then an infinity and unusable.
 struct single_rounding {
   float value;
   bool overflow;

@@ -28,6 +28,7 @@ constexpr bool is_below(u128 a, u128 b) {
   return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
+// a + b and a - b, modulo 2^128 (the callers' values never wrap).
 constexpr u128 add(u128 a, u128 b) {
   const std::uint64_t low = a.low + b.low;
   return {a.high + b.high + (low < a.low ? 1u : 0u), low};

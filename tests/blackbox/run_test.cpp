@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "support/run_tool.hpp"
@@ -33,9 +32,12 @@ std::string failure_console(int number, int location) {
 
 // The location number of the report that ends `console`, or -1.
 int reported_location(const std::string& console) {
-  std::smatch found;
-  static const std::regex report("Error [0-9]+  at pgm-ctr: ([0-9]+) $");
-  return std::regex_search(console, found, report) ? std::stoi(found[1]) : -1;
+  const std::string mark = "  at pgm-ctr: ";
+  const std::size_t at = console.rfind(mark);
+  if (at == std::string::npos || console.back() != ' ') return -1;
+  const std::string digits = console.substr(at + mark.size(), console.size() - at - mark.size() - 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(digits);
 }
 
 TEST(Run, PrintOutOfOneLineGivesAnEmptyResultsFile) {
