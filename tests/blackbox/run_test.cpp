@@ -114,6 +114,17 @@ TEST(Run, UnreadablePrintOutStopsWith75) {
   EXPECT_FALSE(run.results.has_value());  // the results file is not created
 }
 
+// Standard input, output and error take three of the four files the tool may have open, the
+// print-out the fourth: no file is left for the results.
+TEST(Run, TooManyOpenFilesStopsWith67) {
+  scratch_directory where;
+  where.write("PRINT.TXT", "first line\r\n");
+  const tool_run run = run_tool_in(where, {.open_file_limit = 4});
+  EXPECT_EQ(run.console, failure_console(67, 120));
+  EXPECT_EQ(run.exit_status, 67);
+  EXPECT_FALSE(run.results.has_value());
+}
+
 TEST(Run, FullDiskStopsWith61AfterTheRowsAreWritten) {
   const std::string print_out = example_print_out();
   if (print_out.find("THE MOL") == std::string::npos)

@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,8 @@ const std::string& tool_for_everyone() {
   ::dup2(console, STDERR_FILENO);
   const int nothing = ::open("/dev/null", O_RDONLY);
   ::dup2(nothing, STDIN_FILENO);
+  // The tool starts with standard input, output and error only.
+  for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) ::close(fd);
   if (::chdir(where.path.c_str()) != 0) ::_exit(201);
   if (options.unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(202);
@@ -55,6 +58,11 @@ const std::string& tool_for_everyone() {
   } else {
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     ::signal(SIGINT, SIG_DFL);
+  }
+  if (options.open_file_limit != 0) {
+    const auto limit = static_cast<rlim_t>(options.open_file_limit);
+    const rlimit files{limit, limit};
+    if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::_exit(204);
   }
   ::execl(tool, tool, static_cast<char*>(nullptr));
   ::_exit(203);
