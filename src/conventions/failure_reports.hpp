@@ -45,29 +45,26 @@ inline constexpr int path_not_found = 76;
   X(discard_first_line, 130)                                        \
   X(case_pass_test, 140)                                            \
   X(close_files_at_end, 150)                                        \
+  X(run_memory, 160)                                                \
   /* case block reader */                                           \
   X(skip_block_head, 210)                                           \
   X(read_ingredient_line, 220)                                      \
   X(store_ingredient_line, 221)                                     \
-  X(count_ingredient, 222)                                          \
   X(cut_ingredient_name, 230)                                       \
   X(decode_ingredient_amount, 231)                                  \
+  X(index_ingredient, 232)                                          \
   X(read_density_line, 240)                                         \
   X(decode_density_a, 241)                                          \
   X(decode_density_b, 242)                                          \
   X(search_chamber_marker, 250)                                     \
   X(read_to_chamber_line, 251)                                      \
-  X(scan_chamber_values, 252)                                       \
   X(search_chamber_weight, 260)                                     \
   X(decode_chamber_weight, 261)                                     \
   X(read_to_exhaust_line, 262)                                      \
-  X(scan_exhaust_values, 263)                                       \
   X(search_exhaust_weight, 270)                                     \
   X(decode_exhaust_weight, 271)                                     \
   X(read_to_frozen_line, 272)                                       \
-  X(scan_frozen_values, 273)                                        \
   X(read_shifting_line, 280)                                        \
-  X(scan_shifting_values, 281)                                      \
   /* blank trimming and value list scan */                          \
   X(trim_blank, 310)                                                \
   X(scan_first_value, 320)                                          \
@@ -81,17 +78,9 @@ inline constexpr int path_not_found = 76;
   X(write_value_item, 421)                                          \
   X(write_field_tab, 422)                                           \
   X(write_row_end, 423)                                             \
-  X(index_ingredient, 424)                                          \
-  /* text files */                                                  \
-  X(read_input_block, 510)                                          \
-  X(flush_results, 520)                                             \
-  X(take_file_record_room, 530)                                     \
-  X(take_line_room, 531)                                            \
-  /* texts */                                                       \
-  X(copy_text, 610)                                                 \
-  X(make_fixed_text, 611)                                           \
-  /* numbers */                                                     \
-  X(widen_number, 710)
+  /* texts: a copy made by assignment; every other text operation   \
+     and every file operation reports at the place of its caller */ \
+  X(copy_text, 610)
 
 enum class failure_place : std::int32_t {
 #define TORNEVIX_PLACE_ENUM(name, number) name = number,

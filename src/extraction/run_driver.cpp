@@ -1,5 +1,7 @@
 #include "extraction/run_driver.hpp"
 
+#include <new>
+
 #include "extraction/case_block_reader.hpp"
 #include "extraction/results_table_writer.hpp"
 #include "platform/platform.hpp"
@@ -49,6 +51,14 @@ void extract(run_context& run) {
   console_line_end(run.console);
 }
 
+// The failure stop: every byte written so far goes into the results file, then the report.
+run_outcome stop_with_report(run_context& run, const run_failure& failure) {
+  close_all_files_quietly(run.files);
+  console_line_end(run.console);
+  console_write(run.console, failure_report_text(failure.number, failure.location));
+  return {failure.number, false};
+}
+
 }  // namespace
 
 run_outcome run_tool() {
@@ -68,11 +78,9 @@ run_outcome run_tool() {
       extract(run);
       return {0, false};
     } catch (const run_failure& failure) {
-      // Every byte written so far goes into the results file before the report is shown.
-      close_all_files_quietly(run.files);
-      console_line_end(run.console);
-      console_write(run.console, failure_report_text(failure.number, failure.location));
-      return {failure.number, false};
+      return stop_with_report(run, failure);
+    } catch (const std::bad_alloc&) {
+      return stop_with_report(run, {failure_number::out_of_memory, location_number(failure_place::run_memory)});
     }
   } catch (const run_interrupted&) {
     close_all_files_quietly(run.files);

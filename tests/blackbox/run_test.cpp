@@ -149,6 +149,32 @@ TEST(Run, FailureLocationsNameThePlace) {
   EXPECT_NE(missing_once, empty);
 }
 
+// With too little memory the tool refuses to start, before anything is shown or opened. Where the
+// bound lies depends on the system's libraries, so a range of limits is tried: each run either
+// could not be loaded at all, or was refused cleanly, or ran normally, and one was refused.
+TEST(StartUp, TooLittleMemoryIsRefusedBeforeAnythingElse) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own memory needs leave no room for this limit";
+#else
+  scratch_directory where;
+  where.write("PRINT.TXT", "first line\r\n");
+  int refused = 0;
+  for (long limit = 128 * 1024; limit <= 4096 * 1024; limit += 64 * 1024) {
+    const tool_run run = run_tool_in(where, {.data_limit = limit});
+    if (run.exit_status == 127) continue;  // the loader found no room for the libraries
+    if (run.exit_status == 0) {
+      EXPECT_EQ(run.console, start_of_console + "DONE\n") << limit;
+      continue;
+    }
+    EXPECT_EQ(run.console, "Program too big to fit in memory") << limit;
+    EXPECT_EQ(run.exit_status, 1) << limit;
+    EXPECT_FALSE(run.results.has_value()) << limit;
+    ++refused;
+  }
+  EXPECT_GT(refused, 0);
+#endif
+}
+
 // On a terminal the console is cleared first and shows the same lines, wrapped at its width; the
 // terminal itself turns each line end into CR LF.
 TEST(Console, OnATerminalIsClearedAndWrappedAtItsWidth) {

@@ -64,6 +64,11 @@ const std::string& tool_for_everyone() {
     const rlimit files{limit, limit};
     if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::_exit(204);
   }
+  if (options.data_limit != 0) {
+    const auto limit = static_cast<rlim_t>(options.data_limit);
+    const rlimit data{limit, limit};
+    if (::setrlimit(RLIMIT_DATA, &data) != 0) ::_exit(205);
+  }
   ::execl(tool, tool, static_cast<char*>(nullptr));
   ::_exit(203);
 }
