@@ -5,6 +5,7 @@
 // two against each other.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "conventions/wide_float.hpp"
@@ -53,14 +54,8 @@ constexpr u128 shift_left(u128 a, int count) {
 }
 
 // Number of leading zero bits of a nonzero 64-bit value.
-constexpr int leading_zeros(std::uint64_t a) {
-  int count = 0;
-  while ((a & (std::uint64_t{1} << 63)) == 0) {
-    a <<= 1;
-    ++count;
-  }
-  return count;
-}
+// Precondition: a != 0.
+constexpr int leading_zeros(std::uint64_t a) { return std::countl_zero(a); }
 
 namespace portable {
 

@@ -8,10 +8,13 @@ namespace {
 constexpr std::string_view blank = " ";
 }
 
+// Takes the blanks off in one cut rather than one at a time: the same text, without a copy per
+// blank.
 text trim_leading_blanks(text t) {
-  while (texts_equal(left_part(t, 1, failure_place::trim_blank), blank))
-    t = tail_from(t, 2, failure_place::trim_blank);
-  return t;
+  const std::size_t blanks = t.view().find_first_not_of(blank);
+  if (blanks == 0) return t;
+  if (blanks == std::string_view::npos) return text{};
+  return tail_from(t, static_cast<std::int16_t>(blanks + 1), failure_place::trim_blank);
 }
 
 void scan_value_list(text& line, std::span<float> values) {
