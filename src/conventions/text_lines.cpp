@@ -144,20 +144,27 @@ text read_line(run_files& files, int file_number, failure_place where) {
   char line[longest_line];
   std::size_t length = 0;
   bool ended_at_carriage_return = false;
-  for (;;) {
-    const int next = peek_byte(record, where);
-    if (next == end_of_data) {
+  while (length < longest_line) {
+    if (peek_byte(record, where) == end_of_data) {
       if (length == 0) fail_run(failure_number::read_past_end, where);
       break;  // the end stays for the next read
     }
+    // Ordinary bytes go over as a run, up to the next CR or 1Ah byte in the block.
+    const unsigned char* from = record.buffer.get() + record.next;
+    const std::size_t most = std::min(record.count - record.next, longest_line - length);
+    std::size_t plain = 0;
+    while (plain < most && from[plain] != carriage_return && from[plain] != end_of_data_mark) ++plain;
+    std::memcpy(line + length, from, plain);
+    length += plain;
+    record.next += plain;
+    if (plain == most || from[plain] == end_of_data_mark) continue;
+    // A CR ends the line, unless it follows an LF of the text: then it is text too.
     ++record.next;
-    const auto byte = static_cast<unsigned char>(next);
-    if (byte == carriage_return && (length == 0 || static_cast<unsigned char>(line[length - 1]) != line_feed)) {
+    if (length == 0 || static_cast<unsigned char>(line[length - 1]) != line_feed) {
       ended_at_carriage_return = true;
       break;
     }
-    line[length++] = static_cast<char>(byte);  // a CR right after a text LF is text too
-    if (length == longest_line) break;
+    line[length++] = static_cast<char>(carriage_return);
   }
   if (ended_at_carriage_return)
     while (peek_byte(record, where) == line_feed) ++record.next;
