@@ -82,7 +82,7 @@ int peek_byte(open_file_record& record, failure_place where) {
   return byte == end_of_data_mark ? end_of_data : byte;
 }
 
-void start_input(open_file_record& record, std::size_t capacity) {
+void give_buffer(open_file_record& record, std::size_t capacity) {
   record.buffer = std::make_unique<unsigned char[]>(capacity);
   record.capacity = capacity;
 }
@@ -95,6 +95,23 @@ int put_waiting_bytes(open_file_record& record) {
   return failure;
 }
 
+// Opens the named file for `direction`; an input file's first block is read at once.
+void open_named_file(run_files& files, std::string_view name, int file_number,
+                     file_direction direction, failure_place where) {
+  open_file_record& record = start_opening(files, name, file_number, direction, where);
+  const std::string system_name = file_system_name(name);
+  const bool input = direction == file_direction::input;
+  const platform::open_result opened = input ? platform::open_existing_for_reading(system_name)
+                                             : platform::create_for_writing(system_name);
+  if (opened.failure != 0) {
+    drop_record(files, record);
+    fail_run(opened.failure, where);
+  }
+  record.handle = opened.handle;
+  give_buffer(record, input ? input_block_size : output_buffer_size);
+  if (input) read_next_block(record, where);
+}
+
 }  // namespace
 
 std::string file_system_name(std::string_view name) {
@@ -104,39 +121,23 @@ std::string file_system_name(std::string_view name) {
   return formed;
 }
 
-void open_input_file(run_files& files, std::string_view name, int file_number, failure_place where) {
-  open_file_record& record = start_opening(files, name, file_number, file_direction::input, where);
-  const platform::open_result opened = platform::open_existing_for_reading(file_system_name(name));
-  if (opened.failure != 0) {
-    drop_record(files, record);
-    fail_run(opened.failure, where);
-  }
-  record.handle = opened.handle;
-  start_input(record, input_block_size);
-  read_next_block(record, where);  // the first block is read at once
-}
-
 void open_input_memory(run_files& files, std::string_view bytes, std::size_t chunk, int file_number,
                        failure_place where) {
   open_file_record& record = start_opening(files, "memory", file_number, file_direction::input, where);
   const std::size_t block = std::max<std::size_t>(chunk, 1);
-  start_input(record, block);
+  give_buffer(record, block);
   record.memory = reinterpret_cast<const unsigned char*>(bytes.data());
   record.memory_left = bytes.size();
   record.chunk = block;
   read_next_block(record, where);
 }
 
+void open_input_file(run_files& files, std::string_view name, int file_number, failure_place where) {
+  open_named_file(files, name, file_number, file_direction::input, where);
+}
+
 void open_output_file(run_files& files, std::string_view name, int file_number, failure_place where) {
-  open_file_record& record = start_opening(files, name, file_number, file_direction::output, where);
-  const platform::open_result opened = platform::create_for_writing(file_system_name(name));
-  if (opened.failure != 0) {
-    drop_record(files, record);
-    fail_run(opened.failure, where);
-  }
-  record.handle = opened.handle;
-  record.buffer = std::make_unique<unsigned char[]>(output_buffer_size);
-  record.capacity = output_buffer_size;
+  open_named_file(files, name, file_number, file_direction::output, where);
 }
 
 text read_line(run_files& files, int file_number, failure_place where) {

@@ -77,7 +77,6 @@ TEST(Run, PrintOutFoundWhateverTheCaseOfItsName) {
   const tool_run run = run_tool_in(where);
   EXPECT_EQ(run.console, start_of_console + "DONE\n");
   EXPECT_TRUE(where.exists("TORNEVIX.TXT"));
-  EXPECT_FALSE(where.exists("Tornevix.txt") && !where.exists("TORNEVIX.TXT"));
 }
 
 TEST(Run, ReadOnlyResultsFileStopsWith75) {
