@@ -47,26 +47,6 @@ constexpr std::int32_t nearest_decimal_exponent(std::int32_t b) {
   return nearest_decimal_exponent_with(b, log10_of_two_low);
 }
 
-// A single-precision magnitude lies in [2^-149, 2^128), so d is in -45..38 and k = 15 - d in
-// -23..60. The powers of ten outside the table cost a series each; they are formed once.
-constexpr std::int32_t lowest_scaling_power = 15 - nearest_decimal_exponent(127);
-constexpr std::int32_t highest_scaling_power = 15 - nearest_decimal_exponent(-149);
-static_assert(lowest_scaling_power == -23 && highest_scaling_power == 60);
-
-struct scaling_powers {
-  power_of_ten_form by_power[highest_scaling_power - lowest_scaling_power + 1];
-};
-
-const power_of_ten_form& scaling_power(std::int32_t k) {
-  static const scaling_powers formed = [] {
-    scaling_powers powers{};
-    for (std::int32_t i = lowest_scaling_power; i <= highest_scaling_power; ++i)
-      powers.by_power[i - lowest_scaling_power] = power_of_ten(i);
-    return powers;
-  }();
-  return formed.by_power[k - lowest_scaling_power];
-}
-
 // Whole numbers as wide values, normalised (top bit of the significand set).
 constexpr wide_float wide_whole(std::uint64_t magnitude) {
   const int shift = std::countl_zero(magnitude);
@@ -87,7 +67,7 @@ number_digits digits_of(float value) {
   if (d >= 0 && d <= 15 && wide_is_integer(a)) return {negative, wide_integer_magnitude(a), 0};
 
   const std::int32_t k = 15 - d;
-  const power_of_ten_form& p = scaling_power(k);
+  const power_of_ten_form p = power_of_ten(k);
   wide_float v = wide_scale(wide_multiply(a, p.m), p.whole);
   std::int32_t scale = -k;
   if (wide_compare(v, window_start) < 0) {  // one step into the window, never more

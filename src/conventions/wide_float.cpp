@@ -227,8 +227,10 @@ wide_float exact_power_of_ten(std::int32_t k) {
   return wide_from_integer(powers_of_ten[static_cast<std::size_t>(k)]);
 }
 
-power_of_ten_form power_of_ten(std::int32_t k) {
-  if (k >= 0 && k <= 18) return {exact_power_of_ten(k), 0};
+namespace {
+
+// The method itself, step by step, for k outside the table.
+power_of_ten_form form_power_of_ten(std::int32_t k) {
   const std::uint64_t magnitude = static_cast<std::uint64_t>(k < 0 ? -static_cast<std::int64_t>(k) : k);
   const wide_float x = wide_multiply(wide_from_integer(magnitude, k < 0), log2_of_ten());
 
@@ -248,6 +250,35 @@ power_of_ten_form power_of_ten(std::int32_t k) {
   }
   const wide_float s = wide_detail::two_to_half_fraction(fraction);
   return {wide_multiply(s, s), static_cast<std::int32_t>(whole)};
+}
+
+// Every power the conversions meet: decoding up to 10^306, the number text of a single from
+// 10^-23 to 10^60. Each costs a series, so they are formed once, on first use, and kept.
+constexpr std::int32_t lowest_kept_power = -64;
+constexpr std::int32_t highest_kept_power = 330;
+
+struct kept_powers {
+  power_of_ten_form by_power[highest_kept_power - lowest_kept_power + 1];
+};
+
+const kept_powers& powers_formed_once() {
+  static const kept_powers formed = [] {
+    kept_powers powers{};
+    for (std::int32_t k = lowest_kept_power; k <= highest_kept_power; ++k)
+      powers.by_power[k - lowest_kept_power] =
+          k >= 0 && k <= 18 ? power_of_ten_form{exact_power_of_ten(k), 0} : form_power_of_ten(k);
+    return powers;
+  }();
+  return formed;
+}
+
+}  // namespace
+
+power_of_ten_form power_of_ten(std::int32_t k) {
+  if (k >= 0 && k <= 18) return {exact_power_of_ten(k), 0};
+  if (k >= lowest_kept_power && k <= highest_kept_power)
+    return powers_formed_once().by_power[k - lowest_kept_power];
+  return form_power_of_ten(k);
 }
 
 }  // namespace tornevix
