@@ -87,12 +87,14 @@ void give_buffer(open_file_record& record, std::size_t capacity) {
   record.capacity = capacity;
 }
 
-// Puts the waiting output bytes into the file; 0 or the failure number.
+// Puts the waiting output bytes into the file; 0 or the failure number. What the file took
+// leaves the buffer even when the rest fails, so no byte can reach the file twice.
 int put_waiting_bytes(open_file_record& record) {
   if (record.count == 0) return 0;
-  const int failure = platform::write_bytes(record.handle, record.buffer.get(), record.count);
-  if (failure == 0) record.count = 0;
-  return failure;
+  const platform::write_result put = platform::write_bytes(record.handle, record.buffer.get(), record.count);
+  record.count -= put.written;
+  if (record.count != 0) std::memmove(record.buffer.get(), record.buffer.get() + put.written, record.count);
+  return put.failure;
 }
 
 // Opens the named file for `direction`; an input file's first block is read at once.

@@ -28,8 +28,12 @@ open_result open_existing_for_reading(const std::string& name);
 // Creates the file with ordinary attributes, or empties it when it exists.
 open_result create_for_writing(const std::string& name);
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity);
-// Writes all bytes; 0, or the failure number (61 when the file system takes fewer bytes).
-int write_bytes(file_handle file, const unsigned char* bytes, std::size_t count);
+// Writes all bytes, or as many as the file system takes before it fails (61 when it takes no more).
+struct write_result {
+  std::size_t written;
+  int failure;
+};
+write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count);
 void close_file(file_handle file) noexcept;
 
 // The console is the standard output. On a terminal it is cleared and wrapped at the terminal's

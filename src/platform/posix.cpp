@@ -106,18 +106,18 @@ read_result read_bytes(file_handle file, unsigned char* into, std::size_t capaci
   }
 }
 
-int write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {
-  while (count != 0) {
-    const ssize_t put = ::write(static_cast<int>(file), bytes, count);
+write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {
+  std::size_t written = 0;
+  while (written != count) {
+    const ssize_t put = ::write(static_cast<int>(file), bytes + written, count - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return failure_for(errno, false);
+      return {written, failure_for(errno, false)};
     }
-    if (put == 0) return 61;  // the file system takes nothing more
-    bytes += put;
-    count -= static_cast<std::size_t>(put);
+    if (put == 0) return {written, 61};  // the file system takes nothing more
+    written += static_cast<std::size_t>(put);
   }
-  return 0;
+  return {written, 0};
 }
 
 void close_file(file_handle file) noexcept { ::close(static_cast<int>(file)); }

@@ -82,16 +82,18 @@ read_result read_bytes(file_handle file, unsigned char* into, std::size_t capaci
   return {got, 0};
 }
 
-int write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {
-  while (count != 0) {
+write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {
+  std::size_t written = 0;
+  while (written != count) {
     DWORD put = 0;
-    const DWORD asked = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
-    if (!::WriteFile(as_handle(file), bytes, asked, &put, nullptr)) return failure_for(::GetLastError(), false);
-    if (put == 0) return 61;  // the file system takes nothing more
-    bytes += put;
-    count -= put;
+    const std::size_t left = count - written;
+    const DWORD asked = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+    if (!::WriteFile(as_handle(file), bytes + written, asked, &put, nullptr))
+      return {written, failure_for(::GetLastError(), false)};
+    if (put == 0) return {written, 61};  // the file system takes nothing more
+    written += put;
   }
-  return 0;
+  return {written, 0};
 }
 
 void close_file(file_handle file) noexcept { ::CloseHandle(as_handle(file)); }

@@ -64,6 +64,12 @@ const std::string& tool_for_everyone() {
     const rlimit files{limit, limit};
     if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::_exit(204);
   }
+  if (options.file_size_limit != 0) {
+    const auto limit = static_cast<rlim_t>(options.file_size_limit);
+    const rlimit size{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(206);
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the tool
+  }
   if (options.data_limit != 0) {
     const auto limit = static_cast<rlim_t>(options.data_limit);
     const rlimit data{limit, limit};

@@ -24,6 +24,7 @@ struct run_options {
   bool break_pending_at_start = false;  // a keyboard break already waiting when the tool starts
   int open_file_limit = 0;              // when not 0, the most files the tool may have open
   long data_limit = 0;                  // when not 0, the most bytes of data memory it may have
+  long file_size_limit = 0;             // when not 0, the largest file it may write
 };
 
 // A started tool whose console is still being read.
