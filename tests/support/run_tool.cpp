@@ -35,6 +35,13 @@ const std::string& tool_for_everyone() {
   return copy;
 }
 
+// Sets a limit of the tool's process; 0 leaves it as it is.
+void limit_resource(int resource, long value) {
+  if (value == 0) return;
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  if (::setrlimit(resource, &limit) != 0) ::_exit(204);
+}
+
 [[noreturn]] void become_tool(const scratch_directory& where, run_options options, int console,
                               const char* tool) {
   ::dup2(console, STDOUT_FILENO);
@@ -59,22 +66,10 @@ const std::string& tool_for_everyone() {
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     ::signal(SIGINT, SIG_DFL);
   }
-  if (options.open_file_limit != 0) {
-    const auto limit = static_cast<rlim_t>(options.open_file_limit);
-    const rlimit files{limit, limit};
-    if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::_exit(204);
-  }
-  if (options.file_size_limit != 0) {
-    const auto limit = static_cast<rlim_t>(options.file_size_limit);
-    const rlimit size{limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(206);
-    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the tool
-  }
-  if (options.data_limit != 0) {
-    const auto limit = static_cast<rlim_t>(options.data_limit);
-    const rlimit data{limit, limit};
-    if (::setrlimit(RLIMIT_DATA, &data) != 0) ::_exit(205);
-  }
+  limit_resource(RLIMIT_NOFILE, options.open_file_limit);
+  limit_resource(RLIMIT_FSIZE, options.file_size_limit);
+  ::signal(SIGXFSZ, SIG_IGN);  // a write past the size limit fails instead of ending the tool
+  limit_resource(RLIMIT_DATA, options.data_limit);
   ::execl(tool, tool, static_cast<char*>(nullptr));
   ::_exit(203);
 }
