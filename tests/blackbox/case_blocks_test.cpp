@@ -48,6 +48,18 @@ TEST(CaseBlocks, HeadingRowThenOneRowPerBlock) {
   EXPECT_EQ(run.results, oxidizer_fuel_heading + oxidizer_fuel_row + oxidizer_fuel_row);
 }
 
+// Far more than one input block and one output buffer: lines and rows cross their edges.
+TEST(CaseBlocks, LargePrintOutGivesEveryRow) {
+  const std::vector<case_block> blocks(600);
+  const std::string print_out = print_out_of(blocks);
+  ASSERT_GT(print_out.size(), 3u * 64 * 1024);
+  std::string expected = oxidizer_fuel_heading;
+  for (std::size_t i = 0; i < blocks.size(); ++i) expected += oxidizer_fuel_row;
+  const tool_run run = run_tool_on(print_out);
+  EXPECT_EQ(run.console, start_of_console + "DONE\n");
+  EXPECT_EQ(run.results, expected);
+}
+
 TEST(CaseBlocks, BlockWithoutIngredientsGives41Fields) {
   case_block none;
   none.ingredient_lines.clear();
