@@ -47,14 +47,6 @@ constexpr std::int32_t nearest_decimal_exponent(std::int32_t b) {
   return nearest_decimal_exponent_with(b, log10_of_two_low);
 }
 
-// Whole numbers as wide values, normalised (top bit of the significand set).
-constexpr wide_float wide_whole(std::uint64_t magnitude) {
-  const int shift = std::countl_zero(magnitude);
-  return {false, -shift, magnitude << shift};
-}
-constexpr wide_float window_start = wide_whole(1000000000000000);  // 10^15
-constexpr wide_float ten = wide_whole(10);
-
 // The 16 digits of a finite value and their scale.
 number_digits digits_of(float value) {
   wide_float a = wide_from_single(value);
@@ -70,8 +62,8 @@ number_digits digits_of(float value) {
   const power_of_ten_form p = power_of_ten(k);
   wide_float v = wide_scale(wide_multiply(a, p.m), p.whole);
   std::int32_t scale = -k;
-  if (wide_compare(v, window_start) < 0) {  // one step into the window, never more
-    v = wide_multiply(v, ten);
+  if (wide_compare(v, exact_power_of_ten(15)) < 0) {  // one step into the window, never more
+    v = wide_multiply(v, exact_power_of_ten(1));
     scale -= 1;
   }
   return {negative, wide_integer_magnitude(wide_round_to_integer(v)), scale};

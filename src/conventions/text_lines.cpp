@@ -58,7 +58,7 @@ void read_next_block(open_file_record& record, failure_place where) {
   record.count = 0;
   record.next = 0;
   if (record.source_exhausted) return;
-  if (record.memory != nullptr || record.handle == platform::no_file) {
+  if (record.handle == platform::no_file) {  // bytes served from memory
     const std::size_t count = std::min(record.chunk, record.memory_left);
     if (count != 0) std::memcpy(record.buffer.get(), record.memory, count);
     record.memory += count;

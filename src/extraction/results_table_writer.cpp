@@ -1,7 +1,6 @@
 #include "extraction/results_table_writer.hpp"
 
 #include "conventions/number_text_form.hpp"
-#include "conventions/numeric_decoding.hpp"
 
 namespace tornevix {
 

@@ -31,7 +31,7 @@ void show_line_then_empty_lines(console_state& console, std::string_view message
 }
 
 void extract(run_context& run) {
-  take_room(run.store, fixed_text_room(), failure_place::open_print_out);
+  take_room(run.store, fixed_text_room(), failure_place::run_memory);
   clear_console(run.console);
   show_line_then_empty_lines(run.console, credit_line);
   show_line_then_empty_lines(run.console, "Extracting data...");
