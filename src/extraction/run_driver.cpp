@@ -61,7 +61,7 @@ run_outcome stop_with_report(run_context& run, const run_failure& failure) {
 
 }  // namespace
 
-run_outcome run_tool() {
+run_outcome run_tool(const run_settings& settings) {
   if (!platform::platform_version_supported()) {
     platform::console_show("Requires DOS #2.XX/3.XX");
     return {1, false};
@@ -73,6 +73,7 @@ run_outcome run_tool() {
   platform::watch_break_key();
 
   run_context run;
+  run.settings = settings;
   try {
     try {
       extract(run);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "conventions/text_lines.hpp"
+#include "extraction/command_line.hpp"
 #include "extraction/case_record.hpp"
 
 namespace tornevix {
@@ -16,6 +17,7 @@ inline constexpr std::string_view results_file_name = "Tornevix.txt";
 // Everything a run owns, for the whole run. The text store comes first so that it outlives
 // every text bound to it.
 struct run_context {
+  run_settings settings;
   text_store store;
   run_files files{store};
   console_state console;
@@ -33,6 +35,6 @@ struct run_outcome {
 // The start-up checks, then the run in the current directory: console messages, "PRINT.TXT" to
 // "TORNEVIX.TXT", "DONE". A failure is reported as 'Error N  at pgm-ctr: L ' and gives exit
 // status N; a start-up refusal gives status 1.
-run_outcome run_tool();
+run_outcome run_tool(const run_settings& settings = {});
 
 }  // namespace tornevix

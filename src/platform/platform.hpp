@@ -43,6 +43,8 @@ int console_width();
 void console_clear();
 void console_show(std::string_view bytes);
 void console_next_line();
+// Standard error, for what is not the run's own console text (a refused argument, a hint).
+void error_show(std::string_view bytes);
 
 // The keyboard break (Ctrl-C; Ctrl-Break on Windows) is only noted when it happens.
 void watch_break_key();

@@ -131,17 +131,23 @@ int console_width() {
   return 80;
 }
 
-void console_show(std::string_view bytes) {
+namespace {
+void show_on(int fd, std::string_view bytes) {
   const char* data = bytes.data();
   std::size_t left = bytes.size();
   while (left != 0) {
-    const ssize_t put = ::write(STDOUT_FILENO, data, left);
+    const ssize_t put = ::write(fd, data, left);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return;  // a console that takes nothing more loses the text, not the run
     data += put;
     left -= static_cast<std::size_t>(put);
   }
 }
+}  // namespace
+
+void console_show(std::string_view bytes) { show_on(STDOUT_FILENO, bytes); }
+
+void error_show(std::string_view bytes) { show_on(STDERR_FILENO, bytes); }
 
 void console_clear() {
   if (console_is_terminal()) console_show("\x1b[H\x1b[2J");

@@ -129,6 +129,12 @@ void console_show(std::string_view bytes) {
 
 void console_next_line() { console_show("\r\n"); }
 
+void error_show(std::string_view bytes) {
+  DWORD put = 0;
+  if (!bytes.empty())
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+}
+
 void watch_break_key() { ::SetConsoleCtrlHandler(note_break, TRUE); }
 
 bool break_pending() { return ::InterlockedCompareExchange(&break_noted, 0, 0) != 0; }

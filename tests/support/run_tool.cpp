@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -42,10 +43,10 @@ void limit_resource(int resource, long value) {
   if (::setrlimit(resource, &limit) != 0) ::_exit(204);
 }
 
-[[noreturn]] void become_tool(const scratch_directory& where, run_options options, int console,
-                              const char* tool) {
+[[noreturn]] void become_tool(const scratch_directory& where, const run_options& options, int console,
+                              int errors, const char* tool) {
   ::dup2(console, STDOUT_FILENO);
-  ::dup2(console, STDERR_FILENO);
+  ::dup2(errors, STDERR_FILENO);
   const int nothing = ::open("/dev/null", O_RDONLY);
   ::dup2(nothing, STDIN_FILENO);
   // The tool starts with standard input, output and error only.
@@ -70,8 +71,36 @@ void limit_resource(int resource, long value) {
   limit_resource(RLIMIT_FSIZE, options.file_size_limit);
   ::signal(SIGXFSZ, SIG_IGN);  // a write past the size limit fails instead of ending the tool
   limit_resource(RLIMIT_DATA, options.data_limit);
-  ::execl(tool, tool, static_cast<char*>(nullptr));
+  std::vector<char*> argv{const_cast<char*>(tool)};
+  for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(tool, argv.data());
   ::_exit(203);
+}
+
+// Reads both pipes to their ends, whichever the tool writes first.
+void read_both(int console_pipe, std::string& console, int error_pipe, std::string& errors) {
+  pollfd ends[2] = {{console_pipe, POLLIN, 0}, {error_pipe, POLLIN, 0}};
+  std::string* into[2] = {&console, &errors};
+  int open_ends = 2;
+  char buffer[4096];
+  while (open_ends > 0) {
+    if (::poll(ends, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("cannot wait for the tool's output");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+      const ssize_t got = ::read(ends[i].fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        ends[i].fd = -1;
+        --open_ends;
+      } else {
+        into[i]->append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -110,24 +139,21 @@ started_tool start_tool(const scratch_directory& where, run_options options) {
   const char* tool = options.unprivileged && ::geteuid() == 0 ? tool_for_everyone().c_str()
                                                               : TORNEVIX_EXECUTABLE;
   int console[2];
-  if (::pipe(console) != 0) throw std::runtime_error("no pipe for the console");
+  int errors[2];
+  if (::pipe(console) != 0 || ::pipe(errors) != 0) throw std::runtime_error("no pipe for the console");
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("cannot start the tool");
-  if (pid == 0) become_tool(where, options, console[1], tool);
+  if (pid == 0) become_tool(where, options, console[1], errors[1], tool);
   ::close(console[1]);
-  return {pid, console[0]};
+  ::close(errors[1]);
+  return {pid, console[0], errors[0]};
 }
 
 tool_run finish_tool(started_tool started, const scratch_directory& where) {
   tool_run run;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(started.console_pipe, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    run.console.append(buffer, static_cast<std::size_t>(got));
-  }
+  read_both(started.console_pipe, run.console, started.error_pipe, run.errors);
   ::close(started.console_pipe);
+  ::close(started.error_pipe);
   int status = 0;
   while (::waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
   }

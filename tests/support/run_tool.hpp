@@ -1,5 +1,6 @@
-// Runs the built tool the way a user does: in a directory of its own, with no arguments, its
-// console captured (standard output not a terminal), and tells how it ended.
+// Runs the built tool the way a user does: in a directory of its own, with no arguments unless a
+// test gives some, its console and standard error captured (neither a terminal), and tells how it
+// ended.
 #pragma once
 
 #include <sys/types.h>
@@ -7,13 +8,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/scratch_directory.hpp"
 
 namespace tornevix::testing {
 
 struct tool_run {
-  std::string console;
+  std::string console;  // standard output
+  std::string errors;   // standard error
   int exit_status = -1;  // when it exited
   int signal = 0;        // when a signal ended it
   std::optional<std::string> results;  // TORNEVIX.TXT after the run, if it is a plain file
@@ -25,12 +28,14 @@ struct run_options {
   int open_file_limit = 0;              // when not 0, the most files the tool may have open
   long data_limit = 0;                  // when not 0, the most bytes of data memory it may have
   long file_size_limit = 0;             // when not 0, the largest file it may write
+  std::vector<std::string> arguments{};  // after the program name
 };
 
 // A started tool whose console is still being read.
 struct started_tool {
   pid_t pid = -1;
   int console_pipe = -1;
+  int error_pipe = -1;
 };
 
 started_tool start_tool(const scratch_directory& where, run_options options = {});
