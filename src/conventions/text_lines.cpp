@@ -142,9 +142,26 @@ void open_output_file(run_files& files, std::string_view name, int file_number, 
   open_named_file(files, name, file_number, file_direction::output, where);
 }
 
-text read_line(run_files& files, int file_number, failure_place where) {
+namespace {
+
+// How many bytes from `from` (at most `most`) are plain text: up to the first 1Ah byte or the
+// first byte that may end a line (CR; under the modern rules LF as well).
+std::size_t plain_run(const unsigned char* from, std::size_t most, line_rules rules) {
+  const auto stop_at = [&](unsigned char byte) {
+    const void* found = std::memchr(from, byte, most);
+    if (found != nullptr) most = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
+  };
+  stop_at(carriage_return);
+  if (rules == line_rules::modern) stop_at(line_feed);
+  stop_at(end_of_data_mark);
+  return most;
+}
+
+}  // namespace
+
+void read_line_into(run_files& files, int file_number, text& line, failure_place where, line_rules rules) {
   open_file_record& record = record_for(files, file_number, file_direction::input, where);
-  char line[longest_line];
+  char bytes[longest_line];
   std::size_t length = 0;
   bool ended_at_carriage_return = false;
   while (length < longest_line) {
@@ -152,26 +169,37 @@ text read_line(run_files& files, int file_number, failure_place where) {
       if (length == 0) fail_run(failure_number::read_past_end, where);
       break;  // the end stays for the next read
     }
-    // Ordinary bytes go over as a run, up to the next CR or 1Ah byte in the block.
+    // Ordinary bytes go over as a run, up to the next byte that may end the line.
     const unsigned char* from = record.buffer.get() + record.next;
     const std::size_t most = std::min(record.count - record.next, longest_line - length);
-    std::size_t plain = 0;
-    while (plain < most && from[plain] != carriage_return && from[plain] != end_of_data_mark) ++plain;
-    std::memcpy(line + length, from, plain);
+    const std::size_t plain = plain_run(from, most, rules);
+    std::memcpy(bytes + length, from, plain);
     length += plain;
     record.next += plain;
     if (plain == most || from[plain] == end_of_data_mark) continue;
-    // A CR ends the line, unless it follows an LF of the text: then it is text too.
     ++record.next;
-    if (length == 0 || static_cast<unsigned char>(line[length - 1]) != line_feed) {
+    if (from[plain] == line_feed) break;  // a lone LF, under the modern rules
+    // A classic CR ends the line, unless it follows an LF of the text: then it is text too.
+    if (rules == line_rules::modern || length == 0 ||
+        static_cast<unsigned char>(bytes[length - 1]) != line_feed) {
       ended_at_carriage_return = true;
       break;
     }
-    line[length++] = static_cast<char>(carriage_return);
+    bytes[length++] = static_cast<char>(carriage_return);
   }
-  if (ended_at_carriage_return)
-    while (peek_byte(record, where) == line_feed) ++record.next;
-  return text(*files.store, std::string_view(line, length), where);
+  if (ended_at_carriage_return) {
+    // Classic: every LF after the CR belongs to the line end; modern: one LF at most.
+    const int most_line_feeds = rules == line_rules::modern ? 1 : -1;
+    for (int skipped = 0; skipped != most_line_feeds && peek_byte(record, where) == line_feed; ++skipped)
+      ++record.next;
+  }
+  line.assign(*files.store, std::string_view(bytes, length), where);
+}
+
+text read_line(run_files& files, int file_number, failure_place where, line_rules rules) {
+  text line;
+  read_line_into(files, file_number, line, where, rules);
+  return line;
 }
 
 bool at_end_of_file(run_files& files, int file_number, failure_place where) {

@@ -60,7 +60,16 @@ void open_input_memory(run_files& files, std::string_view bytes, std::size_t chu
 // Creates the file, or empties it, for writing from its start.
 void open_output_file(run_files& files, std::string_view name, int file_number, failure_place where);
 
-text read_line(run_files& files, int file_number, failure_place where);
+// Which bytes end an input line. Classic: as above. Modern: CR LF, a lone CR and a lone LF each
+// end a line (so CR LF LF is a line end and then an empty line). The 1Ah mark and the 255-byte
+// cap are the same under both.
+enum class line_rules : std::uint8_t { classic, modern };
+
+// Reads the next line into `line`, reusing its room; reading when no byte is left is failure 62.
+void read_line_into(run_files& files, int file_number, text& line, failure_place where,
+                    line_rules rules = line_rules::classic);
+text read_line(run_files& files, int file_number, failure_place where,
+               line_rules rules = line_rules::classic);
 bool at_end_of_file(run_files& files, int file_number, failure_place where);
 void write_text(run_files& files, int file_number, std::string_view bytes, failure_place where);
 void write_line_end(run_files& files, int file_number, failure_place where);

@@ -47,6 +47,13 @@ text& text::operator=(text&& other) noexcept {
 
 text::~text() { release(); }
 
+void text::assign(text_store& store, std::string_view bytes, failure_place where) {
+  take_room(store, bytes.size(), where);
+  if (store_ != nullptr) give_back_room(*store_, bytes_.size());
+  store_ = &store;
+  bytes_.assign(bytes);
+}
+
 void text::release() noexcept {
   if (store_ != nullptr) give_back_room(*store_, bytes_.size());
   store_ = nullptr;
@@ -63,25 +70,35 @@ text text_like(const text& like, std::string_view bytes, failure_place where) {
 
 }  // namespace
 
-text left_part(const text& s, std::int16_t n, failure_place where) {
+std::string_view left_part_view(std::string_view s, std::int16_t n, failure_place where) {
   if (n < 0) fail_run(failure_number::bad_argument, where);
-  return text_like(s, s.view().substr(0, static_cast<std::size_t>(n)), where);
+  return s.substr(0, static_cast<std::size_t>(n));
 }
 
-text tail_from(const text& s, std::int16_t p, failure_place where) {
+std::string_view tail_from_view(std::string_view s, std::int16_t p, failure_place where) {
   if (p < 1) fail_run(failure_number::bad_argument, where);
   const auto start = static_cast<std::size_t>(p) - 1;
-  if (start >= s.length()) return text{};
-  return text_like(s, s.view().substr(start), where);
+  if (start >= s.size()) return {};
+  return s.substr(start);
 }
 
-std::int16_t position_of(const text& s, std::string_view t) {
+std::int16_t position_of(std::string_view s, std::string_view t) {
   if (s.empty()) return 0;
   if (t.empty()) return 1;
-  const std::size_t found = s.view().find(t);
+  const std::size_t found = s.find(t);
   // A text is at most 32767 bytes, so every position fits.
   return found == std::string_view::npos ? std::int16_t{0} : static_cast<std::int16_t>(found + 1);
 }
+
+text left_part(const text& s, std::int16_t n, failure_place where) {
+  return text_like(s, left_part_view(s.view(), n, where), where);
+}
+
+text tail_from(const text& s, std::int16_t p, failure_place where) {
+  return text_like(s, tail_from_view(s.view(), p, where), where);
+}
+
+std::int16_t position_of(const text& s, std::string_view t) { return position_of(s.view(), t); }
 
 std::int16_t position_of(const text& s, const text& t) { return position_of(s, t.view()); }
 

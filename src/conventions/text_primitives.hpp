@@ -38,6 +38,9 @@ struct text {
   text& operator=(const text& other);
   text& operator=(text&& other) noexcept;
   ~text();
+  // Makes this text `bytes`, bound to `store`, reusing its own memory. Room for the new bytes is
+  // taken before the old bytes give theirs back, as for any assignment (failure 14 at `where`).
+  void assign(text_store& store, std::string_view bytes, failure_place where);
 
   std::string_view view() const { return bytes_; }
   std::size_t length() const { return bytes_.size(); }
@@ -64,6 +67,12 @@ bool texts_equal(const text& s, std::string_view t);
 // text takes its room in s's store (t's when s is bound to none); the fixed-text form needs s bound.
 text join_texts(const text& s, const text& t, failure_place where);
 text join_texts(const text& s, std::string_view t, failure_place where);
+// The same operations on bytes the caller holds, for taking a line apart without new texts: the
+// same results and the same failures, but nothing takes room in the store.
+std::string_view left_part_view(std::string_view s, std::int16_t n, failure_place where);
+std::string_view tail_from_view(std::string_view s, std::int16_t p, failure_place where);
+std::int16_t position_of(std::string_view s, std::string_view t);
+
 // The one-character text of code n, 0 to 255; any other n: failure 5.
 text char_text(text_store& store, std::int16_t n, failure_place where);
 

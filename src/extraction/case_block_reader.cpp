@@ -17,7 +17,7 @@ constexpr std::string_view chamber_marker = "***";
 constexpr std::string_view molecular_weight_marker = "THE MOL";
 
 void read_into(run_files& files, text& line, failure_place where) {
-  line = read_line(files, print_out, where);
+  read_line_into(files, print_out, line, where);
 }
 
 void skip_lines(run_files& files, text& line, int count, failure_place where) {
@@ -27,11 +27,11 @@ void skip_lines(run_files& files, text& line, int count, failure_place where) {
 // Reads lines until one begins with `marker`; the search has no limit but the end of the data.
 void read_to_marker(run_files& files, text& line, std::string_view marker, failure_place where) {
   do read_into(files, line, where);
-  while (!texts_equal(left_part(line, static_cast<std::int16_t>(marker.size()), where), marker));
+  while (left_part_view(line.view(), static_cast<std::int16_t>(marker.size()), where) != marker);
 }
 
 float decode_from(const text& line, std::int16_t column, failure_place where) {
-  return decode_number(tail_from(line, column, where).view(), where);
+  return decode_number(tail_from_view(line.view(), column, where), where);
 }
 
 }  // namespace

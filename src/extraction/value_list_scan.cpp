@@ -10,25 +10,33 @@ constexpr std::string_view blank = " ";
 
 // Takes the blanks off in one cut rather than one at a time: the same text, without a copy per
 // blank.
+std::string_view trim_leading_blanks(std::string_view t) {
+  const std::size_t blanks = t.find_first_not_of(blank);
+  return blanks == std::string_view::npos ? std::string_view{} : t.substr(blanks);
+}
+
 text trim_leading_blanks(text t) {
-  const std::size_t blanks = t.view().find_first_not_of(blank);
+  const std::size_t blanks = t.length() - trim_leading_blanks(t.view()).size();
   if (blanks == 0) return t;
-  if (blanks == std::string_view::npos) return text{};
+  if (blanks == t.length()) return text{};
   return tail_from(t, static_cast<std::int16_t>(blanks + 1), failure_place::trim_blank);
 }
 
+// The line is taken apart in place; only what is left of it at the end becomes a text again.
 void scan_value_list(text& line, std::span<float> values) {
-  values[0] = decode_number(line.view(), failure_place::scan_first_value);
-  line = trim_leading_blanks(line);
+  std::string_view rest = line.view();
+  values[0] = decode_number(rest, failure_place::scan_first_value);
+  rest = trim_leading_blanks(rest);
   // The position is held as a number, as every position of the tool is.
-  float position = position_of(line, blank);
+  float position = position_of(rest, blank);
   for (std::size_t j = 1; j < values.size(); ++j) {
     // The tail starts with the blank that ended the previous value; the trim takes it away.
     const std::int16_t p = to_text_position(position, failure_place::scan_position);
-    line = trim_leading_blanks(tail_from(line, p, failure_place::scan_next_tail));
-    values[j] = decode_number(line.view(), failure_place::scan_next_value);
-    if (j + 1 < values.size()) position = position_of(line, blank);
+    rest = trim_leading_blanks(tail_from_view(rest, p, failure_place::scan_next_tail));
+    values[j] = decode_number(rest, failure_place::scan_next_value);
+    if (j + 1 < values.size()) position = position_of(rest, blank);
   }
+  if (rest.size() != line.length()) line = text(*line.store(), rest, failure_place::scan_next_tail);
 }
 
 }  // namespace tornevix
