@@ -65,6 +65,28 @@ inline constexpr int path_not_found = 76;
   X(decode_exhaust_weight, 271)                                     \
   X(read_to_frozen_line, 272)                                       \
   X(read_shifting_line, 280)                                        \
+  /* case block reader, today's layout */                          \
+  X(search_case_heading, 510)                                       \
+  X(read_modern_ingredient_line, 520)                               \
+  X(store_modern_ingredient, 521)                                   \
+  X(decode_modern_amount, 522)                                      \
+  X(continue_ingredient_name, 523)                                  \
+  X(search_density_line, 530)                                       \
+  X(decode_modern_density_a, 531)                                   \
+  X(decode_modern_density_b, 532)                                   \
+  X(search_chamber_section, 540)                                    \
+  X(search_chamber_heading, 541)                                    \
+  X(read_modern_chamber_line, 542)                                  \
+  X(search_modern_chamber_weight, 543)                              \
+  X(decode_modern_chamber_weight, 544)                              \
+  X(search_exhaust_section, 550)                                    \
+  X(search_exhaust_heading, 551)                                    \
+  X(read_modern_exhaust_line, 552)                                  \
+  X(search_modern_exhaust_weight, 553)                              \
+  X(decode_modern_exhaust_weight, 554)                              \
+  X(search_performance_heading, 560)                                \
+  X(read_modern_frozen_line, 561)                                   \
+  X(read_modern_shifting_line, 562)                                 \
   /* blank trimming and value list scan */                          \
   X(trim_blank, 310)                                                \
   X(scan_first_value, 320)                                          \

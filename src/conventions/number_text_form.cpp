@@ -164,8 +164,12 @@ number_text_chars number_text(float value, failure_place where) {
   return lay_out_number_text(digits_of(value));
 }
 
-void write_number_item(run_files& files, int file_number, float value, failure_place where) {
-  const number_text_chars text = number_text(value, where);
+void write_number_item(run_files& files, int file_number, float value, failure_place where,
+                       decimal_mark mark) {
+  number_text_chars text = number_text(value, where);
+  if (mark != decimal_mark::point)
+    for (std::size_t i = 0; i < text.length; ++i)
+      if (text.chars[i] == '.') text.chars[i] = static_cast<char>(mark);
   write_text(files, file_number, text.view(), where);
 }
 

@@ -23,6 +23,10 @@ number_text_chars number_text(float value, failure_place where);
 
 // Writes number_text(value) to the output file `file_number` as one text item. The conversion
 // comes first, so failure 6 wins over any fault of the file.
-void write_number_item(run_files& files, int file_number, float value, failure_place where);
+// With `comma` the text has a comma where it would have a point, for spreadsheets under comma
+// locales; nothing else changes.
+enum class decimal_mark : char { point = '.', comma = ',' };
+void write_number_item(run_files& files, int file_number, float value, failure_place where,
+                       decimal_mark mark = decimal_mark::point);
 
 }  // namespace tornevix

@@ -36,7 +36,8 @@ wide_float scale_by_power_of_ten(std::uint64_t digits, int n) {
 }
 
 // Sign, mantissa and exponent, from the first character after the white space.
-float decode_decimal(std::string_view text, failure_place where) {
+float decode_decimal(std::string_view text, failure_place where, accepted_decimal_marks marks) {
+  const bool comma_is_point = marks == accepted_decimal_marks::point_or_comma;
   std::size_t at = 0;
   const auto next_is = [&](auto test) { return at < text.size() && test(text[at]); };
 
@@ -54,7 +55,7 @@ float decode_decimal(std::string_view text, failure_place where) {
     }
   };
   take_digits(false);
-  if (next_is([](char c) { return c == '.'; })) {
+  if (next_is([&](char c) { return c == '.' || (comma_is_point && c == ','); })) {
     ++at;
     take_digits(true);
   }
@@ -117,12 +118,12 @@ float decode_radix(std::string_view text) {
 
 }  // namespace
 
-float decode_number(std::string_view field, failure_place where) {
+float decode_number(std::string_view field, failure_place where, accepted_decimal_marks marks) {
   std::size_t at = 0;
   while (at < field.size() && (field[at] == ' ' || field[at] == '\t' || field[at] == '\n')) ++at;
   if (at == field.size()) return 0.0f;
   if (field[at] == '&') return decode_radix(field.substr(at + 1));
-  return decode_decimal(field.substr(at), where);
+  return decode_decimal(field.substr(at), where, marks);
 }
 
 std::int16_t to_text_position(float value, failure_place where) {

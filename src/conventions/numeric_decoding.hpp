@@ -13,7 +13,11 @@ namespace tornevix {
 // line feeds) and gives its value rounded to single precision. Text that holds no number, or a
 // form that is not accepted, gives +0. A value beyond the single-precision range stops the run
 // with failure 6 at `where` (the caller's step).
-float decode_number(std::string_view field, failure_place where);
+// Under `point_or_comma` (today's print-outs written under comma locales) a comma is taken
+// exactly as the decimal point is.
+enum class accepted_decimal_marks : std::uint8_t { point, point_or_comma };
+float decode_number(std::string_view field, failure_place where,
+                    accepted_decimal_marks marks = accepted_decimal_marks::point);
 
 // Rounds `value` to a whole number (ties to even); outside -32768 to 32767, or not finite, stops
 // the run with failure 6 at `where`.

@@ -42,16 +42,16 @@ void write_heading_row(run_files& files, const case_record& record) {
   write_line_end(files, results_file, failure_place::write_heading_row);
 }
 
-void write_case_row(run_files& files, const case_record& record) {
+void write_case_row(run_files& files, const case_record& record, decimal_mark mark) {
   const text tab = char_text(*files.store, tab_code, failure_place::write_field_tab);
   for (float i = 1; i <= record.ingredient_count; i = i + 1) {
     const float amount = record.ingredient_amounts[ingredient_index(i, failure_place::write_amount_item)];
-    write_number_item(files, results_file, amount, failure_place::write_amount_item);
+    write_number_item(files, results_file, amount, failure_place::write_amount_item, mark);
     write_text(files, results_file, tab.view(), failure_place::write_field_tab);
   }
   const auto values = values_in_column_order(record);
   for (std::size_t v = 0; v < values.size(); ++v) {
-    write_number_item(files, results_file, values[v], failure_place::write_value_item);
+    write_number_item(files, results_file, values[v], failure_place::write_value_item, mark);
     if (v + 1 < values.size()) write_text(files, results_file, tab.view(), failure_place::write_field_tab);
   }
   write_line_end(files, results_file, failure_place::write_row_end);

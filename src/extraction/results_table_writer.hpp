@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "conventions/number_text_form.hpp"
 #include "conventions/text_lines.hpp"
 #include "extraction/case_record.hpp"
 
@@ -25,6 +26,6 @@ inline constexpr std::array<std::string_view, 41> fixed_headings{
 // The heading row into file 2: the record's ingredient names, then the fixed headings.
 void write_heading_row(run_files& files, const case_record& record);
 // The record's case row into file 2: n amounts and 41 values in the number text form.
-void write_case_row(run_files& files, const case_record& record);
+void write_case_row(run_files& files, const case_record& record, decimal_mark mark = decimal_mark::point);
 
 }  // namespace tornevix

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "extraction/case_block_reader.hpp"
+#include "extraction/modern_block_reader.hpp"
 #include "extraction/results_table_writer.hpp"
 #include "platform/platform.hpp"
 
@@ -38,17 +39,48 @@ void extract(run_context& run) {
   // The print-out is opened first: when it cannot be, the results file is left untouched.
   open_input_file(run.files, print_out_name, print_out, failure_place::open_print_out);
   open_output_file(run.files, results_file_name, results_file, failure_place::open_results_file);
-  run.current_line = read_line(run.files, print_out, failure_place::discard_first_line);
-  run.first_case_counter = 1;
-  while (!at_end_of_file(run.files, print_out, failure_place::case_pass_test)) {
-    read_case_block(run.files, run.current_line, run.record);
+  const decimal_mark mark = run.settings.decimal_comma ? decimal_mark::comma : decimal_mark::point;
+  const auto write_rows = [&] {
     if (run.first_case_counter == 1) write_heading_row(run.files, run.record);
     run.first_case_counter = run.first_case_counter + 1;
-    write_case_row(run.files, run.record);
+    write_case_row(run.files, run.record, mark);
+  };
+  run.first_case_counter = 1;
+  if (run.settings.layout == print_out_layout::modern) {
+    while (find_case_heading(run.files, run.current_line)) {
+      read_modern_case_block(run.files, run.current_line, run.record);
+      write_rows();
+    }
+  } else {
+    read_line_into(run.files, print_out, run.current_line, failure_place::discard_first_line);
+    while (!at_end_of_file(run.files, print_out, failure_place::case_pass_test)) {
+      read_case_block(run.files, run.current_line, run.record);
+      write_rows();
+    }
   }
   close_all_files(run.files, failure_place::close_files_at_end);
   console_write(run.console, "DONE");
   console_line_end(run.console);
+}
+
+// Whether the print-out's first lines look like today's layout: an ingredient heading line or a
+// 'Run 1 of' line among its first 3 lines. Anything that goes wrong on the way means no.
+bool print_out_looks_modern() {
+  text_store store;
+  run_files files{store};
+  bool looks_modern = false;
+  try {
+    open_input_file(files, print_out_name, print_out, failure_place::open_print_out);
+    text line;
+    for (int i = 0; i < 3 && !looks_modern; ++i) {
+      if (at_end_of_file(files, print_out, failure_place::open_print_out)) break;
+      read_line_into(files, print_out, line, failure_place::open_print_out, line_rules::modern);
+      looks_modern = is_ingredient_heading(line.view()) || is_first_run_line(line.view());
+    }
+  } catch (const run_failure&) {
+  }
+  close_all_files_quietly(files);
+  return looks_modern;
 }
 
 // The failure stop: every byte written so far goes into the results file, then the report.
@@ -56,6 +88,8 @@ run_outcome stop_with_report(run_context& run, const run_failure& failure) {
   close_all_files_quietly(run.files);
   console_line_end(run.console);
   console_write(run.console, failure_report_text(failure.number, failure.location));
+  if (run.settings.layout == print_out_layout::classic && print_out_looks_modern())
+    platform::error_show(modern_layout_hint);
   return {failure.number, false};
 }
 

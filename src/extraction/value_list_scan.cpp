@@ -23,9 +23,9 @@ text trim_leading_blanks(text t) {
 }
 
 // The line is taken apart in place; only what is left of it at the end becomes a text again.
-void scan_value_list(text& line, std::span<float> values) {
+void scan_value_list(text& line, std::span<float> values, accepted_decimal_marks marks) {
   std::string_view rest = line.view();
-  values[0] = decode_number(rest, failure_place::scan_first_value);
+  values[0] = decode_number(rest, failure_place::scan_first_value, marks);
   rest = trim_leading_blanks(rest);
   // The position is held as a number, as every position of the tool is.
   float position = position_of(rest, blank);
@@ -33,7 +33,7 @@ void scan_value_list(text& line, std::span<float> values) {
     // The tail starts with the blank that ended the previous value; the trim takes it away.
     const std::int16_t p = to_text_position(position, failure_place::scan_position);
     rest = trim_leading_blanks(tail_from_view(rest, p, failure_place::scan_next_tail));
-    values[j] = decode_number(rest, failure_place::scan_next_value);
+    values[j] = decode_number(rest, failure_place::scan_next_value, marks);
     if (j + 1 < values.size()) position = position_of(rest, blank);
   }
   if (rest.size() != line.length()) line = text(*line.store(), rest, failure_place::scan_next_tail);

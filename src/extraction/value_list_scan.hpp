@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "conventions/numeric_decoding.hpp"
 #include "conventions/text_primitives.hpp"
 
 namespace tornevix {
@@ -16,6 +17,7 @@ std::string_view trim_leading_blanks(std::string_view t);
 // return `line` holds the rest of the line from the last value read onwards. A line with fewer
 // values and no blank after its last value stops the run with failure 5; blanks after the last
 // value make each missing value 0.
-void scan_value_list(text& line, std::span<float> values);
+void scan_value_list(text& line, std::span<float> values,
+                     accepted_decimal_marks marks = accepted_decimal_marks::point);
 
 }  // namespace tornevix

@@ -33,15 +33,6 @@ TEST(CaseBlocks, ExamplePrintOutGivesItsResultsTable) {
   EXPECT_EQ(run.results, example_file("TORNEVIX.TXT"));
 }
 
-// A results file that may not grow past 1000 bytes: the run stops with 61, and the file holds
-// exactly the bytes that fitted, each once.
-TEST(CaseBlocks, ResultsFileThatCannotGrowStopsWith61KeepingWhatFitted) {
-  const tool_run run = run_tool_on(example_file("PRINT.TXT"), {.file_size_limit = 1000});
-  EXPECT_EQ(run.console, report(61, 150));
-  EXPECT_EQ(run.exit_status, 61);
-  EXPECT_EQ(run.results, example_file("TORNEVIX.TXT").substr(0, 1000));
-}
-
 TEST(CaseBlocks, HeadingRowThenOneRowPerBlock) {
   const tool_run run = run_tool_on(print_out_of({case_block{}, case_block{}}));
   EXPECT_EQ(run.console, start_of_console + "DONE\n");

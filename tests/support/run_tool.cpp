@@ -1,5 +1,7 @@
 #include "support/run_tool.hpp"
 
+#include "support/run_tool_posix.hpp"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -12,6 +14,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #ifndef TORNEVIX_EXECUTABLE
 #error "TORNEVIX_EXECUTABLE must name the built tool"
@@ -22,6 +26,36 @@ namespace tornevix::testing {
 namespace {
 
 constexpr uid_t nobody = 65534;
+
+// The emulator that runs the tool, then its arguments, when it is built for another processor:
+// TORNEVIX_TOOL_EMULATOR holds them separated by '|'.
+const std::vector<std::string>& emulator_command() {
+  static const std::vector<std::string> command = [] {
+    std::vector<std::string> parts;
+#ifdef TORNEVIX_TOOL_EMULATOR
+    const std::string joined = TORNEVIX_TOOL_EMULATOR;
+    for (std::size_t start = 0;;) {
+      const std::size_t bar = joined.find('|', start);
+      parts.push_back(joined.substr(start, bar - start));
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+#endif
+    return parts;
+  }();
+  return command;
+}
+
+// Starts `tool` with `arguments` in place of this process, through the emulator if there is one.
+[[noreturn]] void exec_tool(const char* tool, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& part : emulator_command()) argv.push_back(const_cast<char*>(part.c_str()));
+  argv.push_back(const_cast<char*>(tool));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(203);
+}
 
 // The tool as user nobody can run it, wherever the build lives: a copy in a directory open to all.
 const std::string& tool_for_everyone() {
@@ -71,11 +105,7 @@ void limit_resource(int resource, long value) {
   limit_resource(RLIMIT_FSIZE, options.file_size_limit);
   ::signal(SIGXFSZ, SIG_IGN);  // a write past the size limit fails instead of ending the tool
   limit_resource(RLIMIT_DATA, options.data_limit);
-  std::vector<char*> argv{const_cast<char*>(tool)};
-  for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  ::execv(tool, argv.data());
-  ::_exit(203);
+  exec_tool(tool, options.arguments);
 }
 
 // Reads both pipes to their ends, whichever the tool writes first.
@@ -114,8 +144,7 @@ std::string terminal_console_of_run(const scratch_directory& where, int columns)
   if (pid < 0) throw std::runtime_error("no terminal for the tool");
   if (pid == 0) {
     if (::chdir(where.path.c_str()) != 0) ::_exit(201);
-    ::execl(TORNEVIX_EXECUTABLE, TORNEVIX_EXECUTABLE, static_cast<char*>(nullptr));
-    ::_exit(203);
+    exec_tool(TORNEVIX_EXECUTABLE, {});
   }
   std::string console;
   char buffer[4096];
@@ -130,6 +159,8 @@ std::string terminal_console_of_run(const scratch_directory& where, int columns)
   ::waitpid(pid, &status, 0);
   return console;
 }
+
+bool tool_runs_under_emulator() { return !emulator_command().empty(); }
 
 void open_to_everyone(const scratch_directory& where) {
   std::filesystem::permissions(where.path, std::filesystem::perms::all);

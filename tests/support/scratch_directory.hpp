@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,9 +14,18 @@ namespace tornevix::testing {
 struct scratch_directory {
   std::filesystem::path path;
 
+  // A name no other directory has yet, open to its owner only.
   scratch_directory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tornevix-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
+    static std::mt19937_64 names{std::random_device{}()};
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path = temporary / ("tornevix-" + std::to_string(names() % 1000000000u));
+      if (std::filesystem::create_directory(path)) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return;
+      }
+    }
+    throw std::runtime_error("no fresh temporary directory");
   }
   ~scratch_directory() {
     std::error_code ignored;

@@ -76,6 +76,22 @@ TEST(NumericDecoding, TheNumberEndsAtTheFirstCharacterOutsideItsForm) {
   });
 }
 
+// Under comma locales a comma stands where the point would; it is read exactly as the point is,
+// and only one of the two marks is taken.
+TEST(NumericDecoding, ACommaIsTheDecimalPointWhenCommasAreAccepted) {
+  const struct {
+    std::string_view with_comma, with_point;
+  } pairs[] = {{"68,02", "68.02"}, {"0,00001", "0.00001"}, {"-,5", "-.5"}, {"5,", "5."},
+               {"3,2145E-02", "3.2145E-02"}, {"1,2,3", "1.2"}, {"1,2.3", "1.2"}, {"1.2,3", "1.2"},
+               {"  1000,00  2074", "1000.00"}, {",", "."}, {"2,1034-3", "2.1034"}};
+  for (const auto& pair : pairs) {
+    const float with_comma =
+        decode_number(pair.with_comma, failure_place::decode_modern_amount, accepted_decimal_marks::point_or_comma);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(with_comma), decoded_bits(pair.with_point)) << pair.with_comma;
+  }
+  EXPECT_EQ(decoded_bits("68,02"), 0x42880000u);  // without the option the comma ends the number
+}
+
 TEST(NumericDecoding, TextWithoutDigitsGivesPositiveZero) {
   expect_decodes({
       {"ABC", positive_zero},

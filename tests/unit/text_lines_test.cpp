@@ -58,6 +58,53 @@ TEST(LineInput, SplitsLinesByTheRulesOfThePrintOut) {
   }
 }
 
+// Today's print-outs: CR LF, a lone CR and a lone LF each end a line; the mark and the cap stay.
+const std::vector<LineCase> modern_line_cases = {
+    {"abc\r\ndef\r\n", {"abc", "def"}, "-E"},
+    {"abc\ndef\n", {"abc", "def"}, "-E"},                           // LF alone ends a line
+    {"abc\r\n\ndef", {"abc", "", "def"}, "--E"},                    // CR LF LF: an empty line
+    {"abc\rdef\r", {"abc", "def"}, "-E"},
+    {"a\n\rb", {"a", "", "b"}, "--E"},                              // LF, then a lone CR
+    {"a\r\r\nb", {"a", "", "b"}, "--E"},
+    {"\n\n", {"", ""}, "-E"},
+    {"abc\n\x1Axyz\n", {"abc"}, "E"},
+    {std::string(255, 'x') + "\nnext\n", {std::string(255, 'x'), "", "next"}, "--E"},
+    {std::string(300, 'y') + "\n", {std::string(255, 'y'), std::string(45, 'y')}, "-E"},
+};
+
+TEST(LineInput, ModernRulesEndALineAtEveryLineEndForm) {
+  for (const LineCase& c : modern_line_cases) {
+    for (std::size_t chunk : {1u, 2u, 3u, 65536u}) {
+      SCOPED_TRACE(::testing::Message() << "case " << ::testing::PrintToString(c.bytes) << " chunk " << chunk);
+      text_store store;
+      run_files files(store);
+      open_input_memory(files, c.bytes, chunk, 1, here);
+      text line;
+      for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        read_line_into(files, 1, line, here, line_rules::modern);
+        EXPECT_EQ(std::string(line.view()), c.lines[i]) << "line " << i;
+        EXPECT_EQ(at_end_of_file(files, 1, here), c.at_end_after[i] == 'E') << "after line " << i;
+      }
+      EXPECT_RUN_FAILURE(62, here, read_line(files, 1, here, line_rules::modern));
+    }
+  }
+}
+
+// A line read into the current line gives back the old line's room before it is done with.
+TEST(LineInput, ReadingIntoTheCurrentLineKeepsTheStoreBalanced) {
+  text_store store;
+  run_files files(store);
+  open_input_memory(files, "first line\r\nsecond, longer line\r\n\r\n", 128, 1, here);
+  const std::size_t with_record = store.used;
+  text line;
+  read_line_into(files, 1, line, here);
+  EXPECT_EQ(store.used, with_record + 10);
+  read_line_into(files, 1, line, here);
+  EXPECT_EQ(store.used, with_record + 19);
+  read_line_into(files, 1, line, here);
+  EXPECT_EQ(store.used, with_record);
+}
+
 TEST(LineInput, EmptyDataAreAtTheirEndAtOnce) {
   for (const std::string& bytes : {""s, "\x1A"s, "\x1A\r\nabc\r\n"s}) {
     text_store store;
@@ -133,6 +180,7 @@ TEST_F(OutputFile, MoreThanTheBufferHoldsArrivesWhole) {
 }
 
 TEST_F(OutputFile, AFullDiskIsFailure61WhenTheBytesGoOut) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   std::filesystem::create_symlink("/dev/full", scratch.path / "FULL.TXT");
   open_output_file(files, "full.txt", 2, here);
   write_text(files, 2, "row", here);
@@ -151,6 +199,8 @@ TEST_F(OutputFile, InputFoundWhenOnlyTheCaseOfItsNameDiffers) {
 TEST_F(OutputFile, TwoCaseVariantsLeaveTheInputMissing) {
   scratch.write("print.txt", "a\r\n");
   scratch.write("Print.txt", "b\r\n");
+  if (scratch.read("print.txt") != "a\r\n")  // the second name wrote over the first
+    GTEST_SKIP() << "this file system takes names that differ in letter case for the same file";
   EXPECT_RUN_FAILURE(53, here, open_input_file(files, "PRINT.TXT", 1, here));
   EXPECT_EQ(store.used, 0u);
 }

@@ -1,0 +1,146 @@
+#include "extraction/modern_block_reader.hpp"
+
+#include <algorithm>
+#include <span>
+
+#include "conventions/numeric_decoding.hpp"
+#include "extraction/value_list_scan.hpp"
+
+namespace tornevix {
+
+namespace {
+
+constexpr int print_out = 1;
+constexpr auto marks = accepted_decimal_marks::point_or_comma;
+constexpr std::int16_t code_width = 8;  // the code in columns 1 to 7, then a blank
+constexpr std::int16_t name_end_column = 40;
+constexpr std::int16_t amount_column = 41;
+constexpr std::int16_t density_a_column = 27;
+constexpr std::int16_t density_b_column = 47;
+constexpr std::int16_t molecular_weight_column = 39;
+
+// Where a marker must stand: from the first column, or after the line's leading blanks.
+enum class marker_start { first_column, after_blanks };
+
+bool begins_with(std::string_view line, std::string_view marker, marker_start start) {
+  if (start == marker_start::after_blanks) line = trim_leading_blanks(line);
+  return line.substr(0, marker.size()) == marker;
+}
+
+bool only_blanks(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string_view trim_blanks(std::string_view t) {
+  t = trim_leading_blanks(t);
+  return t.substr(0, t.find_last_not_of(' ') + 1);
+}
+
+void read_into(run_files& files, text& line, failure_place where) {
+  read_line_into(files, print_out, line, where, line_rules::modern);
+}
+
+// Reads lines until one holds `marker`. The data ending first, or the next case beginning, means
+// the case ended before all its sections: failure 62.
+void read_to_marker(run_files& files, text& line, std::string_view marker, marker_start start,
+                    failure_place where) {
+  for (;;) {
+    read_into(files, line, where);
+    if (begins_with(line.view(), marker, start)) return;
+    if (is_ingredient_heading(line.view())) fail_run(failure_number::read_past_end, where);
+  }
+}
+
+float decode_from(const text& line, std::int16_t column, failure_place where) {
+  return decode_number(tail_from_view(line.view(), column, where), where, marks);
+}
+
+// A line that only carries on the previous ingredient's name: 8 or more leading blanks and
+// nothing from the amount column on.
+bool is_name_continuation(std::string_view line) {
+  return line.substr(0, code_width) == std::string_view("        ") &&
+         only_blanks(line.substr(std::min<std::size_t>(line.size(), amount_column - 1)));
+}
+
+void read_ingredients(run_files& files, text& line, case_record& record) {
+  float n = 0;
+  for (;;) {
+    read_into(files, line, failure_place::read_modern_ingredient_line);
+    if (only_blanks(line.view())) break;
+    const std::string_view bytes = line.view();
+    if (n >= 1 && is_name_continuation(bytes)) {
+      constexpr auto where = failure_place::continue_ingredient_name;
+      text& name = record.ingredient_names[ingredient_index(n, where)];
+      name = join_texts(join_texts(name, text(*files.store, " ", where), where),
+                        text(*files.store, trim_blanks(bytes), where), where);
+      continue;
+    }
+    n = n + 1;
+    const std::size_t at = ingredient_index(n, failure_place::store_modern_ingredient);
+    const std::string_view name_field = tail_from_view(
+        left_part_view(bytes, name_end_column, failure_place::store_modern_ingredient), code_width + 1,
+        failure_place::store_modern_ingredient);
+    record.ingredient_lines[at] = line;
+    record.ingredient_names[at] = text(*files.store, trim_blanks(name_field), failure_place::store_modern_ingredient);
+    record.ingredient_amounts[at] = decode_from(line, amount_column, failure_place::decode_modern_amount);
+  }
+  record.ingredient_count = n;
+}
+
+// A chamber or exhaust section: its "***" line, the "T(K)" heading, the values line after it, and
+// the molecular weight line.
+struct section_places {
+  failure_place search_section, search_heading, read_values, search_weight, decode_weight;
+};
+
+void read_gas_section(run_files& files, text& line, std::span<float> values, float& molecular_weight,
+                      const section_places& places) {
+  read_to_marker(files, line, "***", marker_start::first_column, places.search_section);
+  read_to_marker(files, line, "T(K)", marker_start::after_blanks, places.search_heading);
+  read_into(files, line, places.read_values);
+  scan_value_list(line, values, marks);
+  read_to_marker(files, line, "THE MOL", marker_start::first_column, places.search_weight);
+  molecular_weight = decode_from(line, molecular_weight_column, places.decode_weight);
+}
+
+}  // namespace
+
+bool is_ingredient_heading(std::string_view line) {
+  return begins_with(line, "Code", marker_start::after_blanks);
+}
+
+bool is_first_run_line(std::string_view line) {
+  return begins_with(line, "Run 1 of", marker_start::after_blanks);
+}
+
+bool find_case_heading(run_files& files, text& line) {
+  do {
+    if (at_end_of_file(files, print_out, failure_place::search_case_heading)) return false;
+    read_into(files, line, failure_place::search_case_heading);
+  } while (!is_ingredient_heading(line.view()));
+  return true;
+}
+
+void read_modern_case_block(run_files& files, text& line, case_record& record) {
+  read_ingredients(files, line, record);
+
+  read_to_marker(files, line, "THE PROPELLANT DENSITY", marker_start::first_column,
+                 failure_place::search_density_line);
+  record.density_a = decode_from(line, density_a_column, failure_place::decode_modern_density_a);
+  record.density_b = decode_from(line, density_b_column, failure_place::decode_modern_density_b);
+
+  read_gas_section(files, line, record.chamber_values, record.chamber_molecular_weight,
+                   {failure_place::search_chamber_section, failure_place::search_chamber_heading,
+                    failure_place::read_modern_chamber_line, failure_place::search_modern_chamber_weight,
+                    failure_place::decode_modern_chamber_weight});
+  read_gas_section(files, line, record.exhaust_values, record.exhaust_molecular_weight,
+                   {failure_place::search_exhaust_section, failure_place::search_exhaust_heading,
+                    failure_place::read_modern_exhaust_line, failure_place::search_modern_exhaust_weight,
+                    failure_place::decode_modern_exhaust_weight});
+
+  read_to_marker(files, line, "IMPULSE", marker_start::after_blanks, failure_place::search_performance_heading);
+  read_into(files, line, failure_place::read_modern_frozen_line);
+  scan_value_list(line, record.frozen_values, marks);
+  read_into(files, line, failure_place::read_modern_shifting_line);
+  scan_value_list(line, record.shifting_values, marks);
+}
+
+}  // namespace tornevix
