@@ -1,8 +1,17 @@
-// Fuzz target: any bytes as a print-out. Every case block read must leave the run either stopped
-// by a failure report or holding values whose number text decodes back to the same value.
+// Fuzz target: any bytes as a print-out, through the whole extraction as a run does it: the first
+// line discarded, every case block read and its row written (the heading row after the first).
+// Every input must end either normally or with a failure number of the tool's table at one of its
+// failure places; anything else aborts. Every value read must also come back unchanged from its
+// number text.
+//
+// The print-out is served from memory in small, varying blocks, so that lines cross block edges;
+// the results go to TORNEVIX.TXT in a scratch directory of this process.
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
 #include <string_view>
 
 #include "conventions/number_text_form.hpp"
@@ -12,35 +21,94 @@
 
 namespace {
 
+using namespace tornevix;
+
+constexpr int print_out = 1;
+constexpr int results_file = 2;
+
+bool in_failure_table(int number) {
+  namespace n = failure_number;
+  for (int known : {n::bad_argument, n::overflow, n::out_of_memory, n::index_out_of_range, n::division_by_zero,
+                    n::text_store_full, n::text_too_long, n::other_file_failure, n::file_not_found,
+                    n::file_not_open, n::file_already_open, n::device_failure, n::disk_full, n::read_past_end,
+                    n::empty_file_name, n::too_many_files, n::write_protected, n::drive_not_ready,
+                    n::medium_fault, n::access_denied, n::path_not_found})
+    if (number == known) return true;
+  return false;
+}
+
+bool is_failure_place(int location) {
+#define TORNEVIX_PLACE_CASE(name, number) \
+  if (location == (number)) return true;
+  TORNEVIX_FAILURE_PLACES(TORNEVIX_PLACE_CASE)
+#undef TORNEVIX_PLACE_CASE
+  return false;
+}
+
 void check_round_trip(float value) {
-  const auto text = tornevix::number_text(value, tornevix::failure_place::write_value_item);
-  const float back = tornevix::decode_number(text.view(), tornevix::failure_place::write_value_item);
+  const auto text = number_text(value, failure_place::write_value_item);
+  const float back = decode_number(text.view(), failure_place::write_value_item);
   if (std::bit_cast<std::uint32_t>(back) != std::bit_cast<std::uint32_t>(value) && !(value == 0 && back == 0))
     std::abort();
 }
 
+void check_values(const case_record& record) {
+  for (float i = 1; i <= record.ingredient_count; i = i + 1)
+    check_round_trip(record.ingredient_amounts[static_cast<std::size_t>(i)]);
+  for (float v : {record.density_a, record.density_b, record.chamber_molecular_weight,
+                  record.exhaust_molecular_weight})
+    check_round_trip(v);
+  for (float v : record.chamber_values) check_round_trip(v);
+  for (float v : record.exhaust_values) check_round_trip(v);
+  for (float v : record.frozen_values) check_round_trip(v);
+  for (float v : record.shifting_values) check_round_trip(v);
+}
+
+// The run driver's loop over the classic layout.
+void extract_classic(run_files& files, std::string_view bytes, std::size_t chunk) {
+  case_record record;
+  text line;
+  open_input_memory(files, bytes, chunk, print_out, failure_place::open_print_out);
+  open_output_file(files, "TORNEVIX.TXT", results_file, failure_place::open_results_file);
+  line = read_line(files, print_out, failure_place::discard_first_line);
+  bool first = true;
+  while (!at_end_of_file(files, print_out, failure_place::case_pass_test)) {
+    read_case_block(files, line, record);
+    check_values(record);
+    if (first) write_heading_row(files, record);
+    first = false;
+    write_case_row(files, record);
+  }
+  close_all_files(files, failure_place::close_files_at_end);
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("tornevix-fuzz-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    std::filesystem::remove_all(scratch, ignored);
+  });
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace tornevix;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   text_store store;
   run_files files(store);
-  case_record record;
-  text line;
   try {
-    open_input_memory(files, bytes, 1 + size % 7, 1, failure_place::open_print_out);
-    line = read_line(files, 1, failure_place::discard_first_line);
-    while (!at_end_of_file(files, 1, failure_place::case_pass_test)) {
-      read_case_block(files, line, record);
-      for (float v : record.chamber_values) check_round_trip(v);
-      for (float v : record.shifting_values) check_round_trip(v);
-      check_round_trip(record.density_a);
-      check_round_trip(record.exhaust_molecular_weight);
-    }
+    extract_classic(files, bytes, 1 + size % 7);
   } catch (const run_failure& failure) {
-    if (failure.number < 1 || failure.number > 255 || failure.location < 0) std::abort();
+    if (!in_failure_table(failure.number) || !is_failure_place(failure.location)) std::abort();
   }
   close_all_files_quietly(files);
+  // A new file for every input: emptying the old one would make the file system write it out.
+  std::error_code ignored;
+  std::filesystem::remove("TORNEVIX.TXT", ignored);
   return 0;
 }
