@@ -70,16 +70,21 @@ void read_next_block(open_file_record& record, failure_place where) {
     if (got.failure != 0) fail_run(got.failure, where);
     record.count = got.count;
   }
+  // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
+  if (const void* mark = std::memchr(record.buffer.get(), end_of_data_mark, record.count)) {
+    record.count = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - record.buffer.get());
+    record.source_exhausted = true;
+  }
   if (record.count == 0) record.source_exhausted = true;
 }
 
-// The next byte the file would deliver, or end_of_data at the end of its bytes or at a 1Ah byte.
-// Nothing is taken, so the mark is met again by every later look.
+// The next byte the file would deliver, or end_of_data at the end of its data (a block never
+// holds the 1Ah mark or anything after it). Nothing is taken, so the end is met again by every
+// later look.
 int peek_byte(open_file_record& record, failure_place where) {
   if (record.next == record.count) read_next_block(record, where);
   if (record.next == record.count) return end_of_data;
-  const unsigned char byte = record.buffer[record.next];
-  return byte == end_of_data_mark ? end_of_data : byte;
+  return record.buffer[record.next];
 }
 
 void give_buffer(open_file_record& record, std::size_t capacity) {
@@ -144,39 +149,38 @@ void open_output_file(run_files& files, std::string_view name, int file_number, 
 
 namespace {
 
-// How many bytes from `from` (at most `most`) are plain text: up to the first 1Ah byte or the
-// first byte that may end a line (CR; under the modern rules LF as well).
+// The index of the first byte from `from` (of `most`) that may end a line: CR, and under the
+// modern rules LF as well; `most` when there is none.
 std::size_t plain_run(const unsigned char* from, std::size_t most, line_rules rules) {
-  const auto stop_at = [&](unsigned char byte) {
-    const void* found = std::memchr(from, byte, most);
-    if (found != nullptr) most = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
+  const auto first = [from](unsigned char byte, std::size_t count) {
+    const void* found = std::memchr(from, byte, count);
+    return found == nullptr ? count : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
   };
-  stop_at(carriage_return);
-  if (rules == line_rules::modern) stop_at(line_feed);
-  stop_at(end_of_data_mark);
-  return most;
+  // Today's lines end mostly in LF: a CR is only looked for before it.
+  return first(carriage_return, rules == line_rules::modern ? first(line_feed, most) : most);
 }
 
-}  // namespace
+// After a line-ending CR: classic, every LF that follows belongs to the line end; modern, one.
+void skip_line_feeds_after_carriage_return(open_file_record& record, failure_place where, line_rules rules) {
+  const int most_line_feeds = rules == line_rules::modern ? 1 : -1;
+  for (int skipped = 0; skipped != most_line_feeds && peek_byte(record, where) == line_feed; ++skipped)
+    ++record.next;
+}
 
-void read_line_into(run_files& files, int file_number, text& line, failure_place where, line_rules rules) {
-  open_file_record& record = record_for(files, file_number, file_direction::input, where);
-  char bytes[longest_line];
+// A line that lies across blocks, or holds a classic LF-then-CR, is gathered piece by piece.
+std::string_view gather_line(open_file_record& record, failure_place where, line_rules rules) {
+  char* const bytes = record.line_bytes.data();
   std::size_t length = 0;
   bool ended_at_carriage_return = false;
   while (length < longest_line) {
-    if (peek_byte(record, where) == end_of_data) {
-      if (length == 0) fail_run(failure_number::read_past_end, where);
-      break;  // the end stays for the next read
-    }
-    // Ordinary bytes go over as a run, up to the next byte that may end the line.
+    if (peek_byte(record, where) == end_of_data) break;  // the end stays for the next read
     const unsigned char* from = record.buffer.get() + record.next;
     const std::size_t most = std::min(record.count - record.next, longest_line - length);
     const std::size_t plain = plain_run(from, most, rules);
     std::memcpy(bytes + length, from, plain);
     length += plain;
     record.next += plain;
-    if (plain == most || from[plain] == end_of_data_mark) continue;
+    if (plain == most) continue;
     ++record.next;
     if (from[plain] == line_feed) break;  // a lone LF, under the modern rules
     // A classic CR ends the line, unless it follows an LF of the text: then it is text too.
@@ -187,13 +191,41 @@ void read_line_into(run_files& files, int file_number, text& line, failure_place
     }
     bytes[length++] = static_cast<char>(carriage_return);
   }
-  if (ended_at_carriage_return) {
-    // Classic: every LF after the CR belongs to the line end; modern: one LF at most.
-    const int most_line_feeds = rules == line_rules::modern ? 1 : -1;
-    for (int skipped = 0; skipped != most_line_feeds && peek_byte(record, where) == line_feed; ++skipped)
-      ++record.next;
+  if (ended_at_carriage_return) skip_line_feeds_after_carriage_return(record, where, rules);
+  return {bytes, length};
+}
+
+}  // namespace
+
+std::string_view read_line_bytes(run_files& files, int file_number, failure_place where, line_rules rules) {
+  open_file_record& record = record_for(files, file_number, file_direction::input, where);
+  if (peek_byte(record, where) == end_of_data) fail_run(failure_number::read_past_end, where);
+  // Nearly every line lies within the block: its bytes are taken where they are.
+  const unsigned char* from = record.buffer.get() + record.next;
+  const std::size_t available = record.count - record.next;
+  const std::size_t most = std::min(available, longest_line);
+  const std::size_t end = plain_run(from, most, rules);
+  const bool in_block = end < most && end + 1 < available;  // the byte after the line end is here too
+  if (!in_block || (rules == line_rules::classic && end != 0 && from[end - 1] == line_feed))
+    return gather_line(record, where, rules);
+  record.next += end + 1;
+  std::string_view line(reinterpret_cast<const char*>(from), end);
+  if (from[end] == carriage_return) {
+    // The line feeds after the CR may run to the end of the block, and the next block takes its
+    // place: the line is kept apart first.
+    std::size_t last_feed = record.next;
+    while (last_feed < record.count && record.buffer[last_feed] == line_feed) ++last_feed;
+    if (last_feed == record.count) {
+      std::memcpy(record.line_bytes.data(), line.data(), line.size());
+      line = {record.line_bytes.data(), line.size()};
+    }
+    skip_line_feeds_after_carriage_return(record, where, rules);
   }
-  line.assign(*files.store, std::string_view(bytes, length), where);
+  return line;
+}
+
+void read_line_into(run_files& files, int file_number, text& line, failure_place where, line_rules rules) {
+  line.assign(*files.store, read_line_bytes(files, file_number, where, rules), where);
 }
 
 text read_line(run_files& files, int file_number, failure_place where, line_rules rules) {

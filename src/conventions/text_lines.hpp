@@ -35,6 +35,7 @@ struct open_file_record {
   std::size_t capacity = 0;  // size of `buffer`
   std::size_t count = 0;     // input: bytes in the block; output: bytes waiting
   std::size_t next = 0;      // input: index of the next byte to take
+  std::array<char, 255> line_bytes{};  // input: a line gathered across blocks
   bool source_exhausted = false;
   // Bytes served from memory instead of a file (tests, fuzzing), `chunk` at a time.
   const unsigned char* memory = nullptr;
@@ -65,6 +66,10 @@ void open_output_file(run_files& files, std::string_view name, int file_number, 
 // cap are the same under both.
 enum class line_rules : std::uint8_t { classic, modern };
 
+// The next line's bytes, valid until the next read from the file; reading when no byte is left
+// is failure 62. For lines that are only looked at; they take no room in the text store.
+std::string_view read_line_bytes(run_files& files, int file_number, failure_place where,
+                                 line_rules rules = line_rules::classic);
 // Reads the next line into `line`, reusing its room; reading when no byte is left is failure 62.
 void read_line_into(run_files& files, int file_number, text& line, failure_place where,
                     line_rules rules = line_rules::classic);

@@ -20,14 +20,20 @@ void read_into(run_files& files, text& line, failure_place where) {
   read_line_into(files, print_out, line, where);
 }
 
+// Skips `count` lines; only the last is kept in `line`.
 void skip_lines(run_files& files, text& line, int count, failure_place where) {
-  for (int i = 0; i < count; ++i) read_into(files, line, where);
+  for (int i = 1; i < count; ++i) read_line_bytes(files, print_out, where);
+  read_into(files, line, where);
 }
 
 // Reads lines until one begins with `marker`; the search has no limit but the end of the data.
+// Only the line found is kept in `line`.
 void read_to_marker(run_files& files, text& line, std::string_view marker, failure_place where) {
-  do read_into(files, line, where);
-  while (left_part_view(line.view(), static_cast<std::int16_t>(marker.size()), where) != marker);
+  std::string_view found;
+  do found = read_line_bytes(files, print_out, where);
+  while (found.empty() || found[0] != marker[0] ||  // most lines differ in their first character
+         left_part_view(found, static_cast<std::int16_t>(marker.size()), where) != marker);
+  line.assign(*files.store, found, where);
 }
 
 float decode_from(const text& line, std::int16_t column, failure_place where) {

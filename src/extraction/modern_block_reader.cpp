@@ -24,7 +24,8 @@ enum class marker_start { first_column, after_blanks };
 
 bool begins_with(std::string_view line, std::string_view marker, marker_start start) {
   if (start == marker_start::after_blanks) line = trim_leading_blanks(line);
-  return line.substr(0, marker.size()) == marker;
+  // Most lines differ in their first character: those need no comparison of the rest.
+  return !line.empty() && line[0] == marker[0] && line.starts_with(marker);
 }
 
 bool only_blanks(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
@@ -43,9 +44,9 @@ void read_into(run_files& files, text& line, failure_place where) {
 void read_to_marker(run_files& files, text& line, std::string_view marker, marker_start start,
                     failure_place where) {
   for (;;) {
-    read_into(files, line, where);
-    if (begins_with(line.view(), marker, start)) return;
-    if (is_ingredient_heading(line.view())) fail_run(failure_number::read_past_end, where);
+    const std::string_view found = read_line_bytes(files, print_out, where, line_rules::modern);
+    if (begins_with(found, marker, start)) return line.assign(*files.store, found, where);
+    if (is_ingredient_heading(found)) fail_run(failure_number::read_past_end, where);
   }
 }
 
@@ -112,11 +113,15 @@ bool is_first_run_line(std::string_view line) {
 }
 
 bool find_case_heading(run_files& files, text& line) {
-  do {
+  for (;;) {
     if (at_end_of_file(files, print_out, failure_place::search_case_heading)) return false;
-    read_into(files, line, failure_place::search_case_heading);
-  } while (!is_ingredient_heading(line.view()));
-  return true;
+    const std::string_view found = read_line_bytes(files, print_out, failure_place::search_case_heading,
+                                                   line_rules::modern);
+    if (is_ingredient_heading(found)) {
+      line.assign(*files.store, found, failure_place::search_case_heading);
+      return true;
+    }
+  }
 }
 
 void read_modern_case_block(run_files& files, text& line, case_record& record) {

@@ -11,8 +11,9 @@ constexpr std::string_view blank = " ";
 // Takes the blanks off in one cut rather than one at a time: the same text, without a copy per
 // blank.
 std::string_view trim_leading_blanks(std::string_view t) {
-  const std::size_t blanks = t.find_first_not_of(blank);
-  return blanks == std::string_view::npos ? std::string_view{} : t.substr(blanks);
+  std::size_t blanks = 0;
+  while (blanks < t.size() && t[blanks] == blank[0]) ++blanks;
+  return t.substr(blanks);
 }
 
 text trim_leading_blanks(text t) {
