@@ -11,10 +11,16 @@ void take_room(text_store& store, std::size_t bytes, failure_place where) {
 
 void give_back_room(text_store& store, std::size_t bytes) { store.used -= bytes; }
 
-text::text(text_store& store, std::string_view bytes, failure_place where) : store_(&store) {
-  take_room(store, bytes.size(), where);  // the empty text takes no room
-  bytes_.assign(bytes);
+namespace {
+// The bytes of a new text, once their room is taken (the empty text takes none).
+std::string_view with_room_taken(text_store& store, std::string_view bytes, failure_place where) {
+  take_room(store, bytes.size(), where);
+  return bytes;
 }
+}  // namespace
+
+text::text(text_store& store, std::string_view bytes, failure_place where)
+    : store_(&store), bytes_(with_room_taken(store, bytes, where)) {}
 
 text::text(const text& other) : store_(other.store_) {
   if (other.bytes_.empty()) return;
