@@ -101,6 +101,7 @@ TEST(CaseBlocks, ElevenIngredientsStopTheRunWith9) {
   EXPECT_EQ(first.results, "");
   const tool_run later = run_tool_on(print_out_of({case_block{}, eleven}));
   EXPECT_EQ(later.console, report(9, 221));
+  EXPECT_EQ(later.exit_status, 9);
   EXPECT_EQ(later.results, oxidizer_fuel_heading + oxidizer_fuel_row);
 }
 
