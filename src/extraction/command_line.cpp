@@ -62,7 +62,7 @@ std::string version_text() { return "tornevix " + std::string(tool_version) + "\
 
 std::string refusal_text(std::string_view argument) {
   return "tornevix: '" + std::string(argument) +
-         "' is not an option: tornevix takes no arguments (see --help); run it in the folder "
+         "' is not an option: tornevix takes no arguments but its options (see --help); run it in the folder "
          "that holds PRINT.TXT.\n";
 }
 

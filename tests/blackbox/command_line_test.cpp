@@ -71,7 +71,7 @@ TEST(CommandLine, ArgumentNotTakenStopsWithStatus2BeforeAnyFile) {
     EXPECT_EQ(run.exit_status, 2) << arguments.back();
     EXPECT_EQ(run.console, "");
     const std::string line = "tornevix: '" + (arguments[0] == "--decimal-comma" ? arguments[1] : arguments[0]) +
-                             "' is not an option: tornevix takes no arguments (see --help); run it in "
+                             "' is not an option: tornevix takes no arguments but its options (see --help); run it in "
                              "the folder that holds PRINT.TXT.\n";
     EXPECT_EQ(run.errors, line);
     expect_folder_untouched(folder, run);
