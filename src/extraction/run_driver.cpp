@@ -39,25 +39,7 @@ void extract(run_context& run) {
   // The print-out is opened first: when it cannot be, the results file is left untouched.
   open_input_file(run.files, print_out_name, print_out, failure_place::open_print_out);
   open_output_file(run.files, results_file_name, results_file, failure_place::open_results_file);
-  const decimal_mark mark = run.settings.decimal_comma ? decimal_mark::comma : decimal_mark::point;
-  const auto write_rows = [&] {
-    if (run.first_case_counter == 1) write_heading_row(run.files, run.record);
-    run.first_case_counter = run.first_case_counter + 1;
-    write_case_row(run.files, run.record, mark);
-  };
-  run.first_case_counter = 1;
-  if (run.settings.layout == print_out_layout::modern) {
-    while (find_case_heading(run.files, run.current_line)) {
-      read_modern_case_block(run.files, run.current_line, run.record);
-      write_rows();
-    }
-  } else {
-    read_line_into(run.files, print_out, run.current_line, failure_place::discard_first_line);
-    while (!at_end_of_file(run.files, print_out, failure_place::case_pass_test)) {
-      read_case_block(run.files, run.current_line, run.record);
-      write_rows();
-    }
-  }
+  write_results_table(run.files, run.current_line, run.record, run.settings);
   close_all_files(run.files, failure_place::close_files_at_end);
   console_write(run.console, "DONE");
   console_line_end(run.console);
@@ -94,6 +76,28 @@ run_outcome stop_with_report(run_context& run, const run_failure& failure) {
 }
 
 }  // namespace
+
+void write_results_table(run_files& files, text& line, case_record& record, const run_settings& settings) {
+  const decimal_mark mark = settings.decimal_comma ? decimal_mark::comma : decimal_mark::point;
+  float first_case_counter = 1;  // counted as every counter of the tool is
+  const auto write_rows = [&] {
+    if (first_case_counter == 1) write_heading_row(files, record);
+    first_case_counter = first_case_counter + 1;
+    write_case_row(files, record, mark);
+  };
+  if (settings.layout == print_out_layout::modern) {
+    while (find_case_heading(files, line)) {
+      read_modern_case_block(files, line, record);
+      write_rows();
+    }
+  } else {
+    read_line_into(files, print_out, line, failure_place::discard_first_line);
+    while (!at_end_of_file(files, print_out, failure_place::case_pass_test)) {
+      read_case_block(files, line, record);
+      write_rows();
+    }
+  }
+}
 
 run_outcome run_tool(const run_settings& settings) {
   if (!platform::platform_version_supported()) {

@@ -26,8 +26,13 @@ struct run_context {
   console_state console;
   text current_line;
   case_record record;
-  float first_case_counter = 0;
 };
+
+// The case passes, from the open print-out (file 1) to the open results file (file 2): every
+// case block read by the layout's rules and its row written, the heading row after the first.
+// Classic: the print-out's first line is discarded, and the data ending before a block ends the
+// passes. Modern: the passes end when no further case heading is found.
+void write_results_table(run_files& files, text& line, case_record& record, const run_settings& settings);
 
 // How a run ended: the exit status, or a keyboard break (which the process end must pass on).
 struct run_outcome {
