@@ -4,7 +4,7 @@
 # tool's peak resident memory.
 #
 # Usage: bench/whole_run.sh [SIZE...]      SIZE: a case count, or a size like 200MB (default: 20MB 200MB)
-# Environment: TOOL (default build-bench/tornevix, built as a Release build when missing),
+# Environment: TOOL (default build-bench/tornevix, brought up to date as a Release build first),
 #              SEED (default 1), REPEAT (timed runs per command, the best counts; default 3).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,10 +13,12 @@ sizes=("$@")
 seed=${SEED:-1}
 repeat=${REPEAT:-3}
 tool=${TOOL:-$top/build-bench/tornevix}
-if [ -z "${TOOL:-}" ] && [ ! -x "$tool" ]; then
-  # GCC 12 warns falsely about overlapping copies inside std::string at -O3 (-Wrestrict).
-  cmake -S "$top" -B "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DTORNEVIX_TESTS=OFF -DTORNEVIX_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+if [ -z "${TOOL:-}" ]; then
+  if [ ! -f "$top/build-bench/CMakeCache.txt" ]; then
+    # GCC 12 warns falsely about overlapping copies inside std::string at -O3 (-Wrestrict).
+    cmake -S "$top" -B "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DTORNEVIX_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+  fi
   cmake --build "$top/build-bench" --target tornevix -j "$(nproc)" >/dev/null
 fi
 tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
