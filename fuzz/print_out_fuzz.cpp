@@ -1,8 +1,8 @@
-// Fuzz target: any bytes as a print-out, through the whole extraction as a run does it: the first
+// Fuzz target: any bytes as a classic print-out, through the run's own case passes: the first
 // line discarded, every case block read and its row written (the heading row after the first).
 // Every input must end either normally or with a failure number of the tool's table at one of its
-// failure places; anything else aborts. Every value read must also come back unchanged from its
-// number text.
+// failure places; anything else aborts. The values the record holds at the end must also come
+// back unchanged from their number text.
 //
 // The print-out is served from memory in small, varying blocks, so that lines cross block edges;
 // the results go to TORNEVIX.TXT in a scratch directory of this process.
@@ -16,8 +16,7 @@
 
 #include "conventions/number_text_form.hpp"
 #include "conventions/numeric_decoding.hpp"
-#include "extraction/case_block_reader.hpp"
-#include "extraction/results_table_writer.hpp"
+#include "extraction/run_driver.hpp"
 
 namespace {
 
@@ -64,21 +63,19 @@ void check_values(const case_record& record) {
   for (float v : record.shifting_values) check_round_trip(v);
 }
 
-// The run driver's loop over the classic layout.
-void extract_classic(run_files& files, std::string_view bytes, std::size_t chunk) {
+// The run's own case passes between its two open files, under `settings`.
+void extract(run_files& files, std::string_view bytes, std::size_t chunk, const run_settings& settings) {
   case_record record;
   text line;
   open_input_memory(files, bytes, chunk, print_out, failure_place::open_print_out);
   open_output_file(files, "TORNEVIX.TXT", results_file, failure_place::open_results_file);
-  line = read_line(files, print_out, failure_place::discard_first_line);
-  bool first = true;
-  while (!at_end_of_file(files, print_out, failure_place::case_pass_test)) {
-    read_case_block(files, line, record);
-    check_values(record);
-    if (first) write_heading_row(files, record);
-    first = false;
-    write_case_row(files, record);
+  try {
+    write_results_table(files, line, record, settings);
+  } catch (const run_failure&) {
+    check_values(record);  // what the last block left in the record, however far it got
+    throw;
   }
+  check_values(record);
   close_all_files(files, failure_place::close_files_at_end);
 }
 
@@ -102,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text_store store;
   run_files files(store);
   try {
-    extract_classic(files, bytes, 1 + size % 7);
+    extract(files, bytes, 1 + size % 7, run_settings{});
   } catch (const run_failure& failure) {
     if (!in_failure_table(failure.number) || !is_failure_place(failure.location)) std::abort();
   }
