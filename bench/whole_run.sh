@@ -15,9 +15,7 @@ repeat=${REPEAT:-3}
 tool=${TOOL:-$top/build-bench/tornevix}
 if [ -z "${TOOL:-}" ]; then
   if [ ! -f "$top/build-bench/CMakeCache.txt" ]; then
-    # GCC 12 warns falsely about overlapping copies inside std::string at -O3 (-Wrestrict).
-    cmake -S "$top" -B "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DTORNEVIX_BENCH=OFF \
-      -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+    cmake -S "$top" -B "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DTORNEVIX_BENCH=OFF >/dev/null
   fi
   cmake --build "$top/build-bench" --target tornevix -j "$(nproc)" >/dev/null
 fi

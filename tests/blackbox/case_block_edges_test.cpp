@@ -39,22 +39,33 @@ std::string heading_for(int count) {
   return row + heading_fields + "\r\n";
 }
 
+// The number text of a small whole number: ' 7 '. (Built by appending: GCC 12 at -O3 warns
+// falsely about " " + std::to_string(...).)
+std::string whole_number_field(int value) {
+  std::string field(1, ' ');
+  field.append(std::to_string(value)).push_back(' ');
+  return field;
+}
+
 // The builder's value fields 3 to 43, with the field of `value` written as `instead`.
 std::string value_fields_with(int value, const std::string& instead) {
   std::string row;
-  for (int v = 3; v <= 43; ++v) row += (v == value ? instead : " " + std::to_string(v) + " ") + (v < 43 ? "\t" : "");
+  for (int v = 3; v <= 43; ++v) {
+    row += v == value ? instead : whole_number_field(v);
+    if (v < 43) row += '\t';
+  }
   return row;
 }
 
-std::string row_for(int count, const std::string& value_fields = default_value_fields()) {
+std::string row_for(int count, const std::string& value_fields = value_fields_with(0, "")) {
   std::string row;
-  for (int k = 1; k <= count; ++k) row += " " + std::to_string(k) + " \t";
+  for (int k = 1; k <= count; ++k) row.append(whole_number_field(k)).push_back('\t');
   return row + value_fields + "\r\n";
 }
 
 const std::string default_heading =
     "OXIDIZER" + std::string(29, ' ') + "\tFUEL" + std::string(33, ' ') + "\t" + heading_fields + "\r\n";
-const std::string default_row = " 70 \t 30 \t" + default_value_fields() + "\r\n";
+const std::string default_row = " 70 \t 30 \t" + value_fields_with(0, "") + "\r\n";
 
 std::vector<std::string> rows_of(const std::string& results) {
   std::vector<std::string> rows;
@@ -234,8 +245,8 @@ TEST(CaseBlockEdges, ValueLineOneShortWithATrailingBlankEndsInZero) {
   block.shifting_line = "34 35 36 37 38 39 40 41 42 ";
   const tool_run run = run_tool_on(print_out_of({block}));
   EXPECT_EQ(run.console, done_console);
-  std::string fields = default_value_fields();
-  for (int zero : {13, 23, 33, 43}) fields = replaced(fields, " " + std::to_string(zero) + " ", " 0 ");
+  std::string fields = value_fields_with(0, "");
+  for (int zero : {13, 23, 33, 43}) fields = replaced(fields, whole_number_field(zero), " 0 ");
   EXPECT_EQ(run.results, default_heading + " 70 \t 30 \t" + fields + "\r\n");
 }
 
