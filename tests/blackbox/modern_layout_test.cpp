@@ -69,8 +69,11 @@ TEST(ModernLayout, FixturePrintOutsGiveTheirGoldenResultsFiles) {
 
 // The fixtures carry the quantities of the classic example: the same rows must come out.
 TEST(ModernLayout, SameCasesGiveTheSameRowsAsTheClassicLayout) {
+  // The fixtures hold the example's first two cases.
   const std::string classic = example_file("TORNEVIX.TXT");
-  const std::string rows = classic.substr(classic.find("\r\n") + 2);
+  const std::size_t first_row = classic.find("\r\n") + 2;
+  const std::size_t third_row = classic.find("\r\n", classic.find("\r\n", first_row) + 2) + 2;
+  const std::string rows = classic.substr(first_row, third_row - first_row);
   for (const char* name : {"several_cases_crlf.txt", "several_cases_lf.txt", "decimal_commas.txt",
                            "optional_sections.txt", "continued_name.txt"}) {
     const tool_run run = run_with(fixture(name), {modern});
