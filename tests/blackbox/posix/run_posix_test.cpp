@@ -73,6 +73,8 @@ TEST(StartUp, TooLittleMemoryIsRefusedBeforeAnythingElse) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's own memory needs leave no room for this limit";
 #else
+  if (tool_runs_under_emulator())
+    GTEST_SKIP() << "the emulator keeps the tool's memory in room it reserved up front, beyond the data limit";
   scratch_directory where;
   where.write("PRINT.TXT", "first line\r\n");
   int refused = 0;
