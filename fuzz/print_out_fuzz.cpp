@@ -5,7 +5,7 @@
 // back unchanged from their number text.
 //
 // The print-out is served from memory in small, varying blocks, so that lines cross block edges;
-// the results go to TORNEVIX.TXT in a scratch directory of this process.
+// the results go to TORNEVIX.TXT in a scratch directory of this process (see below).
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -81,21 +81,30 @@ void extract(run_files& files, std::string_view bytes, std::size_t chunk, const 
 
 }  // namespace
 
+// The results file is made in a scratch directory of this process, which is the current one only
+// while an input runs: the fuzzer's own relative paths (corpus, new inputs) keep their meaning.
+// An input that crashes the run is written while the scratch directory is current, so give
+// -artifact_prefix an absolute path (scripts/fuzz.sh does).
+namespace {
+std::filesystem::path start_directory;
+std::filesystem::path scratch_directory;
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static const std::filesystem::path scratch =
+  start_directory = std::filesystem::current_path();
+  scratch_directory =
       std::filesystem::temp_directory_path() / ("tornevix-fuzz-" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(scratch);
-  std::filesystem::current_path(scratch);
+  std::filesystem::create_directories(scratch_directory);
   std::atexit([] {
     std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(scratch, ignored);
+    std::filesystem::remove_all(scratch_directory, ignored);
   });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::filesystem::current_path(scratch_directory);
   text_store store;
   run_files files(store);
   try {
@@ -107,5 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A new file for every input: emptying the old one would make the file system write it out.
   std::error_code ignored;
   std::filesystem::remove("TORNEVIX.TXT", ignored);
+  std::filesystem::current_path(start_directory);
   return 0;
 }
