@@ -8,6 +8,7 @@
 #include "conventions/number_text_layout.hpp"
 #include "conventions/text_lines.hpp"
 #include "conventions/wide_float.hpp"
+#include "conventions/wide_float_u128.hpp"
 
 namespace tornevix {
 
@@ -47,26 +48,68 @@ constexpr std::int32_t nearest_decimal_exponent(std::int32_t b) {
   return nearest_decimal_exponent_with(b, log10_of_two_low);
 }
 
-// The 16 digits of a finite value and their scale.
+// The same for every b a single gives (a = s * 2^b, 1 <= s < 2: b from -149 to 127), looked up.
+constexpr std::int32_t lowest_single_b = -149;
+constexpr std::int32_t highest_single_b = 127;
+struct decimal_exponents {
+  std::int8_t by_b[highest_single_b - lowest_single_b + 1];
+};
+constexpr decimal_exponents decimal_exponent_table = [] {
+  decimal_exponents table{};
+  for (std::int32_t b = lowest_single_b; b <= highest_single_b; ++b)
+    table.by_b[b - lowest_single_b] = static_cast<std::int8_t>(nearest_decimal_exponent(b));
+  return table;
+}();
+
+using wide_detail::table_powers;
+
+// The 16 digits of a finite value and their scale: a whole number below 10^16 is its own digits;
+// any other value is scaled into the window from 10^15 to 10^16 by one power of ten (one
+// rounding), one step more if it fell short (another rounding), and rounded to a whole number.
 number_digits digits_of(float value) {
-  wide_float a = wide_from_single(value);
-  const bool negative = a.negative;
-  a.negative = false;
-  if (a.significand == 0) return {};
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  const bool negative = (bits >> 31) != 0;
+  const std::uint32_t biased = (bits >> 23) & 0xffu;
+  const std::uint32_t fraction = bits & 0x7fffffu;
+  if (biased == 0 && fraction == 0) return {};
+
+  // a = wide_from_single(value), positive: the significand normalised, its exponent.
+  const std::uint64_t integer = biased == 0 ? fraction : (fraction | 0x800000u);
+  const int shift = std::countl_zero(integer);
+  const wide_float a{false, (biased == 0 ? -149 : static_cast<std::int32_t>(biased) - 150) - shift, integer << shift};
 
   const std::int32_t b = a.exponent + 63;  // a = s * 2^b, 1 <= s < 2
-  const std::int32_t d = nearest_decimal_exponent(b);
-  if (d >= 0 && d <= 15 && wide_is_integer(a)) return {negative, wide_integer_magnitude(a), 0};
+  const std::int32_t d = decimal_exponent_table.by_b[b - lowest_single_b];
+  // Below 10^16 and at least 0.5, so the exponent lies from -64 to -11; at -64 (below 1) it is not
+  // a whole number.
+  if (d >= 0 && d <= 15 && a.exponent > -64) {
+    const int fraction_bits = -a.exponent;
+    if ((a.significand & ((std::uint64_t{1} << fraction_bits) - 1)) == 0)
+      return {negative, a.significand >> fraction_bits, 0};
+  }
 
   const std::int32_t k = 15 - d;
-  const power_of_ten_form p = power_of_ten(k);
-  wide_float v = wide_scale(wide_multiply(a, p.m), p.whole);
+  wide_float v;
+  if (k >= 0 && k <= 18) {
+    v = wide_detail::multiply_nonzero(a, table_powers.by_power[k].value);
+  } else {
+    const power_of_ten_form& p = kept_power_of_ten(k).power;
+    v = wide_scale(wide_detail::multiply_nonzero(a, p.m), p.whole);
+  }
   std::int32_t scale = -k;
-  if (wide_compare(v, exact_power_of_ten(15)) < 0) {  // one step into the window, never more
-    v = wide_multiply(v, exact_power_of_ten(1));
+  const wide_float window_start = table_powers.by_power[15].value;
+  if (v.exponent < window_start.exponent ||
+      (v.exponent == window_start.exponent && v.significand < window_start.significand)) {
+    v = wide_detail::multiply_nonzero(v, table_powers.by_power[1].value);  // one step in, never more
     scale -= 1;
   }
-  return {negative, wide_integer_magnitude(wide_round_to_integer(v)), scale};
+  // v lies below 2^54: round off its fraction bits, ties to even (wide_round_to_integer).
+  const int fraction_bits = -v.exponent;
+  const std::uint64_t whole = v.significand >> fraction_bits;
+  const std::uint64_t below = v.significand & ((std::uint64_t{1} << fraction_bits) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
+  const bool up = below > half || (below == half && (whole & 1u) != 0);
+  return {negative, whole + (up ? 1u : 0u), scale};
 }
 
 bool is_finite(float value) {
@@ -113,9 +156,9 @@ int put_decimal_digits(char (&space)[20], std::uint64_t value) {
   return at;
 }
 
-}  // namespace
-
-number_text_chars lay_out_number_text(number_digits value) {
+// The layout of any digit string, digit by digit: for the shapes the number text of a single never
+// has (fewer than 16 digits with a scale, or 17 digits).
+number_text_chars lay_out_digit_by_digit(number_digits value) {
   char digit_space[20];
   const int first = put_decimal_digits(digit_space, value.digits);
   const char* const digits = digit_space + first;
@@ -159,9 +202,157 @@ number_text_chars lay_out_number_text(number_digits value) {
   return result;
 }
 
+// --- the shapes of nearly every text, eight characters at a time ------------------------------
+// A word holds eight characters in the order they are written: the first in its lowest byte. It
+// goes to memory as one store, in that order on either byte order of the machine; nothing is read
+// back from memory, so no load waits for these stores.
+
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big,
+              "words of characters are stored in one of the two byte orders");
+
+constexpr std::uint64_t reversed_bytes(std::uint64_t word) {
+  std::uint64_t reversed = 0;
+  for (int i = 0; i < 8; ++i) reversed |= ((word >> (8 * i)) & 0xffu) << (8 * (7 - i));
+  return reversed;
+}
+static_assert(reversed_bytes(0x0102030405060708u) == 0x0807060504030201u);
+
+void put_word(char* out, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = reversed_bytes(word);
+  std::memcpy(out, &word, sizeof word);
+}
+
+// The 8 decimal digits of `value` (below 10^8), leading zeros included, as values 0..9 one a
+// byte, the first digit in the lowest byte. Split in halves of four digits, then pairs, then
+// digits, each lane at once; the quotients by 100 and 10 are multiplications, exact for the lane
+// values met (below 10^4 and 10^2).
+std::uint64_t eight_digit_values(std::uint32_t value) {
+  const std::uint64_t halves = (value / 10000) | (static_cast<std::uint64_t>(value % 10000) << 32);
+  const std::uint64_t high_pairs = ((halves * 10486) >> 20) & 0x0000007f0000007fu;
+  const std::uint64_t pairs = high_pairs | ((halves - high_pairs * 100) << 16);
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000f000f000f000fu;
+  return tens | ((pairs - tens * 10) << 8);
+}
+
+constexpr std::uint64_t ascii_zeros = 0x3030303030303030u;
+
+constexpr std::uint64_t powers_of_ten[17] = {
+    1u,
+    10u,
+    100u,
+    1000u,
+    10000u,
+    100000u,
+    1000000u,
+    10000000u,
+    100000000u,
+    1000000000u,
+    10000000000u,
+    100000000000u,
+    1000000000000u,
+    10000000000000u,
+    100000000000000u,
+    1000000000000000u,
+    10000000000000000u,
+};
+
+// Number of decimal digits of `value` (below 10^16), 0 counting as one.
+int decimal_digit_count(std::uint64_t value) {
+  const std::uint64_t nonzero = value | 1u;  // the same count, one digit for zero
+  const int bits = 64 - std::countl_zero(nonzero);
+  const int estimate = (bits * 1233) >> 12;  // floor(bits * log10(2)): the count, or one less
+  return estimate + (nonzero < powers_of_ten[estimate] ? 0 : 1);
+}
+
+// The digit string of 0 <= digits < 10^16, sixteen places with leading zeros: `first` the first
+// eight, `second` the last eight, as digit values.
+struct sixteen_digits {
+  std::uint64_t first;
+  std::uint64_t second;
+};
+
+sixteen_digits sixteen_digit_values(std::uint64_t digits) {
+  return {eight_digit_values(static_cast<std::uint32_t>(digits / 100000000)),
+          eight_digit_values(static_cast<std::uint32_t>(digits % 100000000))};
+}
+
+constexpr std::uint64_t sixteen_digit_limit = 10000000000000000u;
+constexpr std::uint64_t fifteen_digit_limit = 1000000000000000u;
+
+// A whole number below 10^16 (scale 0): its digits without the leading zeros.
+number_text_chars lay_out_whole(bool negative, std::uint64_t digits) {
+  const sixteen_digits places = sixteen_digit_values(digits);
+  const int count = decimal_digit_count(digits);
+  const int leading_zeros = 16 - count;
+  // The sixteen places moved down by the leading zeros, as one 128-bit value.
+  const wide_detail::u128 moved = wide_detail::shift_right(
+      {places.second | ascii_zeros, places.first | ascii_zeros}, 8 * leading_zeros);
+  number_text_chars result;
+  result.chars[0] = negative ? '-' : ' ';
+  put_word(result.chars + 1, moved.low);
+  put_word(result.chars + 9, moved.high);
+  result.chars[1 + count] = ' ';
+  result.length = static_cast<std::uint8_t>(count + 2);
+  return result;
+}
+
+// Sixteen digits, 10^15 <= digits < 10^16, with a scale: a point after `before_point` of them
+// (0..15), either in plain notation or after the first digit of an exponent part.
+number_text_chars lay_out_sixteen(bool negative, std::uint64_t digits, std::int32_t scale) {
+  const sixteen_digits places = sixteen_digit_values(digits);
+  // Trailing zeros, counted on the digit values: the last digit is the highest byte.
+  const int trailing_zeros = places.second != 0 ? std::countl_zero(places.second) / 8
+                                                : 8 + std::countl_zero(places.first) / 8;
+  const int kept = 16 - trailing_zeros;  // the first digit is not 0
+  const bool exponent_part = scale > 0 || scale < -16;
+  const int before_point = exponent_part ? 1 : 16 + scale;
+
+  // The seventeen characters: the digits with a point inserted after before_point of them.
+  std::uint64_t first = places.first | ascii_zeros, second = places.second | ascii_zeros;
+  const auto last = static_cast<char>(second >> 56);
+  if (before_point < 8) {
+    const std::uint64_t keep = (std::uint64_t{1} << (8 * before_point)) - 1;
+    second = (second << 8) | (first >> 56);
+    first = (first & keep) | ((first & ~keep) << 8) | (std::uint64_t{'.'} << (8 * before_point));
+  } else {
+    const std::uint64_t keep = (std::uint64_t{1} << (8 * (before_point - 8))) - 1;
+    second = (second & keep) | ((second & ~keep) << 8) | (std::uint64_t{'.'} << (8 * (before_point - 8)));
+  }
+  number_text_chars result;
+  result.chars[0] = negative ? '-' : ' ';
+  put_word(result.chars + 1, first);
+  put_word(result.chars + 9, second);
+  result.chars[17] = last;
+  // The text ends after the last kept digit, or before the point when no digit after it is kept.
+  int end = kept > before_point ? kept + 2 : before_point + 1;
+  if (exponent_part) {
+    const std::int32_t power = scale > 0 ? scale + 15 : -scale - 15;
+    char* out = result.chars + end;
+    out[0] = 'E';
+    out[1] = scale > 0 ? '+' : '-';
+    out[2] = static_cast<char>('0' + power / 100);
+    std::memcpy(out + 3, digit_pairs + static_cast<std::size_t>(power % 100) * 2, 2);
+    end += 5;
+  }
+  result.chars[end] = ' ';
+  result.length = static_cast<std::uint8_t>(end + 1);
+  return result;
+}
+
+number_text_chars lay_out(bool negative, std::uint64_t digits, std::int32_t scale) {
+  if (scale == 0 && digits < sixteen_digit_limit) return lay_out_whole(negative, digits);
+  if (digits >= fifteen_digit_limit && digits < sixteen_digit_limit) return lay_out_sixteen(negative, digits, scale);
+  return lay_out_digit_by_digit({negative, digits, scale});
+}
+
+}  // namespace
+
+number_text_chars lay_out_number_text(number_digits value) { return lay_out(value.negative, value.digits, value.scale); }
+
 number_text_chars number_text(float value, failure_place where) {
   if (!is_finite(value)) fail_run(failure_number::overflow, where);
-  return lay_out_number_text(digits_of(value));
+  const number_digits digits = digits_of(value);
+  return lay_out(digits.negative, digits.digits, digits.scale);
 }
 
 void write_number_item(run_files& files, int file_number, float value, failure_place where,

@@ -6,70 +6,83 @@
 #include <string_view>
 
 #include "conventions/wide_float.hpp"
+#include "conventions/wide_float_u128.hpp"
 
 namespace tornevix {
 
 namespace {
 
-constexpr int most_mantissa_digits = 18;      // so that M < 10^18 is held exactly
-constexpr int exponent_digits_limit = 324;    // beyond this the exponent spoils the number
-constexpr int decimal_exponent_limit = 306;   // |n| above this gives +0
-constexpr std::int32_t table_power_limit = 18;
+constexpr std::ptrdiff_t most_mantissa_digits = 18;  // so that M < 10^18 is held exactly
+constexpr int exponent_digits_limit = 324;           // beyond this the exponent spoils the number
+constexpr int decimal_exponent_limit = 306;          // |n| above this gives +0
+constexpr int table_power_limit = 18;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
-int digit_value(char c) { return c - '0'; }
+std::uint64_t digit_value(char c) { return static_cast<std::uint64_t>(c - '0'); }
 
-// The scale M * 10^n (one rounding), then the rounding to single. M > 0, |n| <= 306.
-wide_float scale_by_power_of_ten(std::uint64_t digits, int n) {
-  const wide_float mantissa = wide_from_integer(digits);
-  const std::int32_t k = n < 0 ? -n : n;
-  if (k <= table_power_limit) {
-    const wide_float power = exact_power_of_ten(k);
-    return n >= 0 ? wide_multiply(mantissa, power) : wide_divide(mantissa, power);
+// The scale M * 10^n (one rounding) and the rounding to single, for M > 0.
+//
+// With a table power, |n| <= 18, the value lies between 10^-18 and 10^36: a normal single always,
+// never beyond the range. Its exact product or quotient is rounded to the wide intermediate (the
+// quotient through the reciprocal of 10^k, to the same bits as a division), then to single.
+float scale_by_table_power(bool negative, std::uint64_t digits, int n) {
+  const int shift = std::countl_zero(digits);
+  const wide_float mantissa{false, -shift, digits << shift};  // wide_from_integer(digits)
+  wide_float value = mantissa;                                // n = 0: times 1 is exact
+  if (n > 0) {
+    value = wide_detail::multiply_nonzero(mantissa, wide_detail::table_powers.by_power[n].value);
+  } else if (n < 0) {
+    const wide_detail::table_power_of_ten& power = wide_detail::table_powers.by_power[-n];
+    value = wide_detail::divide_nonzero_by_reciprocal(mantissa, power.value, power.reciprocal);
   }
-  // 10^k = m * 2^whole: the division or multiplication by m is the one rounding; the power of
-  // two is exact.
-  const power_of_ten_form power = power_of_ten(k);
-  return n > 0 ? wide_scale(wide_multiply(mantissa, power.m), power.whole)
-               : wide_scale(wide_divide(mantissa, power.m), -power.whole);
+  value.negative = negative;
+  return std::bit_cast<float>(wide_detail::normal_single_bits(value));
+}
+
+// Beyond the table, 19 <= |n| <= 306: 10^k = m * 2^whole, the division or multiplication by m is
+// the one rounding; the power of two is exact. The result may leave the single range either way.
+float scale_beyond_table(bool negative, std::uint64_t digits, int n, failure_place where) {
+  const wide_float mantissa = wide_from_integer(digits);
+  const power_of_ten_divisor& power = kept_power_of_ten(n < 0 ? -n : n);
+  wide_float value =
+      n > 0 ? wide_scale(wide_detail::multiply_nonzero(mantissa, power.power.m), power.power.whole)
+            : wide_scale(wide_detail::divide_nonzero_by_reciprocal(mantissa, power.power.m, power.reciprocal),
+                         -power.power.whole);
+  value.negative = negative;
+  const single_rounding single = wide_to_single(value);
+  if (single.overflow) fail_run(failure_number::overflow, where);
+  return single.value;
 }
 
 // Sign, mantissa and exponent, from the first character after the white space.
-float decode_decimal(std::string_view text, failure_place where, accepted_decimal_marks marks) {
-  const bool comma_is_point = marks == accepted_decimal_marks::point_or_comma;
-  std::size_t at = 0;
-  const auto next_is = [&](auto test) { return at < text.size() && test(text[at]); };
-
+float decode_decimal(const char* at, const char* const end, failure_place where, accepted_decimal_marks marks) {
   bool negative = false;
-  if (next_is([](char c) { return c == '+' || c == '-'; })) negative = text[at++] == '-';
+  if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
 
-  int digit_count = 0, fraction_digits = 0;
+  // Every digit goes into M; with more than 18 the number is not taken, so a wrapped M is never used.
   std::uint64_t digits = 0;
-  const auto take_digits = [&](bool after_point) {
-    while (next_is(is_digit)) {
-      if (digit_count < most_mantissa_digits) digits = digits * 10 + static_cast<std::uint64_t>(digit_value(text[at]));
-      ++digit_count;
-      if (after_point) ++fraction_digits;
-      ++at;
-    }
-  };
-  take_digits(false);
-  if (next_is([&](char c) { return c == '.' || (comma_is_point && c == ','); })) {
-    ++at;
-    take_digits(true);
+  const char* const first_digit = at;
+  while (at != end && is_digit(*at)) digits = digits * 10 + digit_value(*at++);
+  std::ptrdiff_t digit_count = at - first_digit;
+  std::ptrdiff_t fraction_digits = 0;
+  if (at != end && (*at == '.' || (*at == ',' && marks == accepted_decimal_marks::point_or_comma))) {
+    const char* const first_fraction_digit = ++at;
+    while (at != end && is_digit(*at)) digits = digits * 10 + digit_value(*at++);
+    fraction_digits = at - first_fraction_digit;
+    digit_count += fraction_digits;
   }
   if (digit_count == 0 || digit_count > most_mantissa_digits) return 0.0f;
 
-  int n = -fraction_digits;
-  if (next_is([](char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; })) {
+  int n = -static_cast<int>(fraction_digits);
+  if (at != end && (*at == 'E' || *at == 'e' || *at == 'D' || *at == 'd')) {
     ++at;
     bool exponent_negative = false;
-    if (next_is([](char c) { return c == '+' || c == '-'; })) exponent_negative = text[at++] == '-';
-    if (!next_is(is_digit)) return 0.0f;  // a letter without digits spoils the number
+    if (at != end && (*at == '+' || *at == '-')) exponent_negative = *at++ == '-';
+    if (at == end || !is_digit(*at)) return 0.0f;  // a letter without digits spoils the number
     int exponent = 0;
-    while (next_is(is_digit)) {
-      exponent = exponent * 10 + digit_value(text[at++]);
+    while (at != end && is_digit(*at)) {
+      exponent = exponent * 10 + static_cast<int>(digit_value(*at++));
       if (exponent > exponent_digits_limit) return 0.0f;
     }
     n += exponent_negative ? -exponent : exponent;
@@ -77,11 +90,8 @@ float decode_decimal(std::string_view text, failure_place where, accepted_decima
   }
 
   if (digits == 0) return negative ? -0.0f : 0.0f;
-  wide_float value = scale_by_power_of_ten(digits, n);
-  value.negative = negative;
-  const single_rounding single = wide_to_single(value);
-  if (single.overflow) fail_run(failure_number::overflow, where);
-  return single.value;
+  if (n >= -table_power_limit && n <= table_power_limit) return scale_by_table_power(negative, digits, n);
+  return scale_beyond_table(negative, digits, n, where);
 }
 
 // Value 0..35 of a radix digit ('0'-'9', then letters of either case), or 36 for anything else.
@@ -123,7 +133,7 @@ float decode_number(std::string_view field, failure_place where, accepted_decima
   while (at < field.size() && (field[at] == ' ' || field[at] == '\t' || field[at] == '\n')) ++at;
   if (at == field.size()) return 0.0f;
   if (field[at] == '&') return decode_radix(field.substr(at + 1));
-  return decode_decimal(field.substr(at), where, marks);
+  return decode_decimal(field.data() + at, field.data() + field.size(), where, marks);
 }
 
 std::int16_t to_text_position(float value, failure_place where) {

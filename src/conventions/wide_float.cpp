@@ -25,10 +25,9 @@ u128 round_off(u128 value, bool sticky, int drop) {
 
 namespace {
 
+using wide_detail::top_bit;
 using wide_detail::u128;
 namespace ops = wide_detail::chosen;
-
-constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
 
 wide_float signed_zero(bool negative) { return {negative, 0, 0}; }
 
@@ -64,28 +63,6 @@ u128 divide_by_small(u128 a, std::uint32_t divisor) {
   }
   return {(quotient[0] << 32) | quotient[1], (quotient[2] << 32) | quotient[3]};
 }
-
-constexpr std::uint64_t powers_of_ten[19] = {
-    1u,
-    10u,
-    100u,
-    1000u,
-    10000u,
-    100000u,
-    1000000u,
-    10000000u,
-    100000000u,
-    1000000000u,
-    10000000000u,
-    100000000000u,
-    1000000000000u,
-    10000000000000u,
-    100000000000000u,
-    1000000000000000u,
-    10000000000000000u,
-    100000000000000000u,
-    1000000000000000000u,
-};
 
 // ln(2) with 128 bits after the point, rounded to nearest (scripts/log2_10_constant.py).
 constexpr u128 ln_2_fraction{0xb17217f7d1cf79abu, 0xc9e3b39803f2f6afu};
@@ -136,15 +113,8 @@ wide_float wide_from_single(float x) {
 }
 
 wide_float wide_multiply(wide_float a, wide_float b) {
-  const bool negative = a.negative != b.negative;
-  if (a.significand == 0 || b.significand == 0) return signed_zero(negative);
-  u128 product = ops::multiply(a.significand, b.significand);  // in [2^126, 2^128)
-  std::int32_t exponent = a.exponent + b.exponent;
-  if ((product.high & top_bit) == 0) {
-    product = wide_detail::shift_left(product, 1);
-    exponent -= 1;
-  }
-  return finish_wide(negative, product, false, exponent);
+  if (a.significand == 0 || b.significand == 0) return signed_zero(a.negative != b.negative);
+  return wide_detail::multiply_nonzero(a, b);
 }
 
 wide_float wide_divide(wide_float a, wide_float b) {
@@ -224,7 +194,7 @@ single_rounding wide_to_single(wide_float a) {
 wide_float log2_of_ten() { return {false, -62, 0xd49a784bcd1b8afeu}; }
 
 wide_float exact_power_of_ten(std::int32_t k) {
-  return wide_from_integer(powers_of_ten[static_cast<std::size_t>(k)]);
+  return wide_detail::table_powers.by_power[static_cast<std::size_t>(k)].value;
 }
 
 namespace {
@@ -254,19 +224,18 @@ power_of_ten_form form_power_of_ten(std::int32_t k) {
 
 // Every power the conversions meet: decoding up to 10^306, the number text of a single from
 // 10^-23 to 10^60. Each costs a series, so they are formed once, on first use, and kept.
-constexpr std::int32_t lowest_kept_power = -64;
-constexpr std::int32_t highest_kept_power = 330;
-
 struct kept_powers {
-  power_of_ten_form by_power[highest_kept_power - lowest_kept_power + 1];
+  power_of_ten_divisor by_power[highest_kept_power_of_ten - lowest_kept_power_of_ten + 1];
 };
 
 const kept_powers& powers_formed_once() {
   static const kept_powers formed = [] {
     kept_powers powers{};
-    for (std::int32_t k = lowest_kept_power; k <= highest_kept_power; ++k)
-      powers.by_power[k - lowest_kept_power] =
+    for (std::int32_t k = lowest_kept_power_of_ten; k <= highest_kept_power_of_ten; ++k) {
+      const power_of_ten_form power =
           k >= 0 && k <= 18 ? power_of_ten_form{exact_power_of_ten(k), 0} : form_power_of_ten(k);
+      powers.by_power[k - lowest_kept_power_of_ten] = {power, ops::reciprocal_of(power.m.significand)};
+    }
     return powers;
   }();
   return formed;
@@ -276,9 +245,12 @@ const kept_powers& powers_formed_once() {
 
 power_of_ten_form power_of_ten(std::int32_t k) {
   if (k >= 0 && k <= 18) return {exact_power_of_ten(k), 0};
-  if (k >= lowest_kept_power && k <= highest_kept_power)
-    return powers_formed_once().by_power[k - lowest_kept_power];
+  if (k >= lowest_kept_power_of_ten && k <= highest_kept_power_of_ten) return kept_power_of_ten(k).power;
   return form_power_of_ten(k);
+}
+
+const power_of_ten_divisor& kept_power_of_ten(std::int32_t k) {
+  return powers_formed_once().by_power[k - lowest_kept_power_of_ten];
 }
 
 }  // namespace tornevix

@@ -59,6 +59,18 @@ struct power_of_ten_form {
 // Precondition: -10000 <= k <= 10000.
 power_of_ten_form power_of_ten(std::int32_t k);
 
+// 10^k as power_of_ten(k) gives it, with the reciprocal of m's significand
+// (wide_detail::chosen::reciprocal_of), with which a division by m needs no division instruction.
+// These are the powers the conversions meet, formed once and kept.
+struct power_of_ten_divisor {
+  power_of_ten_form power;
+  std::uint64_t reciprocal;
+};
+inline constexpr std::int32_t lowest_kept_power_of_ten = -64;
+inline constexpr std::int32_t highest_kept_power_of_ten = 330;
+// Precondition: lowest_kept_power_of_ten <= k <= highest_kept_power_of_ten.
+const power_of_ten_divisor& kept_power_of_ten(std::int32_t k);
+
 // log2(10) rounded to nearest to a 64-bit significand: the factor of the power-of-two method.
 wide_float log2_of_ten();
 
