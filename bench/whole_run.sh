@@ -17,7 +17,7 @@ if [ -z "${TOOL:-}" ]; then
   if [ ! -f "$top/build-bench/CMakeCache.txt" ]; then
     cmake -S "$top" -B "$top/build-bench" -DCMAKE_BUILD_TYPE=Release -DTORNEVIX_BENCH=OFF >/dev/null
   fi
-  cmake --build "$top/build-bench" --target tornevix -j "$(nproc)" >/dev/null
+  log=$(cmake --build "$top/build-bench" --target tornevix -j "$(nproc)" 2>&1) || { printf '%s\n' "$log"; exit 1; }
 fi
 tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
 work=$(mktemp -d "${TMPDIR:-/tmp}/tornevix-bench-XXXXXX")
