@@ -105,17 +105,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::filesystem::current_path(scratch_directory);
-  text_store store;
-  run_files files(store);
-  try {
-    extract(files, bytes, 1 + size % 7, run_settings{});
-  } catch (const run_failure& failure) {
-    if (!in_failure_table(failure.number) || !is_failure_place(failure.location)) std::abort();
+  // Every input is read under both layouts; the decimal mark of the results alternates.
+  for (const print_out_layout layout : {print_out_layout::classic, print_out_layout::modern}) {
+    const run_settings settings{layout, size % 2 == 1};
+    text_store store;
+    run_files files(store);
+    try {
+      extract(files, bytes, 1 + size % 7, settings);
+    } catch (const run_failure& failure) {
+      if (!in_failure_table(failure.number) || !is_failure_place(failure.location)) std::abort();
+    }
+    close_all_files_quietly(files);
+    if (store.used != 0) std::abort();  // every text and file record gave its room back
+    // A new file for every input: emptying the old one would make the file system write it out.
+    std::error_code ignored;
+    std::filesystem::remove("TORNEVIX.TXT", ignored);
   }
-  close_all_files_quietly(files);
-  // A new file for every input: emptying the old one would make the file system write it out.
-  std::error_code ignored;
-  std::filesystem::remove("TORNEVIX.TXT", ignored);
   std::filesystem::current_path(start_directory);
   return 0;
 }
