@@ -87,7 +87,7 @@ TEST(CaseBlocks, ValuesAreTakenInOrderWhateverTheirSpacing) {
   const tool_run run = run_tool_on(print_out_of({block}));
   ASSERT_EQ(run.exit_status, 0) << run.console;
   std::string row = " 70 \t 30 \t 3 \t 4 \t 5 \t 6 \t 8 \t 9 \t 10 \t 11 \t 12 \t 13 \t 0 \t 0 \t";
-  for (int value = 15; value <= 42; ++value) row += " " + std::to_string(value) + " \t";
+  for (int value = 15; value <= 42; ++value) row.append(" ").append(std::to_string(value)).append(" \t");
   row += " 0 \r\n";
   EXPECT_EQ(run.results, oxidizer_fuel_heading + row);
 }

@@ -109,14 +109,10 @@ std::string modern_case(const std::vector<std::string>& ingredient_lines, bool w
 }
 
 std::string ingredient(const std::string& code, const std::string& name, const std::string& weight) {
-  return at_column(std::string(7 - code.size(), ' ') + code + " " + name, 41, weight);
+  std::string line(7 - code.size(), ' ');
+  line.append(code).append(" ").append(name);
+  return at_column(line, 41, weight);
 }
-
-const std::string value_fields = [] {
-  std::string fields;
-  for (int v = 3; v <= 43; ++v) fields += " " + std::to_string(v) + " " + (v < 43 ? "\t" : "");
-  return fields;
-}();
 
 TEST(ModernLayout, IngredientNamesAreTrimmedAndContinued) {
   const tool_run run = run_with(
@@ -129,7 +125,7 @@ TEST(ModernLayout, IngredientNamesAreTrimmedAndContinued) {
       {modern});
   EXPECT_EQ(run.exit_status, 0) << run.console;
   EXPECT_EQ(run.results, "AMMONIUM PERCHLORATE (SMALL PARTICLES) SIZE 20 MICRON\t\tALUMINUM\tPOWDER\t" +
-                             heading_fields + "\r\n 70 \t 20 \t 10 \t 5 \t" + value_fields + "\r\n");
+                             heading_fields + "\r\n 70 \t 20 \t 10 \t 5 \t" + default_value_fields() + "\r\n");
 }
 
 TEST(ModernLayout, EleventhIngredientStopsTheRunWith9) {

@@ -53,7 +53,7 @@ inline std::string print_out_of(const std::vector<case_block>& blocks) {
 // The fields of a case row for the default block values, after the ingredient amounts.
 inline std::string default_value_fields() {
   std::string row;
-  for (int value = 3; value <= 43; ++value) row += " " + std::to_string(value) + (value < 43 ? " \t" : " ");
+  for (int value = 3; value <= 43; ++value) row.append(" ").append(std::to_string(value)).append(value < 43 ? " \t" : " ");
   return row;
 }
 
