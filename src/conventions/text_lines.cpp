@@ -208,19 +208,22 @@ std::string_view read_line_bytes(run_files& files, int file_number, failure_plac
   const bool in_block = end < most && end + 1 < available;  // the byte after the line end is here too
   if (!in_block || (rules == line_rules::classic && end != 0 && from[end - 1] == line_feed))
     return gather_line(record, where, rules);
-  record.next += end + 1;
-  std::string_view line(reinterpret_cast<const char*>(from), end);
+  const std::string_view line(reinterpret_cast<const char*>(from), end);
+  std::size_t after = end + 1;
   if (from[end] == carriage_return) {
-    // The line feeds after the CR may run to the end of the block, and the next block takes its
-    // place: the line is kept apart first.
-    std::size_t last_feed = record.next;
-    while (last_feed < record.count && record.buffer[last_feed] == line_feed) ++last_feed;
-    if (last_feed == record.count) {
+    // The line feeds after the CR, as far as this block holds them (modern: one at most).
+    const std::size_t most_after = rules == line_rules::modern ? std::min(after + 1, available) : available;
+    while (after < most_after && from[after] == line_feed) ++after;
+    if (after == available && !(rules == line_rules::modern && after == end + 2)) {
+      // More line feeds may follow in the next block, which takes this one's place: the line
+      // is kept apart first.
+      record.next += after;
       std::memcpy(record.line_bytes.data(), line.data(), line.size());
-      line = {record.line_bytes.data(), line.size()};
+      skip_line_feeds_after_carriage_return(record, where, rules);
+      return {record.line_bytes.data(), line.size()};
     }
-    skip_line_feeds_after_carriage_return(record, where, rules);
   }
+  record.next += after;
   return line;
 }
 
