@@ -1,5 +1,4 @@
 #include "support/run_tool.hpp"
-
 #include "support/run_tool_posix.hpp"
 
 #include <fcntl.h>
@@ -20,6 +19,9 @@
 #ifndef TORNEVIX_EXECUTABLE
 #error "TORNEVIX_EXECUTABLE must name the built tool"
 #endif
+#ifndef TORNEVIX_TOOL_EMULATOR
+#error "TORNEVIX_TOOL_EMULATOR must name the emulator that runs the tool, or be empty"
+#endif
 
 namespace tornevix::testing {
 
@@ -28,19 +30,17 @@ namespace {
 constexpr uid_t nobody = 65534;
 
 // The emulator that runs the tool, then its arguments, when it is built for another processor:
-// TORNEVIX_TOOL_EMULATOR holds them separated by '|'.
+// TORNEVIX_TOOL_EMULATOR holds them separated by '|' (empty for a native build).
 const std::vector<std::string>& emulator_command() {
   static const std::vector<std::string> command = [] {
     std::vector<std::string> parts;
-#ifdef TORNEVIX_TOOL_EMULATOR
     const std::string joined = TORNEVIX_TOOL_EMULATOR;
-    for (std::size_t start = 0;;) {
+    for (std::size_t start = 0; !joined.empty();) {
       const std::size_t bar = joined.find('|', start);
       parts.push_back(joined.substr(start, bar - start));
       if (bar == std::string::npos) break;
       start = bar + 1;
     }
-#endif
     return parts;
   }();
   return command;
@@ -140,6 +140,7 @@ std::string terminal_console_of_run(const scratch_directory& where, int columns)
   size.ws_row = 24;
   size.ws_col = static_cast<unsigned short>(columns);
   int terminal = -1;
+  emulator_command();  // read before the fork
   const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
   if (pid < 0) throw std::runtime_error("no terminal for the tool");
   if (pid == 0) {
@@ -172,6 +173,7 @@ started_tool start_tool(const scratch_directory& where, run_options options) {
   int console[2];
   int errors[2];
   if (::pipe(console) != 0 || ::pipe(errors) != 0) throw std::runtime_error("no pipe for the console");
+  emulator_command();  // read before the fork
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("cannot start the tool");
   if (pid == 0) become_tool(where, options, console[1], errors[1], tool);
