@@ -66,6 +66,9 @@ std::vector<float> values_of_all_exponents() {
 
 const std::vector<float> all_exponent_values = values_of_all_exponents();
 
+// Whole numbers, as amounts and counts often are: written without any scaling.
+const std::vector<float> whole_values = {70.0f, 1000.0f, 12.0f, 2074.0f, 3.0f, 100.0f, -40.0f, 18.0f};
+
 // The texts our results file would hold for `values` (what decoding meets when such a file is
 // read back), and the same without their leading blank, which std::from_chars does not pass over.
 std::vector<std::string> texts_of(const std::vector<float>& values) {
@@ -81,6 +84,9 @@ std::vector<std::string> without_leading_blank(std::vector<std::string> texts) {
 
 const std::vector<std::string> short_field = {"3450.12"};
 const std::vector<std::string> exponent_field = {"-1.234E-02"};
+// Fields as a print-out holds them: amounts, densities, pressures, ratios; and whole numbers.
+const std::vector<std::string> print_out_fields = {"3450.12", "-52.31", "3.2145E-02", "1000.00", "68.000"};
+const std::vector<std::string> whole_fields = {"70", "1000", "12", "2074", "3"};
 const std::vector<std::string> all_exponent_texts = texts_of(all_exponent_values);
 const std::vector<std::string> realistic_texts = texts_of(realistic_values);
 
@@ -141,6 +147,10 @@ BENCHMARK_CAPTURE(decode_texts, short_field, &short_field);
 BENCHMARK_CAPTURE(from_chars_texts, short_field, &short_field);
 BENCHMARK_CAPTURE(decode_texts, exponent_field, &exponent_field);
 BENCHMARK_CAPTURE(from_chars_texts, exponent_field, &exponent_field);
+BENCHMARK_CAPTURE(decode_texts, print_out_fields, &print_out_fields);
+BENCHMARK_CAPTURE(from_chars_texts, print_out_fields, &print_out_fields);
+BENCHMARK_CAPTURE(decode_texts, whole_fields, &whole_fields);
+BENCHMARK_CAPTURE(from_chars_texts, whole_fields, &whole_fields);
 BENCHMARK_CAPTURE(decode_texts, realistic_texts, &realistic_texts);
 BENCHMARK_CAPTURE(from_chars_texts, realistic_texts, &realistic_texts);
 BENCHMARK_CAPTURE(decode_texts, all_exponent_texts, &all_exponent_texts);
@@ -150,6 +160,8 @@ BENCHMARK_CAPTURE(number_text_values, realistic, &realistic_values);
 BENCHMARK_CAPTURE(to_chars_values, realistic_shortest, &realistic_values, 0);
 BENCHMARK_CAPTURE(to_chars_values, realistic_general_16, &realistic_values, 16);
 BENCHMARK_CAPTURE(to_chars_values, realistic_general_17, &realistic_values, 17);
+BENCHMARK_CAPTURE(number_text_values, whole, &whole_values);
+BENCHMARK_CAPTURE(to_chars_values, whole_shortest, &whole_values, 0);
 BENCHMARK_CAPTURE(number_text_values, all_exponents, &all_exponent_values);
 BENCHMARK_CAPTURE(to_chars_values, all_exponents_shortest, &all_exponent_values, 0);
 BENCHMARK_CAPTURE(to_chars_values, all_exponents_general_16, &all_exponent_values, 16);

@@ -63,6 +63,23 @@ constexpr decimal_exponents decimal_exponent_table = [] {
 
 using wide_detail::table_powers;
 
+// The power of ten that scales a value of each binade into the window, 10^(15 - d), as one wide
+// value: m with the power of two 2^whole in its exponent (power_of_ten(15 - d), formed by the
+// compiler).
+struct binade_powers {
+  wide_float by_b[highest_single_b - lowest_single_b + 1];
+};
+constexpr binade_powers binade_power_table = [] {
+  binade_powers powers{};
+  for (std::int32_t b = lowest_single_b; b <= highest_single_b; ++b) {
+    const std::int32_t k = 15 - decimal_exponent_table.by_b[b - lowest_single_b];
+    const power_of_ten_form power = k >= 0 && k <= 18 ? power_of_ten_form{table_powers.by_power[k].value, 0}
+                                                      : wide_detail::power_of_ten_by_method(k);
+    powers.by_b[b - lowest_single_b] = {false, power.m.exponent + power.whole, power.m.significand};
+  }
+  return powers;
+}();
+
 // The 16 digits of a finite value and their scale: a whole number below 10^16 is its own digits;
 // any other value is scaled into the window from 10^15 to 10^16 by one power of ten (one
 // rounding), one step more if it fell short (another rounding), and rounded to a whole number.
@@ -73,9 +90,10 @@ number_digits digits_of(float value) {
   const std::uint32_t fraction = bits & 0x7fffffu;
   if (biased == 0 && fraction == 0) return {};
 
-  // a = wide_from_single(value), positive: the significand normalised, its exponent.
+  // a = wide_from_single(value), positive: the significand normalised, its exponent. A normal
+  // single has 40 zeros above its 24 bits.
   const std::uint64_t integer = biased == 0 ? fraction : (fraction | 0x800000u);
-  const int shift = std::countl_zero(integer);
+  const int shift = biased == 0 ? std::countl_zero(integer) : 40;
   const wide_float a{false, (biased == 0 ? -149 : static_cast<std::int32_t>(biased) - 150) - shift, integer << shift};
 
   const std::int32_t b = a.exponent + 63;  // a = s * 2^b, 1 <= s < 2
@@ -88,14 +106,9 @@ number_digits digits_of(float value) {
       return {negative, a.significand >> fraction_bits, 0};
   }
 
+  // v = (a * m, rounded) * 2^whole: the power of two only moves the exponent.
   const std::int32_t k = 15 - d;
-  wide_float v;
-  if (k >= 0 && k <= 18) {
-    v = wide_detail::multiply_nonzero(a, table_powers.by_power[k].value);
-  } else {
-    const power_of_ten_form& p = kept_power_of_ten(k).power;
-    v = wide_scale(wide_detail::multiply_nonzero(a, p.m), p.whole);
-  }
+  wide_float v = wide_detail::multiply_nonzero(a, binade_power_table.by_b[b - lowest_single_b]);
   std::int32_t scale = -k;
   const wide_float window_start = table_powers.by_power[15].value;
   if (v.exponent < window_start.exponent ||
@@ -236,34 +249,6 @@ std::uint64_t eight_digit_values(std::uint32_t value) {
 
 constexpr std::uint64_t ascii_zeros = 0x3030303030303030u;
 
-constexpr std::uint64_t powers_of_ten[17] = {
-    1u,
-    10u,
-    100u,
-    1000u,
-    10000u,
-    100000u,
-    1000000u,
-    10000000u,
-    100000000u,
-    1000000000u,
-    10000000000u,
-    100000000000u,
-    1000000000000u,
-    10000000000000u,
-    100000000000000u,
-    1000000000000000u,
-    10000000000000000u,
-};
-
-// Number of decimal digits of `value` (below 10^16), 0 counting as one.
-int decimal_digit_count(std::uint64_t value) {
-  const std::uint64_t nonzero = value | 1u;  // the same count, one digit for zero
-  const int bits = 64 - std::countl_zero(nonzero);
-  const int estimate = (bits * 1233) >> 12;  // floor(bits * log10(2)): the count, or one less
-  return estimate + (nonzero < powers_of_ten[estimate] ? 0 : 1);
-}
-
 // The digit string of 0 <= digits < 10^16, sixteen places with leading zeros: `first` the first
 // eight, `second` the last eight, as digit values.
 struct sixteen_digits {
@@ -279,18 +264,27 @@ sixteen_digits sixteen_digit_values(std::uint64_t digits) {
 constexpr std::uint64_t sixteen_digit_limit = 10000000000000000u;
 constexpr std::uint64_t fifteen_digit_limit = 1000000000000000u;
 
-// A whole number below 10^16 (scale 0): its digits without the leading zeros.
+constexpr std::uint32_t eight_digit_limit = 100000000u;
+
+// A whole number below 10^16 (scale 0): its digits without the leading zeros, which are counted
+// on the digit values: the first digit is the lowest byte.
 number_text_chars lay_out_whole(bool negative, std::uint64_t digits) {
-  const sixteen_digits places = sixteen_digit_values(digits);
-  const int count = decimal_digit_count(digits);
-  const int leading_zeros = 16 - count;
-  // The sixteen places moved down by the leading zeros, as one 128-bit value.
-  const wide_detail::u128 moved = wide_detail::shift_right(
-      {places.second | ascii_zeros, places.first | ascii_zeros}, 8 * leading_zeros);
   number_text_chars result;
   result.chars[0] = negative ? '-' : ' ';
-  put_word(result.chars + 1, moved.low);
-  put_word(result.chars + 9, moved.high);
+  int count;
+  if (digits < eight_digit_limit) {  // one word: the eight places moved down by the leading zeros
+    const std::uint64_t places = eight_digit_values(static_cast<std::uint32_t>(digits));
+    count = 8 - std::countr_zero(places | (std::uint64_t{1} << 56)) / 8;  // 0 keeps its last digit
+    put_word(result.chars + 1, (places | ascii_zeros) >> (8 * (8 - count)));
+  } else {  // the first eight places hold a digit that is not 0
+    const sixteen_digits places = sixteen_digit_values(digits);
+    count = 16 - std::countr_zero(places.first) / 8;
+    // The sixteen places moved down by the leading zeros, as one 128-bit value.
+    const wide_detail::u128 moved =
+        wide_detail::shift_right({places.second | ascii_zeros, places.first | ascii_zeros}, 8 * (16 - count));
+    put_word(result.chars + 1, moved.low);
+    put_word(result.chars + 9, moved.high);
+  }
   result.chars[1 + count] = ' ';
   result.length = static_cast<std::uint8_t>(count + 2);
   return result;

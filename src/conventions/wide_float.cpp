@@ -39,59 +39,7 @@ wide_float finish_wide(bool negative, u128 value, bool sticky, std::int32_t lowe
   return {negative, lowest_bit_exponent + 64, rounded.low};
 }
 
-// Multiplication of two fixed-point fractions with 128 bits after the point; the product is cut
-// (not rounded) to 128 bits after the point.
-u128 multiply_fractions(u128 a, u128 b) {
-  const u128 high_high = ops::multiply(a.high, b.high);
-  const u128 high_low = ops::multiply(a.high, b.low);
-  const u128 low_high = ops::multiply(a.low, b.high);
-  const u128 low_low = ops::multiply(a.low, b.low);
-  const u128 middle = add(add(u128{0, low_low.high}, u128{0, high_low.low}), u128{0, low_high.low});
-  return add(add(high_high, u128{0, high_low.high}),
-             add(u128{0, low_high.high}, u128{0, middle.high}));
-}
-
-// a / divisor, cut to whole units of the lowest bit. Precondition: 1 <= divisor < 2^32.
-u128 divide_by_small(u128 a, std::uint32_t divisor) {
-  const std::uint64_t limbs[4] = {a.high >> 32, a.high & 0xffffffffu, a.low >> 32, a.low & 0xffffffffu};
-  std::uint64_t quotient[4] = {};
-  std::uint64_t remainder = 0;
-  for (int i = 0; i < 4; ++i) {
-    const std::uint64_t current = (remainder << 32) | limbs[i];
-    quotient[i] = current / divisor;
-    remainder = current % divisor;
-  }
-  return {(quotient[0] << 32) | quotient[1], (quotient[2] << 32) | quotient[3]};
-}
-
-// ln(2) with 128 bits after the point, rounded to nearest (scripts/log2_10_constant.py).
-constexpr u128 ln_2_fraction{0xb17217f7d1cf79abu, 0xc9e3b39803f2f6afu};
-
 }  // namespace
-
-namespace wide_detail {
-
-// The power is computed as e^t, t = f*ln(2)/2 < 0.35, by its series in 128-bit fixed point; the
-// cut-off error of the roughly thirty terms stays near 2^-122, far below the last place of s.
-wide_float two_to_half_fraction(std::uint64_t fraction) {
-  const u128 by_high = ops::multiply(fraction, ln_2_fraction.high);
-  const u128 by_low = ops::multiply(fraction, ln_2_fraction.low);
-  const u128 f_ln_2 = add(by_high, u128{0, by_low.high});
-  const u128 t = wide_detail::shift_right(f_ln_2, 1);
-
-  // h = e^t - 1 = t + t^2/2! + t^3/3! + ...
-  u128 h = t;
-  u128 term = t;
-  for (std::uint32_t n = 2; !(term == u128{}); ++n) {
-    term = divide_by_small(multiply_fractions(term, t), n);
-    h = add(h, term);
-  }
-  // s = 1 + h with the unit in bit 127; the last bit of h goes into the sticky flag.
-  const u128 s = add(u128{top_bit, 0}, wide_detail::shift_right(h, 1));
-  return finish_wide(false, s, (h.low & 1u) != 0, -127);
-}
-
-}  // namespace wide_detail
 
 wide_float wide_from_integer(std::uint64_t magnitude, bool negative) {
   if (magnitude == 0) return signed_zero(negative);
@@ -191,66 +139,27 @@ single_rounding wide_to_single(wide_float a) {
   return {std::bit_cast<float>(bits), false};
 }
 
-wide_float log2_of_ten() { return {false, -62, 0xd49a784bcd1b8afeu}; }
+wide_float log2_of_ten() { return wide_detail::log2_of_ten_value; }
 
 wide_float exact_power_of_ten(std::int32_t k) {
   return wide_detail::table_powers.by_power[static_cast<std::size_t>(k)].value;
 }
 
-namespace {
-
-// The method itself, step by step, for k outside the table.
-power_of_ten_form form_power_of_ten(std::int32_t k) {
-  const std::uint64_t magnitude = static_cast<std::uint64_t>(k < 0 ? -static_cast<std::int64_t>(k) : k);
-  const wide_float x = wide_multiply(wide_from_integer(magnitude, k < 0), log2_of_ten());
-
-  // Split x into whole = floor(x) and the fraction f = x - whole (exact), held as f * 2^64.
-  // 2 < |x| < 2^16 for the k allowed here, so x has between 48 and 62 bits after its point.
-  const int fraction_bits = -x.exponent;
-  const std::uint64_t whole_magnitude = x.significand >> fraction_bits;
-  const std::uint64_t below_point = x.significand & ((std::uint64_t{1} << fraction_bits) - 1);
-  std::uint64_t fraction = below_point << (64 - fraction_bits);
-  std::int64_t whole = static_cast<std::int64_t>(whole_magnitude);
-  if (x.negative) {
-    whole = -whole;
-    if (fraction != 0) {  // floor goes one further down; the fraction becomes 1 - fraction
-      whole -= 1;
-      fraction = 0 - fraction;
-    }
+constexpr kept_powers_of_ten kept_powers = [] {
+  kept_powers_of_ten powers{};
+  for (std::int32_t k = lowest_kept_power_of_ten; k <= highest_kept_power_of_ten; ++k) {
+    const power_of_ten_form power = k >= 0 && k <= 18
+                                        ? power_of_ten_form{wide_detail::table_powers.by_power[k].value, 0}
+                                        : wide_detail::power_of_ten_by_method(k);
+    powers.by_power[k - lowest_kept_power_of_ten] = {power, ops::reciprocal_of(power.m.significand)};
   }
-  const wide_float s = wide_detail::two_to_half_fraction(fraction);
-  return {wide_multiply(s, s), static_cast<std::int32_t>(whole)};
-}
-
-// Every power the conversions meet: decoding up to 10^306, the number text of a single from
-// 10^-23 to 10^60. Each costs a series, so they are formed once, on first use, and kept.
-struct kept_powers {
-  power_of_ten_divisor by_power[highest_kept_power_of_ten - lowest_kept_power_of_ten + 1];
-};
-
-const kept_powers& powers_formed_once() {
-  static const kept_powers formed = [] {
-    kept_powers powers{};
-    for (std::int32_t k = lowest_kept_power_of_ten; k <= highest_kept_power_of_ten; ++k) {
-      const power_of_ten_form power =
-          k >= 0 && k <= 18 ? power_of_ten_form{exact_power_of_ten(k), 0} : form_power_of_ten(k);
-      powers.by_power[k - lowest_kept_power_of_ten] = {power, ops::reciprocal_of(power.m.significand)};
-    }
-    return powers;
-  }();
-  return formed;
-}
-
-}  // namespace
+  return powers;
+}();
 
 power_of_ten_form power_of_ten(std::int32_t k) {
   if (k >= 0 && k <= 18) return {exact_power_of_ten(k), 0};
   if (k >= lowest_kept_power_of_ten && k <= highest_kept_power_of_ten) return kept_power_of_ten(k).power;
-  return form_power_of_ten(k);
-}
-
-const power_of_ten_divisor& kept_power_of_ten(std::int32_t k) {
-  return powers_formed_once().by_power[k - lowest_kept_power_of_ten];
+  return wide_detail::power_of_ten_by_method(k);
 }
 
 }  // namespace tornevix

@@ -61,15 +61,24 @@ power_of_ten_form power_of_ten(std::int32_t k);
 
 // 10^k as power_of_ten(k) gives it, with the reciprocal of m's significand
 // (wide_detail::chosen::reciprocal_of), with which a division by m needs no division instruction.
-// These are the powers the conversions meet, formed once and kept.
 struct power_of_ten_divisor {
   power_of_ten_form power;
   std::uint64_t reciprocal;
 };
+
+// Every power the conversions meet: decoding up to 10^306, the number text of a single from
+// 10^-23 to 10^60. Each costs a series, so they are formed once, by the compiler, and kept.
 inline constexpr std::int32_t lowest_kept_power_of_ten = -64;
 inline constexpr std::int32_t highest_kept_power_of_ten = 330;
+struct kept_powers_of_ten {
+  power_of_ten_divisor by_power[highest_kept_power_of_ten - lowest_kept_power_of_ten + 1];
+};
+extern const kept_powers_of_ten kept_powers;
+
 // Precondition: lowest_kept_power_of_ten <= k <= highest_kept_power_of_ten.
-const power_of_ten_divisor& kept_power_of_ten(std::int32_t k);
+inline const power_of_ten_divisor& kept_power_of_ten(std::int32_t k) {
+  return kept_powers.by_power[k - lowest_kept_power_of_ten];
+}
 
 // log2(10) rounded to nearest to a 64-bit significand: the factor of the power-of-two method.
 wide_float log2_of_ten();
