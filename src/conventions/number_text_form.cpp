@@ -1,5 +1,6 @@
 #include "conventions/number_text_form.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -96,7 +97,8 @@ number_digits digits_of(float value) {
   const int shift = biased == 0 ? std::countl_zero(integer) : 40;
   const wide_float a{false, (biased == 0 ? -149 : static_cast<std::int32_t>(biased) - 150) - shift, integer << shift};
 
-  const std::int32_t b = a.exponent + 63;  // a = s * 2^b, 1 <= s < 2
+  // a = s * 2^b, 1 <= s < 2; every single's b lies in the table (the clamp only tells the compiler).
+  const std::int32_t b = std::clamp(a.exponent + 63, lowest_single_b, highest_single_b);
   const std::int32_t d = decimal_exponent_table.by_b[b - lowest_single_b];
   // Below 10^16 and at least 0.5, so the exponent lies from -64 to -11; at -64 (below 1) it is not
   // a whole number.
