@@ -204,7 +204,8 @@ constexpr wide_float multiply_nonzero(wide_float a, wide_float b) {
 // bits, by multiplications. wide_divide forms a second quotient word q2 from the remainder r of
 // the first, and rounds on q2 and whether a remainder is left after it; all that is decided by r
 // itself: q2 is above 2^63, or equal to it with something left, exactly when 2r > d, and equal to
-// it with nothing left exactly when 2r = d.
+// it with nothing left exactly when 2r = d. (That tie needs d to be a multiple of 2^64, so two
+// significands never meet it; it is kept to the rounding's rule all the same.)
 constexpr wide_float divide_nonzero_by_reciprocal(wide_float a, wide_float b, std::uint64_t v) {
   // Scale the dividend so that the quotient word has its top bit set.
   const bool shift_less = a.significand >= b.significand;

@@ -94,6 +94,22 @@ TEST(WideFloatHardware, DivideMatchesTheX87) {
   EXPECT_EQ(differences, 0);
 }
 
+// The division decoding uses: by the divisor's reciprocal, multiplications only.
+TEST(WideFloatHardware, DivideByReciprocalMatchesTheX87) {
+  operand_source source;
+  int differences = 0;
+  for (int i = 0; i < operation_count; ++i) {
+    const wide_float a = source.value(-300, 300), b = source.value(-300, 300);
+    const wide_float expected = from_long_double(to_long_double(a) / to_long_double(b));
+    const wide_float got =
+        wide_detail::divide_nonzero_by_reciprocal(a, b, wide_detail::chosen::reciprocal_of(b.significand));
+    if (!same(got, expected) && ++differences <= 5)
+      ADD_FAILURE() << std::hex << a.significand << " / " << b.significand << ": got "
+                    << got.significand << " expected " << expected.significand;
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 TEST(WideFloatHardware, ToSingleMatchesTheX87) {
   operand_source source;
   int differences = 0;

@@ -3,7 +3,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,20 @@ const std::vector<TextCase> text_cases = {
     {0x000116c2, " 9.99994610111476E-041 "},   // subnormal nearest 1E-40
     {0x00000001, " 1.401298464324817E-045 "},  // smallest subnormal
     {0x4557a1ec, " 3450.1201171875 "},          // nearest 3450.12: exact in 14 digits
+    // Scaled by 10^18 from the table, and by 10^19 beyond it.
+    {0x3a03126f, " 5.000000237487257E-004 "},  // nearest 5E-4
+    {0x3951b717, " 1.99999994947575E-004 "},   // nearest 2E-4
+    {0x38d1b717, " 9.999999747378752E-005 "},  // nearest 1E-4
+    {0x3f400000, " .75 "},                     // below 1: never whole
+    {0x3f19999a, " .6000000238418579 "},
+    {0x3fc00000, " 1.5 "},
+    {0x4996b43a, " 1234567.25 "},              // seven digits before the point
+    {0x3dfbe76d, " .1230000033974648 "},
+    {0x00400000, " 5.877471754111438E-039 "},  // subnormal
+    {0x2edbe6ff, " 1.000000013351432E-010 "},
+    {0xbd800000, "-6.25E-002 "},
+    {0x597fffff, " 4503599358935040 "},        // largest whole written as it is, below 2^52
+    {0x59800001, " 4503600164241408 "},        // above 2^52: through the scaling, still whole
 };
 
 TEST(NumberText, GivesTheTextOfEachStoredValue) {
@@ -104,6 +120,104 @@ const std::vector<LayoutCase> layout_cases = {
     {{false, 1000000000000000, -160}, " 1E-145 "},                 // three exponent digits
     {{true, 1234567890123456, -60}, "-1.234567890123456E-045 "},
 };
+
+// Whole numbers, one digit to sixteen: every place count, and where a point goes in each word of
+// the sixteen places; and digit strings the number text of a single never has (fewer than 16 digits
+// with a scale, 17 digits), laid out by the same rules.
+const std::vector<LayoutCase> shape_cases = {
+    {{false, 9, 0}, " 9 "},
+    {{false, 10, 0}, " 10 "},
+    {{false, 99999999, 0}, " 99999999 "},                       // eight places: one word
+    {{false, 100000000, 0}, " 100000000 "},                     // nine: both words
+    {{true, 9999999999999999, 0}, "-9999999999999999 "},
+    {{false, 10000000000000000, 0}, " 10000000000000000 "},     // seventeen
+    {{false, 1234567890123456, -9}, " 1234567.890123456 "},      // point in the first word
+    {{false, 1234567890123456, -8}, " 12345678.90123456 "},      // point in the second word
+    {{false, 1234567890123456, -1}, " 123456789012345.6 "},
+    {{false, 1234567890123450, -1}, " 123456789012345 "},        // nothing after the point: no point
+    {{false, 1234567800000000, -8}, " 12345678 "},
+    {{false, 1234567800000000, -9}, " 1234567.8 "},
+    {{false, 1000000000000000, -16}, " .1 "},
+    {{false, 9999999999999999, -16}, " .9999999999999999 "},
+    {{false, 1000000000000000, 1}, " 1E+016 "},
+    {{true, 9999999999999999, 22}, "-9.999999999999999E+037 "},
+    {{false, 1200000000000000, -60}, " 1.2E-045 "},
+    {{false, 1234567890123456, -160}, " 1.234567890123456E-145 "},
+    {{false, 123, -5}, " .00123 "},
+    {{false, 123, -1}, " 12.3 "},
+    {{false, 120, -2}, " 1.2 "},
+    {{false, 5, 3}, " 5E+003 "},
+    {{false, 1, -16}, " .0000000000000001 "},
+    {{false, 1, -17}, " 1E-017 "},
+    {{false, 12345678901234567, -16}, " 1.2345678901234567 "},
+    {{false, 10000000000000000, -16}, " 1 "},
+    {{true, 10000000000000000, 5}, "-1E+021 "},
+};
+
+TEST(NumberTextLayout, EveryShapeOfDigitString) {
+  for (const LayoutCase& c : shape_cases) {
+    EXPECT_EQ(lay_out_number_text(c.digits).view(), c.text) << c.digits.digits << " scale " << c.digits.scale;
+  }
+}
+
+// The layout rules written out with strings: the digits as printed; trailing zeros after a point
+// dropped; plain from scale -16 to 0, with zeros after the point where the digits are fewer than
+// the places; otherwise one digit, the point, the rest and a three-digit exponent.
+std::string layout_by_rules(number_digits value) {
+  const std::string digits = std::to_string(value.digits);
+  const int count = static_cast<int>(digits.size());
+  const auto without_trailing_zeros = [](std::string text) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    return text;
+  };
+  std::string body;
+  if (value.scale == 0) {
+    body = digits;
+  } else if (value.scale > 0 || value.scale < -16) {
+    const std::string rest = without_trailing_zeros(digits.substr(1));
+    const int power = value.scale > 0 ? count + value.scale - 1 : -value.scale - count + 1;
+    char exponent[8];
+    std::snprintf(exponent, sizeof exponent, "E%c%03d", value.scale > 0 ? '+' : '-', power);
+    body = digits.substr(0, 1) + (rest.empty() ? "" : "." + rest) + exponent;
+  } else if (-value.scale <= count) {
+    const auto before_point = static_cast<std::size_t>(count + value.scale);
+    const std::string rest = without_trailing_zeros(digits.substr(before_point));
+    body = digits.substr(0, before_point) + (rest.empty() ? "" : "." + rest);
+  } else {
+    body = "." + std::string(static_cast<std::size_t>(-value.scale - count), '0') + without_trailing_zeros(digits);
+  }
+  return (value.negative ? "-" : " ") + body + " ";
+}
+
+TEST(NumberTextLayout, RandomDigitStringsFollowTheRules) {
+  std::mt19937_64 bits(29u);
+  for (int i = 0; i < 200000; ++i) {
+    const int count = 1 + static_cast<int>(bits() % 17);
+    std::uint64_t low = 1;
+    for (int j = 1; j < count; ++j) low *= 10;
+    std::uint64_t digits = low + bits() % (low * 9);
+    if (i % 3 == 0) digits -= digits % low * (bits() % 2);           // trailing zeros, often many
+    if (i % 7 == 0) digits = low * (1 + bits() % 9);                 // one digit and zeros
+    const std::int32_t scale = static_cast<std::int32_t>(bits() % 100) - 70;
+    const bool exponent_part = scale > 0 || scale < -16;
+    if (count == 17 && exponent_part) continue;                      // beyond 24 characters
+    const number_digits value{(i & 1) != 0, count == 1 && i % 11 == 0 ? 0 : digits, count == 1 && i % 11 == 0 ? 0 : scale};
+    ASSERT_EQ(lay_out_number_text(value).view(), layout_by_rules(value)) << value.digits << " scale " << value.scale;
+  }
+}
+
+// Every whole single below 10^16 is written as its exact integer, whether it is its own digits
+// (below 2^52) or goes through the scaling (2^52 on): across every binade, both ends and between.
+TEST(NumberText, WholeNumbersAreWrittenAsTheirIntegers) {
+  for (std::uint32_t biased = 127; biased <= 127 + 53; ++biased)
+    for (std::uint32_t fraction : {0x000000u, 0x000001u, 0x7fffffu, 0x400000u, 0x123456u, 0x654321u}) {
+      const float value = from_bits((biased << 23) | fraction);
+      if (std::trunc(value) != value || static_cast<double>(value) >= 1e16) continue;
+      const auto integer = static_cast<std::uint64_t>(value);
+      EXPECT_EQ(text_of(value), " " + std::to_string(integer) + " ") << std::hex << bits_of(value);
+      EXPECT_EQ(text_of(-value), "-" + std::to_string(integer) + " ") << std::hex << bits_of(value);
+    }
+}
 
 TEST(NumberTextLayout, PlacesSignPointExponentAndBlank) {
   for (const LayoutCase& c : layout_cases) {

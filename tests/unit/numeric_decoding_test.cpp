@@ -5,15 +5,21 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "conventions/failure_reports.hpp"
 #include "conventions/numeric_decoding.hpp"
+#include "conventions/wide_float.hpp"
+#include "conventions/wide_float_u128.hpp"
 
 namespace tornevix {
 namespace {
 
 using namespace std::string_view_literals;
+using wide_detail::u128;
 
 struct decode_case {
   std::string_view text;
@@ -249,6 +255,174 @@ TEST(NumericDecoding, ValuesBeyondSinglePrecisionStopTheRun) {
                                 "340282356779733662E21", ".000000000000000001E324"})
     expect_overflow_failure(text, failure_place::decode_density_a);
   expect_overflow_failure("1E39", failure_place::decode_chamber_weight);
+}
+
+// --- the scaling: table powers inline, others through the kept powers ----------------------
+
+// What decoding M * 10^n gives, spelled out with the wide operations themselves (wide_divide
+// divides; it is checked against the x87): 10^|n| from the table up to 18, else m * 2^whole; one
+// rounding to the wide intermediate, one to single. `overflow` when the run would stop.
+struct scaled_single {
+  std::uint32_t bits;
+  bool overflow;
+};
+
+scaled_single general_scaling(bool negative, std::uint64_t digits, int n) {
+  if (digits == 0) return {negative ? negative_zero : positive_zero, false};
+  const wide_float mantissa = wide_from_integer(digits);
+  const std::int32_t k = n < 0 ? -n : n;
+  wide_float value;
+  if (k <= 18) {
+    const wide_float power = exact_power_of_ten(k);
+    value = n >= 0 ? wide_multiply(mantissa, power) : wide_divide(mantissa, power);
+  } else {
+    const power_of_ten_form power = power_of_ten(k);
+    value = n > 0 ? wide_scale(wide_multiply(mantissa, power.m), power.whole)
+                  : wide_scale(wide_divide(mantissa, power.m), -power.whole);
+  }
+  value.negative = negative;
+  const single_rounding single = wide_to_single(value);
+  return {single.overflow ? 0u : std::bit_cast<std::uint32_t>(single.value), single.overflow};
+}
+
+scaled_single decoded(std::string_view text) {
+  try {
+    return {decoded_bits(text), false};
+  } catch (const run_failure& failure) {
+    EXPECT_EQ(failure.number, failure_number::overflow) << text;
+    return {0, true};
+  }
+}
+
+std::string digits_text(std::uint64_t digits, int width) {
+  std::string text = std::to_string(digits);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+  return text;
+}
+
+// M * 10^n written in the ways a field may hold it: with an exponent part, and with a point
+// placed so that the exponent part takes the rest (or none is needed).
+void expect_scaling(bool negative, std::uint64_t digits, int n, int width = 0) {
+  const scaled_single expected = general_scaling(negative, digits, n);
+  const std::string sign = negative ? "-" : "";
+  const std::string mantissa = digits_text(digits, width);
+  std::vector<std::string> texts = {sign + mantissa + "E" + std::to_string(n)};
+  if (n < 0 && -n <= static_cast<int>(mantissa.size()))  // point inside the digits, no exponent
+    texts.push_back(sign + mantissa.substr(0, mantissa.size() - static_cast<std::size_t>(-n)) + "." +
+                    mantissa.substr(mantissa.size() - static_cast<std::size_t>(-n)));
+  if (n == 0) texts.push_back(sign + mantissa);
+  // All digits after the point, the exponent making up the difference.
+  texts.push_back(sign + "." + mantissa + "d" + std::to_string(n + static_cast<int>(mantissa.size())));
+  for (const std::string& text : texts) {
+    const scaled_single got = decoded(text);
+    EXPECT_EQ(got.overflow, expected.overflow) << text;
+    EXPECT_EQ(got.bits, expected.bits) << text << std::hex << ": got " << got.bits << ", general " << expected.bits;
+  }
+}
+
+constexpr std::uint64_t eighteen_nines = 999999999999999999u;
+
+// The table reaches 10^18; 10^19 on is the kept powers'. Both sides of that line, with the
+// largest and smallest mantissas, for either sign.
+TEST(NumericDecodingScaling, BothSidesOfTheTableEdgeGiveTheGeneralResult) {
+  for (const int n : {-20, -19, -18, -17, -1, 0, 1, 17, 18, 19, 20})
+    for (const std::uint64_t digits : {std::uint64_t{1}, std::uint64_t{9}, std::uint64_t{10}, eighteen_nines,
+                                       std::uint64_t{123456789012345678}, std::uint64_t{1} << 59,
+                                       (std::uint64_t{1} << 59) - 1, std::uint64_t{16777217}}) {
+      expect_scaling(false, digits, n);
+      expect_scaling(true, digits, n);
+    }
+}
+
+// The extremes of the table powers: 18 nines times 10^18 (below 10^36) and 1 over 10^18, next
+// to their neighbours through the kept powers.
+TEST(NumericDecodingScaling, LargestAndSmallestValuesOfTheTablePowers) {
+  expect_decodes({
+      {"999999999999999999E18", 0x7b4097ceu},  // 10^36 less 10^18, rounded
+      {"1E-18", 0x219392efu},
+      {"1E-19", 0x1fec1e4au},
+      {"-.999999999999999999", 0xbf800000u},   // 18 digits over 10^18: rounds to -1
+      {"000000000000000001E-18", 0x219392efu},
+  });
+  expect_scaling(false, eighteen_nines, 18);
+  expect_scaling(false, eighteen_nines, 19);  // 10^19 = m * 2^whole
+  expect_scaling(true, 1, -18);
+}
+
+// Digits only: n = 0, M taken as it is, one rounding to single; up to 18 digits, leading zeros
+// counting.
+TEST(NumericDecodingScaling, DigitsOnlyFields) {
+  expect_decodes({
+      {"70", 0x428c0000u},
+      {"-2074", 0xc501a000u},
+      {"999999999999999999", 0x5d5e0b6bu},
+      {"000000000000000070", 0x428c0000u},
+      {"0000000000000000070", positive_zero},  // 19 digits
+      {"18446744073709551615", positive_zero},
+      {"16777217", 0x4b800000u},   // 2^24 + 1: tie, to even
+      {"16777219", 0x4b800002u},   // 2^24 + 3: tie, up to even
+      {"33554434", 0x4c000000u},   // 2^25 + 2: tie, to even
+  });
+  for (const std::uint64_t digits : {std::uint64_t{1}, std::uint64_t{16777216}, std::uint64_t{16777217},
+                                     (std::uint64_t{1} << 59) + (std::uint64_t{1} << 35), eighteen_nines})
+    expect_scaling(false, digits, 0);
+}
+
+// Products M * 10^n that lie exactly halfway between two wide values (M * 5^n odd, of 65 bits):
+// the first rounding is a tie and goes to even, then the second rounding to single.
+TEST(NumericDecodingScaling, ExactTiesOfTheWideRoundingGoToEven) {
+  int ties = 0;
+  for (int n = 1; n <= 18; ++n) {
+    std::uint64_t five_to_n = 1;
+    for (int i = 0; i < n; ++i) five_to_n *= 5;
+    // The smallest odd M with M * 5^n at or above 2^64, and the next few odd ones: 65 bits each.
+    std::uint64_t digits = (~std::uint64_t{0} / five_to_n + 1) | 1u;
+    for (int step = 0; step < 4 && digits <= eighteen_nines; ++step, digits += 2) {
+      const u128 product = wide_detail::chosen::multiply(digits, five_to_n);
+      if (product.high != 1) continue;  // not 65 bits
+      ++ties;
+      expect_scaling(false, digits, n);
+      expect_scaling(true, digits, n);
+    }
+  }
+  EXPECT_GE(ties, 40);  // the check did meet the ties it is about
+  expect_decodes({{"5000001E18", 0x68845953u}});
+}
+
+// Values exactly halfway between two singles: the quotient or product is exact in the wide
+// intermediate, and the rounding to single goes to even.
+TEST(NumericDecodingScaling, ExactTiesOfTheSingleRoundingGoToEven) {
+  expect_decodes({
+      {"8388608.5", 0x4b000000u},   // 2^23 + 1/2: down to even
+      {"8388609.5", 0x4b000002u},   // up to even
+      {"4194304.25", 0x4a800000u},  // 2^22 + 1/4
+      {"4194304.75", 0x4a800002u},
+      {"2097152.125", 0x4a000000u},
+      {"2097152.375", 0x4a000002u},
+      {"1048576.0625", 0x49800000u},
+      {"838860.85E1", 0x4b000000u},
+      {"83886085E-1", 0x4b000000u},
+  });
+  for (const std::string_view text : {"8388608.5", "8388609.5", "4194304.25", "4194304.75", "2097152.125",
+                                      "1048576.0625", "524288.03125", "262144.046875"}) {
+    const std::size_t point = text.find('.');
+    const std::string digits = std::string(text.substr(0, point)) + std::string(text.substr(point + 1));
+    expect_scaling(false, std::stoull(digits), -static_cast<int>(text.size() - point - 1));
+  }
+}
+
+// Many mantissas of every length and exponents around and beyond the table, against the general
+// scaling; with leading zeros too, which count as digits.
+TEST(NumericDecodingScaling, RandomFieldsGiveTheGeneralResult) {
+  std::mt19937_64 bits(23u);
+  for (int i = 0; i < 100000; ++i) {
+    const int length = 1 + static_cast<int>(bits() % 18);
+    std::uint64_t limit = 1;
+    for (int j = 0; j < length; ++j) limit *= 10;
+    const std::uint64_t digits = bits() % limit;
+    const int n = (i % 8 == 0) ? static_cast<int>(bits() % 613) - 306 : static_cast<int>(bits() % 61) - 30;
+    expect_scaling((i & 1) != 0, digits, n, (i % 5 == 0) ? length : 0);
+  }
 }
 
 struct position_case {

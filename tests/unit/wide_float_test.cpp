@@ -106,6 +106,70 @@ TEST(WideArithmetic, PortableAndNativeFormsAgree) {
 }
 #endif
 
+// --- division through a reciprocal --------------------------------------------------------
+
+// A divisor's reciprocal is floor((2^128 - 1) / d) - 2^64: checked at the ends of its range and
+// against the division it stands for.
+TEST(WideArithmetic, ReciprocalOfADivisor) {
+  EXPECT_EQ(wide_detail::portable::reciprocal_of(top), all_ones);             // 2^63: 2^65 - 1 - 2^64
+  EXPECT_EQ(wide_detail::portable::reciprocal_of(all_ones), 1u);              // 2^64 - 1: 2^64 + 1 - 2^64
+  EXPECT_EQ(wide_detail::portable::reciprocal_of(top | 1), all_ones - 3);    // 2^63 + 1
+  EXPECT_EQ(wide_detail::portable::reciprocal_of(0xa000000000000000u), 0x9999999999999999u);  // 10
+  std::mt19937_64 bits(11u);
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t d = bits() | top;
+    const std::uint64_t v = wide_detail::portable::reciprocal_of(d);
+    // v is the largest value with (2^64 + v) * d below 2^128: that product does not wrap modulo
+    // 2^128, and one more d makes it wrap.
+    const u128 v_times_d = wide_detail::portable::multiply(v, d);
+    const u128 product = add(v_times_d, u128{d, 0});
+    ASSERT_FALSE(wide_detail::is_below(product, v_times_d)) << std::hex << d;
+    ASSERT_TRUE(wide_detail::is_below(add(product, u128{0, d}), product)) << std::hex << d;
+#if TORNEVIX_HAVE_NATIVE_U128
+    ASSERT_EQ(wide_detail::native::reciprocal_of(d), v) << std::hex << d;
+#endif
+  }
+}
+
+// Quotient and remainder through the reciprocal are those of the division, for both forms: at the
+// largest quotient, the smallest and largest divisors, remainders next to 0 and to d, and where the
+// quotient estimate needs each of its two corrections.
+TEST(WideArithmetic, DivisionByReciprocalIsExact) {
+  const auto check = [](u128 n, std::uint64_t d) {
+    const wide_detail::u64_division expected = wide_detail::portable::divide(n, d);
+    const wide_detail::u64_division portable =
+        wide_detail::portable::divide_by_reciprocal(n, d, wide_detail::portable::reciprocal_of(d));
+    ASSERT_EQ(portable.quotient, expected.quotient) << std::hex << n.high << ' ' << n.low << " / " << d;
+    ASSERT_EQ(portable.remainder, expected.remainder) << std::hex << n.high << ' ' << n.low << " / " << d;
+#if TORNEVIX_HAVE_NATIVE_U128
+    const wide_detail::u64_division native =
+        wide_detail::native::divide_by_reciprocal(n, d, wide_detail::native::reciprocal_of(d));
+    ASSERT_EQ(native.quotient, expected.quotient) << std::hex << n.high << ' ' << n.low << " / " << d;
+    ASSERT_EQ(native.remainder, expected.remainder) << std::hex << n.high << ' ' << n.low << " / " << d;
+#endif
+  };
+  for (const std::uint64_t d : {top, top | 1, all_ones, all_ones - 1, 0xa000000000000000u, 0xde0b6b3a76400000u,
+                                0x8ac7230489e80000u, 0xcd100d8fdaf0105bu}) {
+    check({0, 0}, d);
+    check({0, d - 1}, d);
+    check({0, all_ones}, d);
+    check({d - 1, all_ones}, d);  // the largest quotient
+    check({d - 1, 0}, d);
+    check({d >> 1, d << 63}, d);
+    check({1, 0}, d);
+    for (std::uint64_t q : {std::uint64_t{1}, top, all_ones, top - 1, 0x123456789abcdefu}) {
+      // n = q * d + r for r = 0, 1, d - 1, d / 2: remainders at both ends.
+      const u128 product = wide_detail::portable::multiply(q, d);
+      for (std::uint64_t r : {std::uint64_t{0}, std::uint64_t{1}, d - 1, d / 2, d / 2 + 1}) check(add(product, u128{0, r}), d);
+    }
+  }
+  std::mt19937_64 bits(13u);
+  for (int i = 0; i < 300000; ++i) {
+    const std::uint64_t d = (bits() >> (bits() % 8)) | top | ((i % 5 == 0) ? all_ones >> (bits() % 64) : 0);
+    check({bits() % d, (i % 3 == 0) ? all_ones : bits()}, d);
+  }
+}
+
 // --- conversions in and out ---------------------------------------------------------------
 
 TEST(WideFloat, FromIntegerAndSingleAreExact) {
@@ -175,6 +239,30 @@ TEST(WideFloat, ToSingleBelowTheNormalRangeGivesMultiplesOfTheSmallestSubnormal)
   }
 }
 
+// The inline rounding for values known to round to a normal single gives wide_to_single's bits:
+// ties of the 24-bit rounding both ways, just beside them, the carry into the next binade and out
+// of the normal range's ends (2^-126 and 2^127).
+TEST(WideFloat, NormalSingleBitsAreThoseOfToSingle) {
+  const auto check = [](wide_float a) {
+    const single_rounding expected = wide_to_single(a);
+    ASSERT_FALSE(expected.overflow);
+    EXPECT_EQ(wide_detail::normal_single_bits(a), std::bit_cast<std::uint32_t>(expected.value))
+        << std::hex << a.significand << std::dec << " * 2^" << a.exponent << (a.negative ? " negative" : "");
+  };
+  constexpr std::uint64_t half = std::uint64_t{1} << 39;
+  for (const std::uint64_t significand :
+       {top, top | half, top | (3 * half), top | half | 1, top | (half - 1), all_ones, all_ones - (half - 1),
+        all_ones - half, 0xffffff0000000000u, 0xfffffe8000000000u, 0x8000018000000000u, 0x800000ffffffffffu}) {
+    for (const std::int32_t exponent : {-189, -188, -100, -63, 0, 62, 63}) {
+      check({false, exponent, significand});
+      check({true, exponent, significand});
+    }
+  }
+  std::mt19937_64 bits(19u);
+  for (int i = 0; i < 100000; ++i)
+    check({(i & 1) != 0, static_cast<std::int32_t>(bits() % 253) - 189, bits() | top});
+}
+
 TEST(WideFloat, SinglesSurviveTheRoundTrip) {
   for (std::uint32_t bits : {0x00000001u, 0x00012345u, 0x007fffffu, 0x00800000u, 0x3dcccccdu, 0x3f800000u,
                              0x4b7fffffu, 0x7f7fffffu, 0x80000001u, 0xc2f6e979u, 0xff7fffffu}) {
@@ -227,6 +315,36 @@ TEST(WideFloat, DivideRoundsTheExactQuotientOnce) {
                 {true, c.expected.exponent, c.expected.significand}, "negative quotient");
   }
   expect_wide(wide_divide(wide_from_integer(0), wide_from_integer(5, true)), {true, 0, 0}, "0 / -5");
+}
+
+// The wide quotient through the reciprocal rounds as wide_divide does; it decides the rounding on
+// the remainder of the one quotient word instead of forming a second word.
+TEST(WideFloat, DivideByReciprocalGivesWideDivide) {
+  const auto check = [](wide_float a, wide_float b) {
+    const wide_float expected = wide_divide(a, b);
+    expect_wide(wide_detail::divide_nonzero_by_reciprocal(a, b, wide_detail::chosen::reciprocal_of(b.significand)),
+                expected, "quotient by reciprocal");
+  };
+  struct pair {
+    std::uint64_t a, b;
+  };
+  for (const pair& c : std::initializer_list<pair>{
+           {1u, 3u}, {2u, 3u}, {1u, 10u}, {7u, 7u}, {all_ones - 1, all_ones}, {1u, all_ones}, {all_ones, 1u},
+           {all_ones, top}, {top, all_ones}, {1000000000000000000u, 3u}, {all_ones, top | 1}, {top | 1, top},
+           {123456789012345678u, 1000000000000000000u}, {999999999999999999u, 1000000000000000000u},
+           {1u, 1000000000000000000u}, {3u, 1000u}}) {
+    check(wide_from_integer(c.a), wide_from_integer(c.b));
+    check(wide_from_integer(c.a, true), wide_from_integer(c.b));
+    check(wide_from_integer(c.b), wide_from_integer(c.a, true));
+  }
+  std::mt19937_64 bits(17u);
+  for (int i = 0; i < 300000; ++i) {
+    const std::uint64_t a = bits() >> (bits() % 64) | 1u;
+    const std::uint64_t b = (i % 4 == 0) ? wide_integer_magnitude(exact_power_of_ten(static_cast<std::int32_t>(bits() % 19)))
+                                         : bits() >> (bits() % 64) | 1u;
+    check(wide_scale(wide_from_integer(a, (i & 1) != 0), static_cast<std::int32_t>(bits() % 200) - 100),
+          wide_scale(wide_from_integer(b), static_cast<std::int32_t>(bits() % 200) - 100));
+  }
 }
 
 TEST(WideFloat, ScaleMovesOnlyTheExponent) {
@@ -324,6 +442,33 @@ TEST(PowerOfTen, HalfPowerOfTwoIsTheNearestSixtyFourBitValue) {
            {0x123456789abcdef0u, {false, -63, 0x83319bd34b0dee1fu}},
        })
     expect_wide(wide_detail::two_to_half_fraction(c.fraction), c.expected, "2^(f/2)");
+}
+
+// The table powers, inline, are 10^k exactly, each with the reciprocal of its significand.
+TEST(PowerOfTen, TablePowersCarryTheirReciprocals) {
+  for (std::int32_t k = 0; k <= 18; ++k) {
+    const wide_detail::table_power_of_ten& power = wide_detail::table_powers.by_power[k];
+    expect_wide(power.value, exact_power_of_ten(k), "table power");
+    EXPECT_EQ(power.reciprocal, wide_detail::portable::reciprocal_of(power.value.significand)) << k;
+  }
+}
+
+// The kept powers, formed by the compiler, are what the method gives when run now, for every k
+// kept (both forms of the 128-bit arithmetic run it the same way: the suite runs on each).
+TEST(PowerOfTen, KeptPowersAreTheMethodsValues) {
+  for (std::int32_t k = lowest_kept_power_of_ten; k <= highest_kept_power_of_ten; ++k) {
+    const power_of_ten_divisor& kept = kept_power_of_ten(k);
+    volatile std::int32_t at_run_time = k;  // not folded by the compiler
+    const power_of_ten_form formed = k >= 0 && k <= 18 ? power_of_ten_form{exact_power_of_ten(k), 0}
+                                                       : wide_detail::power_of_ten_by_method(at_run_time);
+    expect_wide(kept.power.m, formed.m, "kept m");
+    EXPECT_EQ(kept.power.whole, formed.whole) << k;
+    EXPECT_EQ(kept.reciprocal, wide_detail::portable::reciprocal_of(formed.m.significand)) << k;
+    expect_wide(power_of_ten(k).m, formed.m, "power_of_ten");
+  }
+  // Outside the kept range the method runs on each call, to the same rule.
+  expect_wide(power_of_ten(-65).m, wide_detail::power_of_ten_by_method(-65).m, "k = -65");
+  expect_wide(power_of_ten(331).m, wide_detail::power_of_ten_by_method(331).m, "k = 331");
 }
 
 // Beyond the table, 10^k is what the power-of-two method gives, which is not the nearest value:
