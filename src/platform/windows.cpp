@@ -122,18 +122,27 @@ void console_clear() {
   ::SetConsoleCursorPosition(out, top_left);
 }
 
-void console_show(std::string_view bytes) {
-  DWORD put = 0;
-  if (!bytes.empty()) ::WriteFile(console_output(), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+namespace {
+// Texts of several lines (the usage text, the hint) end their lines in LF; a Windows console and
+// the files it is redirected to end them in CR LF.
+void show_on(HANDLE where, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t line_feed = bytes.find('\n');
+    const std::string_view piece = bytes.substr(0, line_feed);
+    DWORD put = 0;
+    if (!piece.empty()) ::WriteFile(where, piece.data(), static_cast<DWORD>(piece.size()), &put, nullptr);
+    if (line_feed == std::string_view::npos) return;
+    ::WriteFile(where, "\r\n", 2, &put, nullptr);
+    bytes.remove_prefix(line_feed + 1);
+  }
 }
+}  // namespace
 
-void console_next_line() { console_show("\r\n"); }
+void console_show(std::string_view bytes) { show_on(console_output(), bytes); }
 
-void error_show(std::string_view bytes) {
-  DWORD put = 0;
-  if (!bytes.empty())
-    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-}
+void console_next_line() { console_show("\n"); }
+
+void error_show(std::string_view bytes) { show_on(::GetStdHandle(STD_ERROR_HANDLE), bytes); }
 
 void watch_break_key() { ::SetConsoleCtrlHandler(note_break, TRUE); }
 
