@@ -51,14 +51,18 @@ void read_case_block(run_files& files, text& line, case_record& record) {
     read_into(files, line, failure_place::read_ingredient_line);
     if (line.empty()) break;
     n = n + 1;
-    record.ingredient_lines[ingredient_index(n, failure_place::store_ingredient_line)] = line;
+    // Copied into the record's own text, whose memory serves block after block.
+    record.ingredient_lines[ingredient_index(n, failure_place::store_ingredient_line)].assign(
+        *files.store, line.view(), failure_place::copy_text);
   }
   record.ingredient_count = n;
   for (float i = 1; i <= n; i = i + 1) {
     const std::size_t at = ingredient_index(i, failure_place::index_ingredient);
     const text& ingredient = record.ingredient_lines[at];
-    record.ingredient_names[at] =
-        trim_leading_blanks(left_part(ingredient, name_width, failure_place::cut_ingredient_name));
+    record.ingredient_names[at].assign(
+        *files.store,
+        trim_leading_blanks(left_part_view(ingredient.view(), name_width, failure_place::cut_ingredient_name)),
+        failure_place::trim_blank);
     record.ingredient_amounts[at] =
         decode_from(ingredient, amount_column, failure_place::decode_ingredient_amount);
   }

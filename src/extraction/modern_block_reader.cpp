@@ -79,8 +79,8 @@ void read_ingredients(run_files& files, text& line, case_record& record) {
     const std::string_view name_field = tail_from_view(
         left_part_view(bytes, name_end_column, failure_place::store_modern_ingredient), code_width + 1,
         failure_place::store_modern_ingredient);
-    record.ingredient_lines[at] = line;
-    record.ingredient_names[at] = text(*files.store, trim_blanks(name_field), failure_place::store_modern_ingredient);
+    record.ingredient_lines[at].assign(*files.store, line.view(), failure_place::copy_text);
+    record.ingredient_names[at].assign(*files.store, trim_blanks(name_field), failure_place::store_modern_ingredient);
     record.ingredient_amounts[at] = decode_from(line, amount_column, failure_place::decode_modern_amount);
   }
   record.ingredient_count = n;
