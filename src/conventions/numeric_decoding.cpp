@@ -136,12 +136,7 @@ float decode_number(std::string_view field, failure_place where, accepted_decima
   return decode_decimal(field.data() + at, field.data() + field.size(), where, marks);
 }
 
-std::int16_t to_text_position(float value, failure_place where) {
-  // Positions and counters are whole numbers nearly always: those need no rounding.
-  if (value >= -32768.0f && value <= 32767.0f) {
-    const auto whole = static_cast<std::int16_t>(value);
-    if (static_cast<float>(whole) == value) return whole;
-  }
+std::int16_t to_text_position_by_rounding(float value, failure_place where) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
   if ((bits & 0x7f800000u) == 0x7f800000u) fail_run(failure_number::overflow, where);
   const wide_float whole = wide_round_to_integer(wide_from_single(value));

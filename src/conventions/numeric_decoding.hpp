@@ -20,7 +20,16 @@ float decode_number(std::string_view field, failure_place where,
                     accepted_decimal_marks marks = accepted_decimal_marks::point);
 
 // Rounds `value` to a whole number (ties to even); outside -32768 to 32767, or not finite, stops
-// the run with failure 6 at `where`.
-std::int16_t to_text_position(float value, failure_place where);
+// the run with failure 6 at `where`. The first form takes the values that are not whole numbers.
+std::int16_t to_text_position_by_rounding(float value, failure_place where);
+inline std::int16_t to_text_position(float value, failure_place where) {
+  // Positions and counters are whole numbers nearly always: those need no rounding, and are
+  // taken here, where the caller is.
+  if (value >= -32768.0f && value <= 32767.0f) {
+    const auto whole = static_cast<std::int16_t>(value);
+    if (static_cast<float>(whole) == value) return whole;
+  }
+  return to_text_position_by_rounding(value, where);
+}
 
 }  // namespace tornevix
