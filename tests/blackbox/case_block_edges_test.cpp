@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "support/case_block_checks.hpp"
+#include "support/console_texts.hpp"
 #include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
 
 namespace tornevix::testing {
 namespace {
 
-const std::string start_of_console =
-    "Tornevix team    info@tornevix.example\n\n\nExtracting data...\n\n\n";
 const std::string done_console = start_of_console + "DONE\n";
-
-std::string report(int number, int location) {
-  return start_of_console + "\nError " + std::to_string(number) + "  at pgm-ctr: " +
-         std::to_string(location) + " ";
-}
 
 // `count` ingredient lines "   ING k" with k parts by weight, k = 1 to count.
 std::vector<std::string> ingredients(int count) {
@@ -63,9 +58,6 @@ std::string row_for(int count, const std::string& value_fields = value_fields_wi
   return row + value_fields + "\r\n";
 }
 
-const std::string default_heading =
-    "OXIDIZER" + std::string(29, ' ') + "\tFUEL" + std::string(33, ' ') + "\t" + heading_fields + "\r\n";
-const std::string default_row = " 70 \t 30 \t" + value_fields_with(0, "") + "\r\n";
 
 std::vector<std::string> rows_of(const std::string& results) {
   std::vector<std::string> rows;
@@ -131,31 +123,31 @@ TEST(CaseBlockEdges, MarkerLines) {
   const std::string whole = print_out_of({case_block{}});
   const std::vector<marker_case> cases = {
       {"exactly ***", one([](case_block& b) { b.chamber_marker_line = "***"; }), done_console,
-       default_heading + default_row},
+       default_heading_row + default_case_row},
       {"*** RESULTS", one([](case_block& b) { b.chamber_marker_line = "*** RESULTS"; }), done_console,
-       default_heading + default_row},
+       default_heading_row + default_case_row},
       {"the density line starts with ***",
        one([](case_block& b) { b.density_line = "***" + b.density_line.substr(3); }), done_console,
-       default_heading + default_row},
+       default_heading_row + default_case_row},
       {"*** in the lines counted off after the marker",
        [whole] { return replaced(whole, "*** CHAMBER ***\r\n \r\n", "*** CHAMBER ***\r\n***\r\n"); },
-       done_console, default_heading + default_row},
+       done_console, default_heading_row + default_case_row},
       {"a leading blank before ***", one([](case_block& b) { b.chamber_marker_line = " *** CHAMBER ***"; }),
-       report(62, 250), ""},
+       failure_console(62, 250), ""},
       {"exactly THE MOL for the exhaust", one([](case_block& b) { b.exhaust_weight_line = "THE MOL"; }),
-       done_console, default_heading + " 70 \t 30 \t" + value_fields_with(24, " 0 ") + "\r\n"},
+       done_console, default_heading_row + " 70 \t 30 \t" + value_fields_with(24, " 0 ") + "\r\n"},
       {"THE MOLECULAR WEIGHT",
        one([](case_block& b) { b.chamber_weight_line = at_column("THE MOLECULAR WEIGHT", 39, "14"); }),
-       done_console, default_heading + default_row},
+       done_console, default_heading_row + default_case_row},
       {"THE MOL in the lines counted off after the weight",
        [whole] { return replaced(whole, "\r\n EXHAUST\r\n", "\r\n" + at_column("THE MOL WT", 39, "99") + "\r\n"); },
-       done_console, default_heading + default_row},
+       done_console, default_heading_row + default_case_row},
       // The chamber search passes "THE MO" and takes the exhaust weight line; the exhaust search
       // then finds no marker.
       {"THE MO", one([](case_block& b) { b.chamber_weight_line = at_column("THE MO", 39, "14"); }),
-       report(62, 270), ""},
+       failure_console(62, 270), ""},
       {"the mol", one([](case_block& b) { b.chamber_weight_line = at_column("the mol wt", 39, "14"); }),
-       report(62, 270), ""},
+       failure_console(62, 270), ""},
   };
   for (const marker_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,11 +175,11 @@ TEST(CaseBlockEdges, WhereTheDataEnd) {
       {"the end-of-data mark, then more lines", then("\x1A CASE\r\n \r\n"), done_console},
       {"the end-of-data mark in place of the last line end",
        [](const std::string& all) { return all.substr(0, all.size() - 2) + "\x1A\r\n"; }, done_console},
-      {"one empty line", then("\r\n"), report(62, 210)},
-      {"three lines of blanks", then(" \r\n  \r\n   \r\n"), report(62, 210)},
-      {"four empty lines", then("\r\n\r\n\r\n\r\n"), report(62, 220)},
-      {"five empty lines: no ingredients", then("\r\n\r\n\r\n\r\n\r\n"), report(62, 240)},
-      {"six empty lines: an empty density line", then("\r\n\r\n\r\n\r\n\r\n\r\n"), report(62, 250)},
+      {"one empty line", then("\r\n"), failure_console(62, 210)},
+      {"three lines of blanks", then(" \r\n  \r\n   \r\n"), failure_console(62, 210)},
+      {"four empty lines", then("\r\n\r\n\r\n\r\n"), failure_console(62, 220)},
+      {"five empty lines: no ingredients", then("\r\n\r\n\r\n\r\n\r\n"), failure_console(62, 240)},
+      {"six empty lines: an empty density line", then("\r\n\r\n\r\n\r\n\r\n\r\n"), failure_console(62, 250)},
   };
   const std::string two_blocks = print_out_of({case_block{}, case_block{}});
   for (const end_case& c : cases) {
@@ -195,7 +187,7 @@ TEST(CaseBlockEdges, WhereTheDataEnd) {
     const tool_run run = run_tool_on(c.ending(two_blocks));
     EXPECT_EQ(run.console, c.console);
     EXPECT_EQ(run.exit_status, c.console == done_console ? 0 : 62);
-    EXPECT_EQ(run.results, default_heading + default_row + default_row);
+    EXPECT_EQ(run.results, default_heading_row + default_case_row + default_case_row);
   }
 }
 
@@ -223,14 +215,7 @@ TEST(CaseBlockEdges, ValueLineShortOfValuesStopsWith5) {
       SCOPED_TRACE(std::string(l.name) + " line '" + short_line + "'");
       case_block block;
       block.*l.line = short_line;
-      const tool_run first = run_tool_on(print_out_of({block}));
-      EXPECT_EQ(first.console, report(5, 321));
-      EXPECT_EQ(first.exit_status, 5);
-      EXPECT_EQ(first.results, "");
-      const tool_run later = run_tool_on(print_out_of({case_block{}, block}));
-      EXPECT_EQ(later.console, report(5, 321));
-      EXPECT_EQ(later.exit_status, 5);
-      EXPECT_EQ(later.results, default_heading + default_row);
+      expect_block_stops_the_run(block, 5, 321);
     }
   }
 }
@@ -247,7 +232,7 @@ TEST(CaseBlockEdges, ValueLineOneShortWithATrailingBlankEndsInZero) {
   EXPECT_EQ(run.console, done_console);
   std::string fields = value_fields_with(0, "");
   for (int zero : {13, 23, 33, 43}) fields = replaced(fields, whole_number_field(zero), " 0 ");
-  EXPECT_EQ(run.results, default_heading + " 70 \t 30 \t" + fields + "\r\n");
+  EXPECT_EQ(run.results, default_heading_row + " 70 \t 30 \t" + fields + "\r\n");
 }
 
 // A field beyond single precision stops the run with 6 at the step that decodes it. Fields are
@@ -275,14 +260,7 @@ TEST(CaseBlockEdges, FieldBeyondSinglePrecisionStopsWith6) {
     SCOPED_TRACE(c.where);
     case_block block;
     c.put(block);
-    const tool_run first = run_tool_on(print_out_of({block}));
-    EXPECT_EQ(first.console, report(6, c.location));
-    EXPECT_EQ(first.exit_status, 6);
-    EXPECT_EQ(first.results, "");
-    const tool_run later = run_tool_on(print_out_of({case_block{}, case_block{}, block, case_block{}}));
-    EXPECT_EQ(later.console, report(6, c.location));
-    EXPECT_EQ(later.exit_status, 6);
-    EXPECT_EQ(later.results, default_heading + default_row + default_row);
+    expect_block_stops_the_run(block, 6, c.location, 2);
   }
 }
 

@@ -1,30 +1,13 @@
 // Case blocks of a print-out into rows of the results table, through the built tool.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "support/case_block_checks.hpp"
+#include "support/console_texts.hpp"
 #include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
 
 namespace tornevix::testing {
 namespace {
-
-const std::string start_of_console =
-    "Tornevix team    info@tornevix.example\n\n\nExtracting data...\n\n\n";
-const std::string oxidizer_fuel_heading =
-    "OXIDIZER" + std::string(29, ' ') + "\tFUEL" + std::string(33, ' ') + "\t" + heading_fields + "\r\n";
-const std::string oxidizer_fuel_row = " 70 \t 30 \t" + default_value_fields() + "\r\n";
-
-std::string report(int number, int location) {
-  return start_of_console + "\nError " + std::to_string(number) + "  at pgm-ctr: " +
-         std::to_string(location) + " ";
-}
-
-std::string example_file(const char* name) {
-  std::ifstream in(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(CaseBlocks, ExamplePrintOutGivesItsResultsTable) {
   const tool_run run = run_tool_on(example_file("PRINT.TXT"));
@@ -36,7 +19,7 @@ TEST(CaseBlocks, ExamplePrintOutGivesItsResultsTable) {
 TEST(CaseBlocks, HeadingRowThenOneRowPerBlock) {
   const tool_run run = run_tool_on(print_out_of({case_block{}, case_block{}}));
   EXPECT_EQ(run.console, start_of_console + "DONE\n");
-  EXPECT_EQ(run.results, oxidizer_fuel_heading + oxidizer_fuel_row + oxidizer_fuel_row);
+  EXPECT_EQ(run.results, default_heading_row + default_case_row + default_case_row);
 }
 
 // Far more than one input block and one output buffer: lines and rows cross their edges.
@@ -44,8 +27,8 @@ TEST(CaseBlocks, LargePrintOutGivesEveryRow) {
   const std::vector<case_block> blocks(600);
   const std::string print_out = print_out_of(blocks);
   ASSERT_GT(print_out.size(), 3u * 64 * 1024);
-  std::string expected = oxidizer_fuel_heading;
-  for (std::size_t i = 0; i < blocks.size(); ++i) expected += oxidizer_fuel_row;
+  std::string expected = default_heading_row;
+  for (std::size_t i = 0; i < blocks.size(); ++i) expected += default_case_row;
   const tool_run run = run_tool_on(print_out);
   EXPECT_EQ(run.console, start_of_console + "DONE\n");
   EXPECT_EQ(run.results, expected);
@@ -62,7 +45,7 @@ TEST(CaseBlocks, LaterBlockWithMoreIngredientsShiftsItsRow) {
   case_block three;
   three.ingredient_lines.push_back(at_column("   BINDER", 41, "5"));
   const tool_run run = run_tool_on(print_out_of({case_block{}, three}));
-  EXPECT_EQ(run.results, oxidizer_fuel_heading + oxidizer_fuel_row + " 70 \t 30 \t 5 \t" +
+  EXPECT_EQ(run.results, default_heading_row + default_case_row + " 70 \t 30 \t 5 \t" +
                              default_value_fields() + "\r\n");
 }
 
@@ -89,46 +72,39 @@ TEST(CaseBlocks, ValuesAreTakenInOrderWhateverTheirSpacing) {
   std::string row = " 70 \t 30 \t 3 \t 4 \t 5 \t 6 \t 8 \t 9 \t 10 \t 11 \t 12 \t 13 \t 0 \t 0 \t";
   for (int value = 15; value <= 42; ++value) row.append(" ").append(std::to_string(value)).append(" \t");
   row += " 0 \r\n";
-  EXPECT_EQ(run.results, oxidizer_fuel_heading + row);
+  EXPECT_EQ(run.results, default_heading_row + row);
 }
 
 TEST(CaseBlocks, ElevenIngredientsStopTheRunWith9) {
   case_block eleven;
   eleven.ingredient_lines.assign(11, at_column("   X", 41, "1"));
-  const tool_run first = run_tool_on(print_out_of({eleven}));
-  EXPECT_EQ(first.console, report(9, 221));
-  EXPECT_EQ(first.exit_status, 9);
-  EXPECT_EQ(first.results, "");
-  const tool_run later = run_tool_on(print_out_of({case_block{}, eleven}));
-  EXPECT_EQ(later.console, report(9, 221));
-  EXPECT_EQ(later.exit_status, 9);
-  EXPECT_EQ(later.results, oxidizer_fuel_heading + oxidizer_fuel_row);
+  expect_block_stops_the_run(eleven, 9, 221);
 }
 
 TEST(CaseBlocks, PrintOutEndingInsideABlockStopsWith62) {
   const std::string whole = print_out_of({case_block{}, case_block{}});
   const std::string cut = whole.substr(0, whole.rfind("THE MOL"));  // in the last search
   const tool_run run = run_tool_on(cut);
-  EXPECT_EQ(run.console, report(62, 270));
-  EXPECT_EQ(run.results, oxidizer_fuel_heading + oxidizer_fuel_row);
+  EXPECT_EQ(run.console, failure_console(62, 270));
+  EXPECT_EQ(run.results, default_heading_row + default_case_row);
   const tool_run blank_tail = run_tool_on(whole + "\r\n\r\n");
-  EXPECT_EQ(blank_tail.console, report(62, 210));
-  EXPECT_EQ(blank_tail.results, oxidizer_fuel_heading + oxidizer_fuel_row + oxidizer_fuel_row);
+  EXPECT_EQ(blank_tail.console, failure_console(62, 210));
+  EXPECT_EQ(blank_tail.results, default_heading_row + default_case_row + default_case_row);
 }
 
 TEST(CaseBlocks, ValueLineWithTooFewValuesStopsWith5) {
   case_block block;
   block.frozen_line = "25 26 27 28 29 30 31 32";
   const tool_run run = run_tool_on(print_out_of({case_block{}, block}));
-  EXPECT_EQ(run.console, report(5, 321));
-  EXPECT_EQ(run.results, oxidizer_fuel_heading + oxidizer_fuel_row);
+  EXPECT_EQ(run.console, failure_console(5, 321));
+  EXPECT_EQ(run.results, default_heading_row + default_case_row);
 }
 
 TEST(CaseBlocks, ValueBeyondSinglePrecisionStopsWith6) {
   case_block block;
   block.exhaust_weight_line = at_column("THE MOL WT", 39, "1E39");
   const tool_run run = run_tool_on(print_out_of({block}));
-  EXPECT_EQ(run.console, report(6, 271));
+  EXPECT_EQ(run.console, failure_console(6, 271));
   EXPECT_EQ(run.results, "");
 }
 

@@ -66,4 +66,9 @@ inline const std::string heading_fields =
     "IMPULSESHIFTING\tIS EXSHIFTING\tT*SHIFTING\tP*SHIFTING\tC*SHIFTING\tISP*SHIFTING\t"
     "OPT-EXSHIFTING\tD-ISPSHIFTING\tA*MSHIFTING\tEX-TSHIFTING";
 
+// The heading row and the case row of a print-out of default blocks.
+inline const std::string default_heading_row =
+    "OXIDIZER" + std::string(29, ' ') + "\tFUEL" + std::string(33, ' ') + "\t" + heading_fields + "\r\n";
+inline const std::string default_case_row = " 70 \t 30 \t" + default_value_fields() + "\r\n";
+
 }  // namespace tornevix::testing
