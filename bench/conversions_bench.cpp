@@ -69,6 +69,50 @@ const std::vector<float> all_exponent_values = values_of_all_exponents();
 // Whole numbers, as amounts and counts often are: written without any scaling.
 const std::vector<float> whole_values = {70.0f, 1000.0f, 12.0f, 2074.0f, 3.0f, 100.0f, -40.0f, 18.0f};
 
+// A results table's worth of values, too many for the branch predictor to learn their order:
+// magnitudes from 10^-6 to 10^4 with five significant digits, some negative, one in ten whole.
+// And the print-out fields they come from: fixed notation with two or three decimals, or
+// exponent notation with four, as the print-out writes them.
+std::uint64_t next_pseudo_random(std::uint64_t& state) {
+  state ^= state << 13;
+  state ^= state >> 7;
+  state ^= state << 17;
+  return state;
+}
+
+std::vector<std::string> varied_field_texts() {
+  std::vector<std::string> texts;
+  std::uint64_t state = 0x2545f4914f6cdd1du;
+  for (int i = 0; i < 4096; ++i) {
+    const std::uint64_t r = next_pseudo_random(state);
+    const int decade = static_cast<int>(r % 11) - 6;  // 10^-6 .. 10^4
+    const std::uint64_t mantissa = 10000 + (r >> 8) % 90000;  // five digits
+    const std::string sign = (r >> 40) % 5 == 0 ? "-" : "";
+    std::string digits = std::to_string(mantissa);
+    if ((r >> 44) % 10 == 0) {  // whole
+      texts.push_back(sign + std::to_string(mantissa / 10 % (decade >= 0 ? 10000 : 100)));
+    } else if (decade >= -1 && (r >> 48) % 3 != 0) {  // fixed: d.dddd placed by the decade
+      const auto point = static_cast<std::size_t>(decade + 1);
+      texts.push_back(sign + digits.substr(0, point) + "." + digits.substr(point));
+    } else {
+      const std::string power = std::to_string(decade < 0 ? -decade : decade);
+      texts.push_back(sign + digits.substr(0, 1) + "." + digits.substr(1) + (decade < 0 ? "E-" : "E+") +
+                      (power.size() < 2 ? "0" : "") + power);
+    }
+  }
+  return texts;
+}
+
+const std::vector<std::string> varied_fields = varied_field_texts();
+
+std::vector<float> values_of(const std::vector<std::string>& texts) {
+  std::vector<float> values;
+  for (const std::string& t : texts) values.push_back(decode_number(t, failure_place::write_value_item));
+  return values;
+}
+
+const std::vector<float> varied_values = values_of(varied_fields);
+
 // The texts our results file would hold for `values` (what decoding meets when such a file is
 // read back), and the same without their leading blank, which std::from_chars does not pass over.
 std::vector<std::string> texts_of(const std::vector<float>& values) {
@@ -151,6 +195,8 @@ BENCHMARK_CAPTURE(decode_texts, print_out_fields, &print_out_fields);
 BENCHMARK_CAPTURE(from_chars_texts, print_out_fields, &print_out_fields);
 BENCHMARK_CAPTURE(decode_texts, whole_fields, &whole_fields);
 BENCHMARK_CAPTURE(from_chars_texts, whole_fields, &whole_fields);
+BENCHMARK_CAPTURE(decode_texts, varied_fields, &varied_fields);
+BENCHMARK_CAPTURE(from_chars_texts, varied_fields, &varied_fields);
 BENCHMARK_CAPTURE(decode_texts, realistic_texts, &realistic_texts);
 BENCHMARK_CAPTURE(from_chars_texts, realistic_texts, &realistic_texts);
 BENCHMARK_CAPTURE(decode_texts, all_exponent_texts, &all_exponent_texts);
@@ -160,6 +206,8 @@ BENCHMARK_CAPTURE(number_text_values, realistic, &realistic_values);
 BENCHMARK_CAPTURE(to_chars_values, realistic_shortest, &realistic_values, 0);
 BENCHMARK_CAPTURE(to_chars_values, realistic_general_16, &realistic_values, 16);
 BENCHMARK_CAPTURE(to_chars_values, realistic_general_17, &realistic_values, 17);
+BENCHMARK_CAPTURE(number_text_values, varied, &varied_values);
+BENCHMARK_CAPTURE(to_chars_values, varied_shortest, &varied_values, 0);
 BENCHMARK_CAPTURE(number_text_values, whole, &whole_values);
 BENCHMARK_CAPTURE(to_chars_values, whole_shortest, &whole_values, 0);
 BENCHMARK_CAPTURE(number_text_values, all_exponents, &all_exponent_values);
