@@ -91,6 +91,11 @@ std::string_view tail_from_view(std::string_view s, std::int16_t p, failure_plac
 std::int16_t position_of(std::string_view s, std::string_view t) {
   if (s.empty()) return 0;
   if (t.empty()) return 1;
+  if (t.size() == 1) {  // the blank between values: a short look, no library search
+    for (std::size_t at = 0; at < s.size(); ++at)
+      if (s[at] == t[0]) return static_cast<std::int16_t>(at + 1);
+    return 0;
+  }
   const std::size_t found = s.find(t);
   // A text is at most 32767 bytes, so every position fits.
   return found == std::string_view::npos ? std::int16_t{0} : static_cast<std::int16_t>(found + 1);
