@@ -39,7 +39,7 @@ TEST_F(TextPrimitives, PositionOfSearchesTheWholeText) {
   for (const Case& c : {Case{"12.5 3", " ", 5}, Case{"1  2", " ", 2}, Case{"12.5", " ", 0},
                         Case{"abc", "", 1}, Case{"", "", 0}, Case{"", "a", 0}, Case{"ab", "abc", 0},
                         Case{"abc", "C", 0}, Case{"abcabc", "ca", 3}, Case{"abc", "abc", 1},
-                        Case{"a\tb", "\t", 2}, Case{"aab", "ab", 2}})
+                        Case{"a\tb", "\t", 2}, Case{"aab", "ab", 2}, Case{" a", " ", 1}, Case{"ab ", " ", 3}})
     EXPECT_EQ(position_of(t(c.s), t(c.what)), c.expected) << c.s << " / " << c.what;
 }
 
