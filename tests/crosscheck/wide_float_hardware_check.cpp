@@ -66,48 +66,42 @@ struct operand_source {
 
 constexpr int operation_count = 2'000'000;
 
-TEST(WideFloatHardware, MultiplyMatchesTheX87) {
+// Our operation on random operands against the x87's, every result bit for bit.
+template <typename Ours, typename Hardware>
+void expect_operation_matches_the_x87(const char* sign, Ours ours, Hardware hardware) {
   operand_source source;
   int differences = 0;
   for (int i = 0; i < operation_count; ++i) {
     const wide_float a = source.value(-300, 300), b = source.value(-300, 300);
-    const wide_float expected = from_long_double(to_long_double(a) * to_long_double(b));
-    const wide_float got = wide_multiply(a, b);
+    const wide_float expected = from_long_double(hardware(to_long_double(a), to_long_double(b)));
+    const wide_float got = ours(a, b);
     if (!same(got, expected) && ++differences <= 5)
-      ADD_FAILURE() << std::hex << a.significand << " * " << b.significand << ": got "
+      ADD_FAILURE() << std::hex << a.significand << sign << b.significand << ": got "
                     << got.significand << " expected " << expected.significand;
   }
   EXPECT_EQ(differences, 0);
 }
 
+TEST(WideFloatHardware, MultiplyMatchesTheX87) {
+  expect_operation_matches_the_x87(
+      " * ", [](wide_float a, wide_float b) { return wide_multiply(a, b); },
+      [](long double a, long double b) { return a * b; });
+}
+
 TEST(WideFloatHardware, DivideMatchesTheX87) {
-  operand_source source;
-  int differences = 0;
-  for (int i = 0; i < operation_count; ++i) {
-    const wide_float a = source.value(-300, 300), b = source.value(-300, 300);
-    const wide_float expected = from_long_double(to_long_double(a) / to_long_double(b));
-    const wide_float got = wide_divide(a, b);
-    if (!same(got, expected) && ++differences <= 5)
-      ADD_FAILURE() << std::hex << a.significand << " / " << b.significand << ": got "
-                    << got.significand << " expected " << expected.significand;
-  }
-  EXPECT_EQ(differences, 0);
+  expect_operation_matches_the_x87(
+      " / ", [](wide_float a, wide_float b) { return wide_divide(a, b); },
+      [](long double a, long double b) { return a / b; });
 }
 
 // The division decoding uses: by the divisor's reciprocal, multiplications only.
 TEST(WideFloatHardware, DivideByReciprocalMatchesTheX87) {
-  operand_source source;
-  int differences = 0;
-  for (int i = 0; i < operation_count; ++i) {
-    const wide_float a = source.value(-300, 300), b = source.value(-300, 300);
-    const wide_float expected = from_long_double(to_long_double(a) / to_long_double(b));
-    const wide_float got =
-        wide_detail::divide_nonzero_by_reciprocal(a, b, wide_detail::chosen::reciprocal_of(b.significand));
-    if (!same(got, expected) && ++differences <= 5)
-      ADD_FAILURE() << std::hex << a.significand << " / " << b.significand << ": got "
-                    << got.significand << " expected " << expected.significand;
-  }
-  EXPECT_EQ(differences, 0);
+  expect_operation_matches_the_x87(
+      " / ",
+      [](wide_float a, wide_float b) {
+        return wide_detail::divide_nonzero_by_reciprocal(a, b, wide_detail::chosen::reciprocal_of(b.significand));
+      },
+      [](long double a, long double b) { return a / b; });
 }
 
 TEST(WideFloatHardware, ToSingleMatchesTheX87) {
