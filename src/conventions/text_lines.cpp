@@ -197,8 +197,9 @@ std::string_view gather_line(open_file_record& record, failure_place where, line
 
 }  // namespace
 
-std::string_view read_line_bytes(run_files& files, int file_number, failure_place where, line_rules rules) {
-  open_file_record& record = record_for(files, file_number, file_direction::input, where);
+namespace {
+
+std::string_view next_line_bytes(open_file_record& record, failure_place where, line_rules rules) {
   if (peek_byte(record, where) == end_of_data) fail_run(failure_number::read_past_end, where);
   // Nearly every line lies within the block: its bytes are taken where they are.
   const unsigned char* from = record.buffer.get() + record.next;
@@ -225,6 +226,30 @@ std::string_view read_line_bytes(run_files& files, int file_number, failure_plac
   }
   record.next += after;
   return line;
+}
+
+void keep_opening_line(open_file_record& record, std::string_view line) {
+  if (record.opening_line_count == 3) return;
+  ++record.opening_line_count;
+  std::memcpy(record.opening_lines.data() + record.opening_length, line.data(), line.size());
+  record.opening_length += line.size();
+  record.opening_lines[record.opening_length++] = static_cast<char>(line_feed);
+}
+
+}  // namespace
+
+std::string_view read_line_bytes(run_files& files, int file_number, failure_place where, line_rules rules) {
+  open_file_record& record = record_for(files, file_number, file_direction::input, where);
+  const std::string_view line = next_line_bytes(record, where, rules);
+  keep_opening_line(record, line);
+  return line;
+}
+
+std::string_view opening_lines(const run_files& files, int file_number) {
+  if (!valid_file_number(file_number)) return {};
+  const open_file_record& record = files.by_number[static_cast<std::size_t>(file_number)];
+  if (record.direction != file_direction::input) return {};
+  return {record.opening_lines.data(), record.opening_length};
 }
 
 void read_line_into(run_files& files, int file_number, text& line, failure_place where, line_rules rules) {

@@ -36,6 +36,10 @@ struct open_file_record {
   std::size_t count = 0;     // input: bytes in the block; output: bytes waiting
   std::size_t next = 0;      // input: index of the next byte to take
   std::array<char, 255> line_bytes{};  // input: a line gathered across blocks
+  // Input: the first lines read, each followed by LF, kept for a look at the file's layout.
+  std::array<char, 3 * 256> opening_lines{};
+  std::size_t opening_length = 0;
+  int opening_line_count = 0;
   bool source_exhausted = false;
   // Bytes served from memory instead of a file (tests, fuzzing), `chunk` at a time.
   const unsigned char* memory = nullptr;
@@ -70,6 +74,9 @@ enum class line_rules : std::uint8_t { classic, modern };
 // is failure 62. For lines that are only looked at; they take no room in the text store.
 std::string_view read_line_bytes(run_files& files, int file_number, failure_place where,
                                  line_rules rules = line_rules::classic);
+// The first 3 lines read from input file `file_number` so far, each followed by LF (empty when
+// the file is not open for input).
+std::string_view opening_lines(const run_files& files, int file_number);
 // Reads the next line into `line`, reusing its room; reading when no byte is left is failure 62.
 void read_line_into(run_files& files, int file_number, text& line, failure_place where,
                     line_rules rules = line_rules::classic);

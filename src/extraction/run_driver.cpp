@@ -1,5 +1,6 @@
 #include "extraction/run_driver.hpp"
 
+#include <algorithm>
 #include <new>
 
 #include "extraction/case_block_reader.hpp"
@@ -46,32 +47,26 @@ void extract(run_context& run) {
 }
 
 // Whether the print-out's first lines look like today's layout: an ingredient heading line or a
-// 'Run 1 of' line among its first 3 lines. Anything that goes wrong on the way means no.
-bool print_out_looks_modern() {
-  text_store store;
-  run_files files{store};
-  bool looks_modern = false;
-  try {
-    open_input_file(files, print_out_name, print_out, failure_place::open_print_out);
-    text line;
-    for (int i = 0; i < 3 && !looks_modern; ++i) {
-      if (at_end_of_file(files, print_out, failure_place::open_print_out)) break;
-      read_line_into(files, print_out, line, failure_place::open_print_out, line_rules::modern);
-      looks_modern = is_ingredient_heading(line.view()) || is_first_run_line(line.view());
-    }
-  } catch (const run_failure&) {
+// 'Run 1 of' line among its first 3 lines, split as today's print-outs end their lines (CR LF, CR
+// or LF). The lines the run has read are looked at; the print-out is not opened again.
+bool print_out_looks_modern(std::string_view opening) {
+  for (int line = 0; line < 3 && !opening.empty(); ++line) {
+    const std::size_t end = std::min(opening.find_first_of("\r\n"), opening.size());
+    const std::string_view bytes = opening.substr(0, end);
+    if (is_ingredient_heading(bytes) || is_first_run_line(bytes)) return true;
+    opening.remove_prefix(std::min(end + (opening.substr(end, 2) == "\r\n" ? 2 : 1), opening.size()));
   }
-  close_all_files_quietly(files);
-  return looks_modern;
+  return false;
 }
 
 // The failure stop: every byte written so far goes into the results file, then the report.
 run_outcome stop_with_report(run_context& run, const run_failure& failure) {
+  const bool hint = run.settings.layout == print_out_layout::classic &&
+                    print_out_looks_modern(opening_lines(run.files, print_out));
   close_all_files_quietly(run.files);
   console_line_end(run.console);
   console_write(run.console, failure_report_text(failure.number, failure.location));
-  if (run.settings.layout == print_out_layout::classic && print_out_looks_modern())
-    platform::error_show(modern_layout_hint);
+  if (hint) platform::error_show(modern_layout_hint);
   return {failure.number, false};
 }
 

@@ -142,5 +142,23 @@ TEST(Break, DuringTheExtractionKeepsOnlyDoneFromBeingShown) {
   EXPECT_EQ(run.results, "");
 }
 
+// A print-out that arrives through a named pipe and fails: the hint about today's layout is
+// decided from the lines already read, so the tool never waits on the pipe a second time.
+TEST(Run, FailingPrintOutFromAPipeGetsItsHintWithoutOpeningItAgain) {
+  scratch_directory where;
+  ASSERT_EQ(::mkfifo((where.path / "PRINT.TXT").c_str(), 0600), 0);
+  const started_tool tool = start_tool(where);
+  const int feed = ::open((where.path / "PRINT.TXT").c_str(), O_WRONLY);  // waits for the tool
+  ASSERT_GE(feed, 0);
+  const std::string print_out = "Run 1 of 2\r\n        Code  NAME     WEIGHT\r\n      0 FUEL   1\r\n";
+  ASSERT_EQ(::write(feed, print_out.data(), print_out.size()), static_cast<ssize_t>(print_out.size()));
+  ::close(feed);
+  const tool_run run = finish_tool(tool, where);
+  EXPECT_EQ(run.console, failure_console(62, 210));
+  EXPECT_EQ(run.exit_status, 62);
+  EXPECT_EQ(run.errors,
+            "\nHint: PRINT.TXT looks like a print-out of today's layout; run tornevix --layout=modern to read it.\n");
+}
+
 }  // namespace
 }  // namespace tornevix::testing
