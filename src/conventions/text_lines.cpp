@@ -195,10 +195,6 @@ std::string_view gather_line(open_file_record& record, failure_place where, line
   return {bytes, length};
 }
 
-}  // namespace
-
-namespace {
-
 std::string_view next_line_bytes(open_file_record& record, failure_place where, line_rules rules) {
   if (peek_byte(record, where) == end_of_data) fail_run(failure_number::read_past_end, where);
   // Nearly every line lies within the block: its bytes are taken where they are.
@@ -206,26 +202,20 @@ std::string_view next_line_bytes(open_file_record& record, failure_place where, 
   const std::size_t available = record.count - record.next;
   const std::size_t most = std::min(available, longest_line);
   const std::size_t end = plain_run(from, most, rules);
-  const bool in_block = end < most && end + 1 < available;  // the byte after the line end is here too
-  if (!in_block || (rules == line_rules::classic && end != 0 && from[end - 1] == line_feed))
+  if (end == most || (rules == line_rules::classic && end != 0 && from[end - 1] == line_feed))
     return gather_line(record, where, rules);
-  const std::string_view line(reinterpret_cast<const char*>(from), end);
   std::size_t after = end + 1;
   if (from[end] == carriage_return) {
     // The line feeds after the CR, as far as this block holds them (modern: one at most).
-    const std::size_t most_after = rules == line_rules::modern ? std::min(after + 1, available) : available;
-    while (after < most_after && from[after] == line_feed) ++after;
-    if (after == available && !(rules == line_rules::modern && after == end + 2)) {
-      // More line feeds may follow in the next block, which takes this one's place: the line
-      // is kept apart first.
-      record.next += after;
-      std::memcpy(record.line_bytes.data(), line.data(), line.size());
-      skip_line_feeds_after_carriage_return(record, where, rules);
-      return {record.line_bytes.data(), line.size()};
-    }
+    const std::size_t feeds_end = rules == line_rules::modern ? std::min(after + 1, available) : available;
+    while (after < feeds_end && from[after] == line_feed) ++after;
+    // Line feeds that may go on in the next block, which takes this one's place: the line is
+    // gathered instead.
+    if (after == available && (rules == line_rules::classic || after == end + 1))
+      return gather_line(record, where, rules);
   }
   record.next += after;
-  return line;
+  return {reinterpret_cast<const char*>(from), end};
 }
 
 void keep_opening_line(open_file_record& record, std::string_view line) {
