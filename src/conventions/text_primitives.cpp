@@ -101,6 +101,12 @@ std::int16_t position_of(std::string_view s, std::string_view t) {
   return found == std::string_view::npos ? std::int16_t{0} : static_cast<std::int16_t>(found + 1);
 }
 
+bool begins_with(std::string_view s, std::string_view t) {
+  // Most lines a search passes over differ in their first character: no comparison of the rest.
+  if (t.empty()) return true;
+  return !s.empty() && s[0] == t[0] && s.starts_with(t);
+}
+
 text left_part(const text& s, std::int16_t n, failure_place where) {
   return text_like(s, left_part_view(s.view(), n, where), where);
 }

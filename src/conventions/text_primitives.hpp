@@ -72,6 +72,8 @@ text join_texts(const text& s, std::string_view t, failure_place where);
 std::string_view left_part_view(std::string_view s, std::int16_t n, failure_place where);
 std::string_view tail_from_view(std::string_view s, std::int16_t p, failure_place where);
 std::int16_t position_of(std::string_view s, std::string_view t);
+// Whether s begins with t: texts_equal(left_part(s, length of t), t).
+bool begins_with(std::string_view s, std::string_view t);
 
 // The one-character text of code n, 0 to 255; any other n: failure 5.
 text char_text(text_store& store, std::int16_t n, failure_place where);

@@ -31,8 +31,7 @@ void skip_lines(run_files& files, text& line, int count, failure_place where) {
 void read_to_marker(run_files& files, text& line, std::string_view marker, failure_place where) {
   std::string_view found;
   do found = read_line_bytes(files, print_out, where);
-  while (found.empty() || found[0] != marker[0] ||  // most lines differ in their first character
-         left_part_view(found, static_cast<std::int16_t>(marker.size()), where) != marker);
+  while (!begins_with(found, marker));
   line.assign(*files.store, found, where);
 }
 

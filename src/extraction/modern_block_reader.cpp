@@ -22,10 +22,8 @@ constexpr std::int16_t molecular_weight_column = 39;
 // Where a marker must stand: from the first column, or after the line's leading blanks.
 enum class marker_start { first_column, after_blanks };
 
-bool begins_with(std::string_view line, std::string_view marker, marker_start start) {
-  if (start == marker_start::after_blanks) line = trim_leading_blanks(line);
-  // Most lines differ in their first character: those need no comparison of the rest.
-  return !line.empty() && line[0] == marker[0] && line.starts_with(marker);
+bool holds_marker(std::string_view line, std::string_view marker, marker_start start) {
+  return begins_with(start == marker_start::after_blanks ? trim_leading_blanks(line) : line, marker);
 }
 
 bool only_blanks(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
@@ -45,7 +43,7 @@ void read_to_marker(run_files& files, text& line, std::string_view marker, marke
                     failure_place where) {
   for (;;) {
     const std::string_view found = read_line_bytes(files, print_out, where, line_rules::modern);
-    if (begins_with(found, marker, start)) return line.assign(*files.store, found, where);
+    if (holds_marker(found, marker, start)) return line.assign(*files.store, found, where);
     if (is_ingredient_heading(found)) fail_run(failure_number::read_past_end, where);
   }
 }
@@ -105,11 +103,11 @@ void read_gas_section(run_files& files, text& line, std::span<float> values, flo
 }  // namespace
 
 bool is_ingredient_heading(std::string_view line) {
-  return begins_with(line, "Code", marker_start::after_blanks);
+  return holds_marker(line, "Code", marker_start::after_blanks);
 }
 
 bool is_first_run_line(std::string_view line) {
-  return begins_with(line, "Run 1 of", marker_start::after_blanks);
+  return holds_marker(line, "Run 1 of", marker_start::after_blanks);
 }
 
 bool find_case_heading(run_files& files, text& line) {

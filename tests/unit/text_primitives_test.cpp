@@ -34,6 +34,17 @@ TEST_F(TextPrimitives, TailFromAtEveryEdge) {
   EXPECT_RUN_FAILURE(5, here, tail_from(t(""), 0, here));
 }
 
+TEST_F(TextPrimitives, BeginsWithIsTheLeftPartCompared) {
+  struct Case { std::string_view s, t; bool expected; };
+  for (const Case& c : {Case{"*** RESULTS", "***", true}, Case{"***", "***", true}, Case{" ***", "***", false},
+                        Case{"**", "***", false}, Case{"", "***", false}, Case{"THE MO", "THE MOL", false},
+                        Case{"THE MOLECULAR", "THE MOL", true}, Case{"x", "", true}, Case{"", "", true}}) {
+    EXPECT_EQ(begins_with(c.s, c.t), c.expected) << c.s << " / " << c.t;
+    const std::int16_t length = static_cast<std::int16_t>(c.t.size());
+    EXPECT_EQ(begins_with(c.s, c.t), texts_equal(left_part(t(c.s), length, here), c.t)) << c.s;
+  }
+}
+
 TEST_F(TextPrimitives, PositionOfSearchesTheWholeText) {
   struct Case { std::string_view s, what; std::int16_t expected; };
   for (const Case& c : {Case{"12.5 3", " ", 5}, Case{"1  2", " ", 2}, Case{"12.5", " ", 0},
