@@ -12,6 +12,25 @@ namespace tornevix::platform {
 using file_handle = std::intptr_t;
 inline constexpr file_handle no_file = -1;
 
+// What the system reported, in the tool's own terms; `none` on success. The failure numbers
+// users see are given to these in one table outside this layer.
+enum class os_error : std::uint8_t {
+  none,
+  not_found,          // no such file
+  path_not_found,     // a folder of the path does not exist
+  access_denied,      // permission, read-only, a directory, a file held by another program
+  too_many_open_files,
+  out_of_memory,
+  disk_full,          // no space, quota, or the file-size limit
+  device_fault,       // a read, write, seek or data fault of the device
+  write_protected,
+  drive_not_ready,
+  device_failure,     // a device not recognised, or a general failure
+  broken_pipe,        // the reader of a pipe went away
+  interrupted,        // a break or a termination signal arrived during a blocking call
+  other,
+};
+
 // `failure` is 0 on success, else the tool's failure number for what the system reported.
 struct open_result {
   file_handle handle;
