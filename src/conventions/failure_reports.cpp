@@ -1,5 +1,6 @@
 #include "conventions/failure_reports.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace tornevix {
@@ -34,6 +35,25 @@ void append_framed_number(std::string& out, int value) {
 
 [[noreturn]] void fail_run(int number, failure_place where) {
   throw run_failure{number, location_number(where)};
+}
+
+[[noreturn]] void fail_run_at_next_case(int number, failure_place where) {
+  throw run_failure{number, location_number(where), failure_detail::next_case_began};
+}
+
+[[noreturn]] void fail_run_counting(int number, failure_place where, failure_detail detail, int count) {
+  throw run_failure{number, location_number(where), detail, count};
+}
+
+[[noreturn]] void fail_run_on_field(int number, failure_place where, std::string_view field, int count) {
+  run_failure failure{number, location_number(where), failure_detail::none, count};
+  std::size_t start = 0;
+  while (start < field.size() && (field[start] == ' ' || field[start] == '\t' || field[start] == '\n')) ++start;
+  field.remove_prefix(start);
+  field = field.substr(0, std::min(field.find(' '), failure.field.chars.size()));
+  std::copy(field.begin(), field.end(), failure.field.chars.begin());
+  failure.field.length = static_cast<std::uint8_t>(field.size());
+  throw failure;
 }
 
 std::string failure_report_text(int number, int location) {

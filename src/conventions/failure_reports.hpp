@@ -6,8 +6,10 @@
 // location and two places never share one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tornevix {
 
@@ -110,10 +112,32 @@ enum class failure_place : std::int32_t {
 #undef TORNEVIX_PLACE_ENUM
 };
 
+// What the file mode's words name beyond the number and the place: which value line a short one
+// was, or that a search met the next case's heading rather than the end of the data.
+enum class failure_detail : std::uint8_t {
+  none,
+  next_case_began,
+  chamber_line,
+  exhaust_line,
+  frozen_line,
+  shifting_line,
+};
+
+// The field of the print-out that could not be taken (a value beyond single precision), as much
+// of it as fits.
+struct failure_field {
+  std::array<char, 40> chars{};
+  std::uint8_t length = 0;
+  std::string_view view() const { return {chars.data(), length}; }
+};
+
 // A stopped run: thrown by fail_run and caught once, at the top of the run, which reports it.
 struct run_failure {
   int number;    // 1 to 255
   int location;  // non-negative
+  failure_detail detail = failure_detail::none;
+  int count = -1;  // the values found on a value line short of values; -1 when none counted
+  failure_field field{};
 };
 
 // A keyboard break acted on at a console text: the run ends without a report.
@@ -121,6 +145,13 @@ struct run_interrupted {};
 
 // Stops the run with failure `number` detected at `where`. Never returns.
 [[noreturn]] void fail_run(int number, failure_place where);
+// The same, for a search that met the next case's heading before what it looked for.
+[[noreturn]] void fail_run_at_next_case(int number, failure_place where);
+// The same, with what was counted: the values a short value line held (`detail` names the line).
+[[noreturn]] void fail_run_counting(int number, failure_place where, failure_detail detail, int count);
+// The same, naming the field (its first blank-separated piece) that could not be taken; `count`
+// tells which of several fields of the step it was (from 1), -1 when the step has one.
+[[noreturn]] void fail_run_on_field(int number, failure_place where, std::string_view field, int count = -1);
 
 constexpr int location_number(failure_place where) { return static_cast<int>(where); }
 

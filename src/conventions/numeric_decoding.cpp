@@ -42,7 +42,7 @@ float scale_by_table_power(bool negative, std::uint64_t digits, int n) {
 
 // Beyond the table, 19 <= |n| <= 306: 10^k = m * 2^whole, the division or multiplication by m is
 // the one rounding; the power of two is exact. The result may leave the single range either way.
-float scale_beyond_table(bool negative, std::uint64_t digits, int n, failure_place where) {
+decoded_number scale_beyond_table(bool negative, std::uint64_t digits, int n) {
   const wide_float mantissa = wide_from_integer(digits);
   const power_of_ten_divisor& power = kept_power_of_ten(n < 0 ? -n : n);
   wide_float value =
@@ -51,12 +51,12 @@ float scale_beyond_table(bool negative, std::uint64_t digits, int n, failure_pla
                          -power.power.whole);
   value.negative = negative;
   const single_rounding single = wide_to_single(value);
-  if (single.overflow) fail_run(failure_number::overflow, where);
-  return single.value;
+  if (single.overflow) return {0.0f, true};
+  return {single.value, false};
 }
 
 // Sign, mantissa and exponent, from the first character after the white space.
-float decode_decimal(const char* at, const char* const end, failure_place where, accepted_decimal_marks marks) {
+decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks) {
   bool negative = false;
   if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
 
@@ -72,26 +72,26 @@ float decode_decimal(const char* at, const char* const end, failure_place where,
     fraction_digits = at - first_fraction_digit;
     digit_count += fraction_digits;
   }
-  if (digit_count == 0 || digit_count > most_mantissa_digits) return 0.0f;
+  if (digit_count == 0 || digit_count > most_mantissa_digits) return {0.0f, false};
 
   int n = -static_cast<int>(fraction_digits);
   if (at != end && (*at == 'E' || *at == 'e' || *at == 'D' || *at == 'd')) {
     ++at;
     bool exponent_negative = false;
     if (at != end && (*at == '+' || *at == '-')) exponent_negative = *at++ == '-';
-    if (at == end || !is_digit(*at)) return 0.0f;  // a letter without digits spoils the number
+    if (at == end || !is_digit(*at)) return {0.0f, false};  // a letter without digits spoils the number
     int exponent = 0;
     while (at != end && is_digit(*at)) {
       exponent = exponent * 10 + static_cast<int>(digit_value(*at++));
-      if (exponent > exponent_digits_limit) return 0.0f;
+      if (exponent > exponent_digits_limit) return {0.0f, false};
     }
     n += exponent_negative ? -exponent : exponent;
-    if (n < -decimal_exponent_limit || n > decimal_exponent_limit) return 0.0f;
+    if (n < -decimal_exponent_limit || n > decimal_exponent_limit) return {0.0f, false};
   }
 
-  if (digits == 0) return negative ? -0.0f : 0.0f;
-  if (n >= -table_power_limit && n <= table_power_limit) return scale_by_table_power(negative, digits, n);
-  return scale_beyond_table(negative, digits, n, where);
+  if (digits == 0) return {negative ? -0.0f : 0.0f, false};
+  if (n >= -table_power_limit && n <= table_power_limit) return {scale_by_table_power(negative, digits, n), false};
+  return scale_beyond_table(negative, digits, n);
 }
 
 // Value 0..35 of a radix digit ('0'-'9', then letters of either case), or 36 for anything else.
@@ -128,12 +128,12 @@ float decode_radix(std::string_view text) {
 
 }  // namespace
 
-float decode_number(std::string_view field, failure_place where, accepted_decimal_marks marks) {
+decoded_number decode_number_checked(std::string_view field, accepted_decimal_marks marks) {
   std::size_t at = 0;
   while (at < field.size() && (field[at] == ' ' || field[at] == '\t' || field[at] == '\n')) ++at;
-  if (at == field.size()) return 0.0f;
-  if (field[at] == '&') return decode_radix(field.substr(at + 1));
-  return decode_decimal(field.data() + at, field.data() + field.size(), where, marks);
+  if (at == field.size()) return {0.0f, false};
+  if (field[at] == '&') return {decode_radix(field.substr(at + 1)), false};
+  return decode_decimal(field.data() + at, field.data() + field.size(), marks);
 }
 
 std::int16_t to_text_position_by_rounding(float value, failure_place where) {

@@ -16,8 +16,21 @@ namespace tornevix {
 // Under `point_or_comma` (today's print-outs written under comma locales) a comma is taken
 // exactly as the decimal point is.
 enum class accepted_decimal_marks : std::uint8_t { point, point_or_comma };
-float decode_number(std::string_view field, failure_place where,
-                    accepted_decimal_marks marks = accepted_decimal_marks::point);
+
+// The value, and whether it lay beyond the single-precision range (the value is then +0).
+struct decoded_number {
+  float value;
+  bool overflow;
+};
+decoded_number decode_number_checked(std::string_view field,
+                                     accepted_decimal_marks marks = accepted_decimal_marks::point);
+// The same, with an overflow stopping the run with failure 6 at `where`, naming the field.
+inline float decode_number(std::string_view field, failure_place where,
+                           accepted_decimal_marks marks = accepted_decimal_marks::point) {
+  const decoded_number decoded = decode_number_checked(field, marks);
+  if (decoded.overflow) fail_run_on_field(failure_number::overflow, where, field);
+  return decoded.value;
+}
 
 // Rounds `value` to a whole number (ties to even); outside -32768 to 32767, or not finite, stops
 // the run with failure 6 at `where`. The first form takes the values that are not whole numbers.

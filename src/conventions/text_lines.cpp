@@ -168,7 +168,7 @@ void skip_line_feeds_after_carriage_return(open_file_record& record, failure_pla
 }
 
 // A line that lies across blocks, or holds a classic LF-then-CR, is gathered piece by piece.
-std::string_view gather_line(open_file_record& record, failure_place where, line_rules rules) {
+std::string_view gather_line(open_file_record& record, failure_place where, line_rules rules, bool& ended) {
   char* const bytes = record.line_bytes.data();
   std::size_t length = 0;
   bool ended_at_carriage_return = false;
@@ -182,7 +182,10 @@ std::string_view gather_line(open_file_record& record, failure_place where, line
     record.next += plain;
     if (plain == most) continue;
     ++record.next;
-    if (from[plain] == line_feed) break;  // a lone LF, under the modern rules
+    if (from[plain] == line_feed) {  // a lone LF, under the modern rules
+      ended = true;
+      break;
+    }
     // A classic CR ends the line, unless it follows an LF of the text: then it is text too.
     if (rules == line_rules::modern || length == 0 ||
         static_cast<unsigned char>(bytes[length - 1]) != line_feed) {
@@ -192,10 +195,13 @@ std::string_view gather_line(open_file_record& record, failure_place where, line
     bytes[length++] = static_cast<char>(carriage_return);
   }
   if (ended_at_carriage_return) skip_line_feeds_after_carriage_return(record, where, rules);
+  ended = ended || ended_at_carriage_return;
   return {bytes, length};
 }
 
-std::string_view next_line_bytes(open_file_record& record, failure_place where, line_rules rules) {
+// The next line, and whether a line end closed it (not so for a line cut at 255 bytes, nor for
+// the last line of data without an end).
+std::string_view next_line_bytes(open_file_record& record, failure_place where, line_rules rules, bool& ended) {
   if (peek_byte(record, where) == end_of_data) fail_run(failure_number::read_past_end, where);
   // Nearly every line lies within the block: its bytes are taken where they are.
   const unsigned char* from = record.buffer.get() + record.next;
@@ -203,7 +209,7 @@ std::string_view next_line_bytes(open_file_record& record, failure_place where, 
   const std::size_t most = std::min(available, longest_line);
   const std::size_t end = plain_run(from, most, rules);
   if (end == most || (rules == line_rules::classic && end != 0 && from[end - 1] == line_feed))
-    return gather_line(record, where, rules);
+    return gather_line(record, where, rules, ended);
   std::size_t after = end + 1;
   if (from[end] == carriage_return) {
     // The line feeds after the CR, as far as this block holds them (modern: one at most).
@@ -212,8 +218,9 @@ std::string_view next_line_bytes(open_file_record& record, failure_place where, 
     // Line feeds that may go on in the next block, which takes this one's place: the line is
     // gathered instead.
     if (after == available && (rules == line_rules::classic || after == end + 1))
-      return gather_line(record, where, rules);
+      return gather_line(record, where, rules, ended);
   }
+  ended = true;
   record.next += after;
   return {reinterpret_cast<const char*>(from), end};
 }
@@ -230,7 +237,14 @@ void keep_opening_line(open_file_record& record, std::string_view line) {
 
 std::string_view read_line_bytes(run_files& files, int file_number, failure_place where, line_rules rules) {
   open_file_record& record = record_for(files, file_number, file_direction::input, where);
-  const std::string_view line = next_line_bytes(record, where, rules);
+  bool ended = false;
+  const std::string_view line = next_line_bytes(record, where, rules, ended);
+  record.last_line_number = record.line_ends_taken + 1;
+  if (ended) {
+    ++record.line_ends_taken;
+  } else if (line.size() == longest_line) {
+    record.last_cut_line = record.last_line_number;
+  }
   keep_opening_line(record, line);
   return line;
 }
@@ -250,6 +264,16 @@ text read_line(run_files& files, int file_number, failure_place where, line_rule
   text line;
   read_line_into(files, file_number, line, where, rules);
   return line;
+}
+
+std::uint64_t last_line_number(const run_files& files, int file_number) {
+  if (!valid_file_number(file_number)) return 0;
+  return files.by_number[static_cast<std::size_t>(file_number)].last_line_number;
+}
+
+std::uint64_t last_cut_line_number(const run_files& files, int file_number) {
+  if (!valid_file_number(file_number)) return 0;
+  return files.by_number[static_cast<std::size_t>(file_number)].last_cut_line;
 }
 
 bool at_end_of_file(run_files& files, int file_number, failure_place where) {

@@ -41,6 +41,11 @@ struct open_file_record {
   std::size_t opening_length = 0;
   int opening_line_count = 0;
   bool source_exhausted = false;
+  // Input: where the last line read stood, counted by the line ends before it (a line cut at 255
+  // bytes goes on in the next one on the same line), and the last line that was cut, 0 if none.
+  std::uint64_t line_ends_taken = 0;
+  std::uint64_t last_line_number = 0;
+  std::uint64_t last_cut_line = 0;
   // Bytes served from memory instead of a file (tests, fuzzing), `chunk` at a time.
   const unsigned char* memory = nullptr;
   std::size_t memory_left = 0;
@@ -83,6 +88,10 @@ void read_line_into(run_files& files, int file_number, text& line, failure_place
 text read_line(run_files& files, int file_number, failure_place where,
                line_rules rules = line_rules::classic);
 bool at_end_of_file(run_files& files, int file_number, failure_place where);
+// The line of input file `file_number` on which the last line read stood (from 1; 0 before the
+// first), and the last line that was longer than 255 bytes and read as several (0 if none).
+std::uint64_t last_line_number(const run_files& files, int file_number);
+std::uint64_t last_cut_line_number(const run_files& files, int file_number);
 void write_text(run_files& files, int file_number, std::string_view bytes, failure_place where);
 void write_line_end(run_files& files, int file_number, failure_place where);
 

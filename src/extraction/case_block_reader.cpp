@@ -51,8 +51,9 @@ void read_case_block(run_files& files, text& line, case_record& record) {
     if (line.empty()) break;
     n = n + 1;
     // Copied into the record's own text, whose memory serves block after block.
-    record.ingredient_lines[ingredient_index(n, failure_place::store_ingredient_line)].assign(
-        *files.store, line.view(), failure_place::copy_text);
+    const std::size_t at = ingredient_index(n, failure_place::store_ingredient_line);
+    record.ingredient_lines[at].assign(*files.store, line.view(), failure_place::copy_text);
+    record.ingredient_line_numbers[at] = last_line_number(files, print_out);
   }
   record.ingredient_count = n;
   for (float i = 1; i <= n; i = i + 1) {
@@ -62,8 +63,11 @@ void read_case_block(run_files& files, text& line, case_record& record) {
         *files.store,
         trim_leading_blanks(left_part_view(ingredient.view(), name_width, failure_place::cut_ingredient_name)),
         failure_place::trim_blank);
-    record.ingredient_amounts[at] =
-        decode_from(ingredient, amount_column, failure_place::decode_ingredient_amount);
+    constexpr auto where = failure_place::decode_ingredient_amount;
+    const std::string_view field = tail_from_view(ingredient.view(), amount_column, where);
+    const decoded_number amount = decode_number_checked(field);
+    if (amount.overflow) fail_run_on_field(failure_number::overflow, where, field, static_cast<int>(at));
+    record.ingredient_amounts[at] = amount.value;
   }
 
   read_into(files, line, failure_place::read_density_line);
@@ -72,22 +76,22 @@ void read_case_block(run_files& files, text& line, case_record& record) {
 
   read_to_marker(files, line, chamber_marker, failure_place::search_chamber_marker);
   skip_lines(files, line, 3, failure_place::read_to_chamber_line);
-  scan_value_list(line, record.chamber_values);
+  scan_value_list(line, record.chamber_values, accepted_decimal_marks::point, failure_detail::chamber_line);
 
   read_to_marker(files, line, molecular_weight_marker, failure_place::search_chamber_weight);
   record.chamber_molecular_weight =
       decode_from(line, molecular_weight_column, failure_place::decode_chamber_weight);
   skip_lines(files, line, 5, failure_place::read_to_exhaust_line);
-  scan_value_list(line, record.exhaust_values);
+  scan_value_list(line, record.exhaust_values, accepted_decimal_marks::point, failure_detail::exhaust_line);
 
   read_to_marker(files, line, molecular_weight_marker, failure_place::search_exhaust_weight);
   record.exhaust_molecular_weight =
       decode_from(line, molecular_weight_column, failure_place::decode_exhaust_weight);
   skip_lines(files, line, 5, failure_place::read_to_frozen_line);
-  scan_value_list(line, record.frozen_values);
+  scan_value_list(line, record.frozen_values, accepted_decimal_marks::point, failure_detail::frozen_line);
 
   read_into(files, line, failure_place::read_shifting_line);
-  scan_value_list(line, record.shifting_values);
+  scan_value_list(line, record.shifting_values, accepted_decimal_marks::point, failure_detail::shifting_line);
 }
 
 }  // namespace tornevix

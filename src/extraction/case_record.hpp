@@ -22,6 +22,7 @@ struct case_record {
   std::array<text, highest_ingredient_index + 1> ingredient_lines;
   std::array<text, highest_ingredient_index + 1> ingredient_names;
   std::array<float, highest_ingredient_index + 1> ingredient_amounts{};
+  std::array<std::uint64_t, highest_ingredient_index + 1> ingredient_line_numbers{};  // where each stood
   float density_a = 0;  // written under "DENSITY LB/CU-IN"
   float density_b = 0;  // written under "DENSITY GM/CC"
   std::array<float, chamber_value_count> chamber_values{};

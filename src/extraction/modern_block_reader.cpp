@@ -44,7 +44,7 @@ void read_to_marker(run_files& files, text& line, std::string_view marker, marke
   for (;;) {
     const std::string_view found = read_line_bytes(files, print_out, where, line_rules::modern);
     if (holds_marker(found, marker, start)) return line.assign(*files.store, found, where);
-    if (is_ingredient_heading(found)) fail_run(failure_number::read_past_end, where);
+    if (is_ingredient_heading(found)) fail_run_at_next_case(failure_number::read_past_end, where);
   }
 }
 
@@ -78,6 +78,7 @@ void read_ingredients(run_files& files, text& line, case_record& record) {
         left_part_view(bytes, name_end_column, failure_place::store_modern_ingredient), code_width + 1,
         failure_place::store_modern_ingredient);
     record.ingredient_lines[at].assign(*files.store, line.view(), failure_place::copy_text);
+    record.ingredient_line_numbers[at] = last_line_number(files, print_out);
     record.ingredient_names[at].assign(*files.store, trim_blanks(name_field), failure_place::store_modern_ingredient);
     record.ingredient_amounts[at] = decode_from(line, amount_column, failure_place::decode_modern_amount);
   }
@@ -88,6 +89,7 @@ void read_ingredients(run_files& files, text& line, case_record& record) {
 // the molecular weight line.
 struct section_places {
   failure_place search_section, search_heading, read_values, search_weight, decode_weight;
+  failure_detail values_line;
 };
 
 void read_gas_section(run_files& files, text& line, std::span<float> values, float& molecular_weight,
@@ -95,7 +97,7 @@ void read_gas_section(run_files& files, text& line, std::span<float> values, flo
   read_to_marker(files, line, "***", marker_start::first_column, places.search_section);
   read_to_marker(files, line, "T(K)", marker_start::after_blanks, places.search_heading);
   read_into(files, line, places.read_values);
-  scan_value_list(line, values, marks);
+  scan_value_list(line, values, marks, places.values_line);
   read_to_marker(files, line, "THE MOL", marker_start::first_column, places.search_weight);
   molecular_weight = decode_from(line, molecular_weight_column, places.decode_weight);
 }
@@ -133,17 +135,17 @@ void read_modern_case_block(run_files& files, text& line, case_record& record) {
   read_gas_section(files, line, record.chamber_values, record.chamber_molecular_weight,
                    {failure_place::search_chamber_section, failure_place::search_chamber_heading,
                     failure_place::read_modern_chamber_line, failure_place::search_modern_chamber_weight,
-                    failure_place::decode_modern_chamber_weight});
+                    failure_place::decode_modern_chamber_weight, failure_detail::chamber_line});
   read_gas_section(files, line, record.exhaust_values, record.exhaust_molecular_weight,
                    {failure_place::search_exhaust_section, failure_place::search_exhaust_heading,
                     failure_place::read_modern_exhaust_line, failure_place::search_modern_exhaust_weight,
-                    failure_place::decode_modern_exhaust_weight});
+                    failure_place::decode_modern_exhaust_weight, failure_detail::exhaust_line});
 
   read_to_marker(files, line, "IMPULSE", marker_start::after_blanks, failure_place::search_performance_heading);
   read_into(files, line, failure_place::read_modern_frozen_line);
-  scan_value_list(line, record.frozen_values, marks);
+  scan_value_list(line, record.frozen_values, marks, failure_detail::frozen_line);
   read_into(files, line, failure_place::read_modern_shifting_line);
-  scan_value_list(line, record.shifting_values, marks);
+  scan_value_list(line, record.shifting_values, marks, failure_detail::shifting_line);
 }
 
 }  // namespace tornevix
