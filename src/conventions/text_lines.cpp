@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "conventions/os_failures.hpp"
+
 namespace tornevix {
 
 namespace {
@@ -67,7 +69,7 @@ void read_next_block(open_file_record& record, failure_place where) {
   } else {
     const platform::read_result got = platform::read_bytes(record.handle, record.buffer.get(),
                                                            record.capacity);
-    if (got.failure != 0) fail_run(got.failure, where);
+    if (got.error != platform::os_error::none) stop_for_os_error(got.error, file_use::reading, where);
     record.count = got.count;
   }
   // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
@@ -92,14 +94,14 @@ void give_buffer(open_file_record& record, std::size_t capacity) {
   record.capacity = capacity;
 }
 
-// Puts the waiting output bytes into the file; 0 or the failure number. What the file took
-// leaves the buffer even when the rest fails, so no byte can reach the file twice.
-int put_waiting_bytes(open_file_record& record) {
-  if (record.count == 0) return 0;
+// Puts the waiting output bytes into the file; none or what the system reported. What the file
+// took leaves the buffer even when the rest fails, so no byte can reach the file twice.
+platform::os_error put_waiting_bytes(open_file_record& record) {
+  if (record.count == 0) return platform::os_error::none;
   const platform::write_result put = platform::write_bytes(record.handle, record.buffer.get(), record.count);
   record.count -= put.written;
   if (record.count != 0) std::memmove(record.buffer.get(), record.buffer.get() + put.written, record.count);
-  return put.failure;
+  return put.error;
 }
 
 // Opens the named file for `direction`; an input file's first block is read at once.
@@ -110,9 +112,9 @@ void open_named_file(run_files& files, std::string_view name, int file_number,
   const bool input = direction == file_direction::input;
   const platform::open_result opened = input ? platform::open_existing_for_reading(system_name)
                                              : platform::create_for_writing(system_name);
-  if (opened.failure != 0) {
+  if (opened.error != platform::os_error::none) {
     drop_record(files, record);
-    fail_run(opened.failure, where);
+    stop_for_os_error(opened.error, input ? file_use::reading : file_use::writing, where);
   }
   record.handle = opened.handle;
   give_buffer(record, input ? input_block_size : output_buffer_size);
@@ -286,8 +288,8 @@ void write_text(run_files& files, int file_number, std::string_view bytes, failu
   std::size_t left = bytes.size();
   while (left != 0) {
     if (record.count == record.capacity) {
-      const int failure = put_waiting_bytes(record);
-      if (failure != 0) fail_run(failure, where);
+      const platform::os_error error = put_waiting_bytes(record);
+      if (error != platform::os_error::none) stop_for_os_error(error, file_use::writing, where);
     }
     const std::size_t taken = std::min(left, record.capacity - record.count);
     std::memcpy(record.buffer.get() + record.count, data, taken);
@@ -304,8 +306,8 @@ void write_line_end(run_files& files, int file_number, failure_place where) {
 void close_all_files(run_files& files, failure_place where) {
   for (open_file_record& record : files.by_number) {
     if (record.direction != file_direction::output) continue;
-    const int failure = put_waiting_bytes(record);
-    if (failure != 0) fail_run(failure, where);
+    const platform::os_error error = put_waiting_bytes(record);
+    if (error != platform::os_error::none) stop_for_os_error(error, file_use::writing, where);
   }
   close_all_files_quietly(files);
 }

@@ -18,6 +18,7 @@ enum class os_error : std::uint8_t {
   none,
   not_found,          // no such file
   path_not_found,     // a folder of the path does not exist
+  drive_not_found,    // no such drive (Windows)
   access_denied,      // permission, read-only, a directory, a file held by another program
   too_many_open_files,
   out_of_memory,
@@ -31,14 +32,14 @@ enum class os_error : std::uint8_t {
   other,
 };
 
-// `failure` is 0 on success, else the tool's failure number for what the system reported.
+// `error` is os_error::none on success.
 struct open_result {
   file_handle handle;
-  int failure;
+  os_error error;
 };
 struct read_result {
   std::size_t count;  // 0 at the end of the file
-  int failure;
+  os_error error;
 };
 
 // Opens an existing file for reading. When `name` is missing but exactly one file of the current
@@ -47,10 +48,11 @@ open_result open_existing_for_reading(const std::string& name);
 // Creates the file with ordinary attributes, or empties it when it exists.
 open_result create_for_writing(const std::string& name);
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity);
-// Writes all bytes, or as many as the file system takes before it fails (61 when it takes no more).
+// Writes all bytes, or as many as the file system takes before it fails (disk_full when it takes
+// no more).
 struct write_result {
   std::size_t written;
-  int failure;
+  os_error error;
 };
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count);
 void close_file(file_handle file) noexcept;

@@ -18,28 +18,28 @@ namespace tornevix::platform {
 
 namespace {
 
-// The tool's failure number for what the system reported. `reading` tells the input file, for
-// which a missing name is a missing file, from the results file, where it can only be the path.
-int failure_for(int error, bool reading) {
+// What errno says, in the tool's terms.
+os_error error_of(int error) {
   switch (error) {
-    case ENOENT: return reading ? 53 : 76;
-    case ENOTDIR: return 76;
+    case ENOENT: return os_error::not_found;
+    case ENOTDIR: return os_error::path_not_found;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-    case ETXTBSY: return 75;
+    case ETXTBSY: return os_error::access_denied;
     case EMFILE:
-    case ENFILE: return 67;
-    case ENOMEM: return 7;
+    case ENFILE: return os_error::too_many_open_files;
+    case ENOMEM: return os_error::out_of_memory;
     case ENOSPC:
     case EFBIG:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-      return 61;
-    case EIO: return 72;
-    default: return 51;
+      return os_error::disk_full;
+    case EIO: return os_error::device_fault;
+    case EPIPE: return os_error::broken_pipe;
+    default: return os_error::other;
   }
 }
 
@@ -83,26 +83,26 @@ open_result open_existing_for_reading(const std::string& name) {
     if (!variant.empty()) fd = open_retrying(variant.c_str(), O_RDONLY);
     else errno = ENOENT;
   }
-  if (fd < 0) return {no_file, failure_for(errno, true)};
+  if (fd < 0) return {no_file, error_of(errno)};
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
     ::close(fd);
-    return {no_file, failure_for(EISDIR, true)};
+    return {no_file, os_error::access_denied};  // a directory
   }
-  return {fd, 0};
+  return {fd, os_error::none};
 }
 
 open_result create_for_writing(const std::string& name) {
   const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return {no_file, failure_for(errno, false)};
-  return {fd, 0};
+  if (fd < 0) return {no_file, error_of(errno)};
+  return {fd, os_error::none};
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(static_cast<int>(file), into, capacity);
-    if (got >= 0) return {static_cast<std::size_t>(got), 0};
-    if (errno != EINTR) return {0, failure_for(errno, true)};
+    if (got >= 0) return {static_cast<std::size_t>(got), os_error::none};
+    if (errno != EINTR) return {0, error_of(errno)};
   }
 }
 
@@ -112,12 +112,12 @@ write_result write_bytes(file_handle file, const unsigned char* bytes, std::size
     const ssize_t put = ::write(static_cast<int>(file), bytes + written, count - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return {written, failure_for(errno, false)};
+      return {written, error_of(errno)};
     }
-    if (put == 0) return {written, 61};  // the file system takes nothing more
+    if (put == 0) return {written, os_error::disk_full};  // the file system takes nothing more
     written += static_cast<std::size_t>(put);
   }
-  return {written, 0};
+  return {written, os_error::none};
 }
 
 void close_file(file_handle file) noexcept { ::close(static_cast<int>(file)); }

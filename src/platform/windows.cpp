@@ -13,31 +13,31 @@ namespace tornevix::platform {
 
 namespace {
 
-// The tool's failure number for what the system reported. `reading` tells the input file, for
-// which a missing name is a missing file, from the results file.
-int failure_for(DWORD error, bool reading) {
+// What GetLastError says, in the tool's terms.
+os_error error_of(DWORD error) {
   switch (error) {
-    case ERROR_FILE_NOT_FOUND: return reading ? 53 : 76;
-    case ERROR_INVALID_DRIVE: return 53;
-    case ERROR_PATH_NOT_FOUND: return 76;
+    case ERROR_FILE_NOT_FOUND: return os_error::not_found;
+    case ERROR_INVALID_DRIVE: return os_error::drive_not_found;
+    case ERROR_PATH_NOT_FOUND: return os_error::path_not_found;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return 75;
-    case ERROR_TOO_MANY_OPEN_FILES: return 67;
+    case ERROR_LOCK_VIOLATION: return os_error::access_denied;
+    case ERROR_TOO_MANY_OPEN_FILES: return os_error::too_many_open_files;
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return 7;
+    case ERROR_OUTOFMEMORY: return os_error::out_of_memory;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return 61;
-    case ERROR_WRITE_PROTECT: return 70;
-    case ERROR_NOT_READY: return 71;
+    case ERROR_HANDLE_DISK_FULL: return os_error::disk_full;
+    case ERROR_WRITE_PROTECT: return os_error::write_protected;
+    case ERROR_NOT_READY: return os_error::drive_not_ready;
     case ERROR_CRC:
     case ERROR_SEEK:
     case ERROR_SECTOR_NOT_FOUND:
     case ERROR_WRITE_FAULT:
-    case ERROR_READ_FAULT: return 72;
+    case ERROR_READ_FAULT: return os_error::device_fault;
     case ERROR_BAD_UNIT:
-    case ERROR_GEN_FAILURE: return 57;
-    default: return 51;
+    case ERROR_GEN_FAILURE: return os_error::device_failure;
+    case ERROR_NO_DATA: return os_error::broken_pipe;
+    default: return os_error::other;
   }
 }
 
@@ -60,15 +60,15 @@ BOOL WINAPI note_break(DWORD event) {
 open_result open_existing_for_reading(const std::string& name) {
   const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, failure_for(::GetLastError(), true)};
-  return {as_file(handle), 0};
+  if (handle == INVALID_HANDLE_VALUE) return {no_file, error_of(::GetLastError())};
+  return {as_file(handle), os_error::none};
 }
 
 open_result create_for_writing(const std::string& name) {
   const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, failure_for(::GetLastError(), false)};
-  return {as_file(handle), 0};
+  if (handle == INVALID_HANDLE_VALUE) return {no_file, error_of(::GetLastError())};
+  return {as_file(handle), os_error::none};
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
@@ -76,10 +76,10 @@ read_result read_bytes(file_handle file, unsigned char* into, std::size_t capaci
   const DWORD asked = capacity > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacity);
   if (!::ReadFile(as_handle(file), into, asked, &got, nullptr)) {
     const DWORD error = ::GetLastError();
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, 0};
-    return {0, failure_for(error, true)};
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, os_error::none};
+    return {0, error_of(error)};
   }
-  return {got, 0};
+  return {got, os_error::none};
 }
 
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {
@@ -89,11 +89,11 @@ write_result write_bytes(file_handle file, const unsigned char* bytes, std::size
     const std::size_t left = count - written;
     const DWORD asked = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
     if (!::WriteFile(as_handle(file), bytes + written, asked, &put, nullptr))
-      return {written, failure_for(::GetLastError(), false)};
-    if (put == 0) return {written, 61};  // the file system takes nothing more
+      return {written, error_of(::GetLastError())};
+    if (put == 0) return {written, os_error::disk_full};  // the file system takes nothing more
     written += put;
   }
-  return {written, 0};
+  return {written, os_error::none};
 }
 
 void close_file(file_handle file) noexcept { ::CloseHandle(as_handle(file)); }
