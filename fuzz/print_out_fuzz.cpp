@@ -54,7 +54,7 @@ void check_round_trip(float value) {
 void check_values(const case_record& record) {
   for (float i = 1; i <= record.ingredient_count; i = i + 1)
     check_round_trip(record.ingredient_amounts[static_cast<std::size_t>(i)]);
-  for (float v : {record.density_a, record.density_b, record.chamber_molecular_weight,
+  for (float v : {record.density_lb_per_cu_in, record.density_g_per_cc, record.chamber_molecular_weight,
                   record.exhaust_molecular_weight})
     check_round_trip(v);
   for (float v : record.chamber_values) check_round_trip(v);

@@ -56,8 +56,8 @@ inline constexpr int path_not_found = 76;
   X(decode_ingredient_amount, 231)                                  \
   X(index_ingredient, 232)                                          \
   X(read_density_line, 240)                                         \
-  X(decode_density_a, 241)                                          \
-  X(decode_density_b, 242)                                          \
+  X(decode_density_lb_per_cu_in, 241)                               \
+  X(decode_density_g_per_cc, 242)                                   \
   X(search_chamber_marker, 250)                                     \
   X(read_to_chamber_line, 251)                                      \
   X(search_chamber_weight, 260)                                     \
@@ -74,8 +74,8 @@ inline constexpr int path_not_found = 76;
   X(decode_modern_amount, 522)                                      \
   X(continue_ingredient_name, 523)                                  \
   X(search_density_line, 530)                                       \
-  X(decode_modern_density_a, 531)                                   \
-  X(decode_modern_density_b, 532)                                   \
+  X(decode_modern_density_lb_per_cu_in, 531)                        \
+  X(decode_modern_density_g_per_cc, 532)                            \
   X(search_chamber_section, 540)                                    \
   X(search_chamber_heading, 541)                                    \
   X(read_modern_chamber_line, 542)                                  \

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "conventions/wide_float.hpp"
-#include "conventions/wide_float_u128.hpp"
+#include "conventions/power_of_ten_table.hpp"
+#include "conventions/wide_float_inline.hpp"
 
 namespace tornevix {
 

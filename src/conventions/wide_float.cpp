@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "conventions/wide_float_u128.hpp"
+#include "conventions/power_of_ten_table.hpp"
+#include "conventions/power_of_two_method.hpp"
+#include "conventions/u128_arithmetic.hpp"
+#include "conventions/wide_float_inline.hpp"
 
 namespace tornevix {
 

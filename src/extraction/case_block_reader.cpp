@@ -1,6 +1,7 @@
 #include "extraction/case_block_reader.hpp"
 
 #include "conventions/numeric_decoding.hpp"
+#include "extraction/fixed_texts.hpp"
 #include "extraction/value_list_scan.hpp"
 
 namespace tornevix {
@@ -10,11 +11,9 @@ namespace {
 constexpr int print_out = 1;
 constexpr std::int16_t name_width = 40;
 constexpr std::int16_t amount_column = 41;
-constexpr std::int16_t density_a_column = 27;
-constexpr std::int16_t density_b_column = 47;
+constexpr std::int16_t density_lb_per_cu_in_column = 27;
+constexpr std::int16_t density_g_per_cc_column = 47;
 constexpr std::int16_t molecular_weight_column = 39;
-constexpr std::string_view chamber_marker = "***";
-constexpr std::string_view molecular_weight_marker = "THE MOL";
 
 void read_into(run_files& files, text& line, failure_place where) {
   read_line_into(files, print_out, line, where);
@@ -71,8 +70,10 @@ void read_case_block(run_files& files, text& line, case_record& record) {
   }
 
   read_into(files, line, failure_place::read_density_line);
-  record.density_a = decode_from(line, density_a_column, failure_place::decode_density_a);
-  record.density_b = decode_from(line, density_b_column, failure_place::decode_density_b);
+  record.density_lb_per_cu_in =
+      decode_from(line, density_lb_per_cu_in_column, failure_place::decode_density_lb_per_cu_in);
+  record.density_g_per_cc =
+      decode_from(line, density_g_per_cc_column, failure_place::decode_density_g_per_cc);
 
   read_to_marker(files, line, chamber_marker, failure_place::search_chamber_marker);
   skip_lines(files, line, 3, failure_place::read_to_chamber_line);

@@ -23,8 +23,8 @@ struct case_record {
   std::array<text, highest_ingredient_index + 1> ingredient_names;
   std::array<float, highest_ingredient_index + 1> ingredient_amounts{};
   std::array<std::uint64_t, highest_ingredient_index + 1> ingredient_line_numbers{};  // where each stood
-  float density_a = 0;  // written under "DENSITY LB/CU-IN"
-  float density_b = 0;  // written under "DENSITY GM/CC"
+  float density_lb_per_cu_in = 0;  // written under "DENSITY LB/CU-IN"
+  float density_g_per_cc = 0;      // written under "DENSITY GM/CC"
   std::array<float, chamber_value_count> chamber_values{};
   float chamber_molecular_weight = 0;
   std::array<float, exhaust_value_count> exhaust_values{};

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "conventions/numeric_decoding.hpp"
+#include "extraction/fixed_texts.hpp"
 #include "extraction/value_list_scan.hpp"
 
 namespace tornevix {
@@ -15,8 +16,8 @@ constexpr auto marks = accepted_decimal_marks::point_or_comma;
 constexpr std::int16_t code_width = 8;  // the code in columns 1 to 7, then a blank
 constexpr std::int16_t name_end_column = 40;
 constexpr std::int16_t amount_column = 41;
-constexpr std::int16_t density_a_column = 27;
-constexpr std::int16_t density_b_column = 47;
+constexpr std::int16_t density_lb_per_cu_in_column = 27;
+constexpr std::int16_t density_g_per_cc_column = 47;
 constexpr std::int16_t molecular_weight_column = 39;
 
 // Where a marker must stand: from the first column, or after the line's leading blanks.
@@ -94,11 +95,11 @@ struct section_places {
 
 void read_gas_section(run_files& files, text& line, std::span<float> values, float& molecular_weight,
                       const section_places& places) {
-  read_to_marker(files, line, "***", marker_start::first_column, places.search_section);
+  read_to_marker(files, line, chamber_marker, marker_start::first_column, places.search_section);
   read_to_marker(files, line, "T(K)", marker_start::after_blanks, places.search_heading);
   read_into(files, line, places.read_values);
   scan_value_list(line, values, marks, places.values_line);
-  read_to_marker(files, line, "THE MOL", marker_start::first_column, places.search_weight);
+  read_to_marker(files, line, molecular_weight_marker, marker_start::first_column, places.search_weight);
   molecular_weight = decode_from(line, molecular_weight_column, places.decode_weight);
 }
 
@@ -129,8 +130,10 @@ void read_modern_case_block(run_files& files, text& line, case_record& record) {
 
   read_to_marker(files, line, "THE PROPELLANT DENSITY", marker_start::first_column,
                  failure_place::search_density_line);
-  record.density_a = decode_from(line, density_a_column, failure_place::decode_modern_density_a);
-  record.density_b = decode_from(line, density_b_column, failure_place::decode_modern_density_b);
+  record.density_lb_per_cu_in =
+      decode_from(line, density_lb_per_cu_in_column, failure_place::decode_modern_density_lb_per_cu_in);
+  record.density_g_per_cc =
+      decode_from(line, density_g_per_cc_column, failure_place::decode_modern_density_g_per_cc);
 
   read_gas_section(files, line, record.chamber_values, record.chamber_molecular_weight,
                    {failure_place::search_chamber_section, failure_place::search_chamber_heading,

@@ -13,8 +13,8 @@ constexpr std::int16_t tab_code = 9;
 std::array<float, fixed_headings.size()> values_in_column_order(const case_record& record) {
   std::array<float, fixed_headings.size()> values{};
   std::size_t at = 0;
-  values[at++] = record.density_a;
-  values[at++] = record.density_b;
+  values[at++] = record.density_lb_per_cu_in;
+  values[at++] = record.density_g_per_cc;
   for (float value : record.chamber_values) values[at++] = value;
   values[at++] = record.chamber_molecular_weight;
   for (float value : record.exhaust_values) values[at++] = value;

@@ -20,9 +20,8 @@ constexpr std::size_t run_memory = text_store_capacity + input_block_size + outp
 
 // The tool's fixed texts take their room in the text store for the whole run.
 constexpr std::size_t fixed_text_room() {
-  std::size_t room = credit_line.size() + print_out_name.size() + results_file_name.size() +
-                     std::string_view("Extracting data...").size() + std::string_view("DONE").size() +
-                     std::string_view("***").size() + std::string_view("THE MOL").size();
+  std::size_t room = 0;
+  for (std::string_view fixed : texts_kept_for_the_run) room += fixed.size();
   for (std::string_view heading : fixed_headings) room += heading.size();
   return room;
 }
@@ -36,13 +35,13 @@ void extract(run_context& run) {
   take_room(run.store, fixed_text_room(), failure_place::run_memory);
   clear_console(run.console);
   show_line_then_empty_lines(run.console, credit_line);
-  show_line_then_empty_lines(run.console, "Extracting data...");
+  show_line_then_empty_lines(run.console, extracting_message);
   // The print-out is opened first: when it cannot be, the results file is left untouched.
   open_input_file(run.files, print_out_name, print_out, failure_place::open_print_out);
-  open_output_file(run.files, results_file_name, results_file, failure_place::open_results_file);
+  open_output_file(run.files, results_file_name_as_spelt, results_file, failure_place::open_results_file);
   write_results_table(run.files, run.current_line, run.record, run.settings);
   close_all_files(run.files, failure_place::close_files_at_end);
-  console_write(run.console, "DONE");
+  console_write(run.console, done_message);
   console_line_end(run.console);
 }
 

@@ -1,21 +1,12 @@
 // The run driver: the tool's whole control flow, from the start-up checks to the end of the run.
 #pragma once
 
-#include <string_view>
-
 #include "conventions/text_lines.hpp"
 #include "extraction/command_line.hpp"
 #include "extraction/case_record.hpp"
+#include "extraction/fixed_texts.hpp"
 
 namespace tornevix {
-
-inline constexpr std::string_view credit_line = "Tornevix team    info@tornevix.example";
-static_assert(credit_line.size() == 38);
-inline constexpr std::string_view print_out_name = "PRINT.TXT";
-inline constexpr std::string_view results_file_name = "Tornevix.txt";
-// On standard error after the report of a classic run whose print-out looks like today's layout.
-inline constexpr std::string_view modern_layout_hint =
-    "\nHint: PRINT.TXT looks like a print-out of today's layout; run tornevix --layout=modern to read it.\n";
 
 // Everything a run owns, for the whole run. The text store comes first so that it outlives
 // every text bound to it.

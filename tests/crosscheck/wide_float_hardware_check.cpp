@@ -11,7 +11,9 @@
 #include <random>
 
 #include "conventions/wide_float.hpp"
-#include "conventions/wide_float_u128.hpp"
+#include "conventions/power_of_two_method.hpp"
+#include "conventions/u128_arithmetic.hpp"
+#include "conventions/wide_float_inline.hpp"
 #include "x87_reference.hpp"
 
 namespace tornevix {

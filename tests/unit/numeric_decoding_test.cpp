@@ -13,7 +13,7 @@
 #include "conventions/failure_reports.hpp"
 #include "conventions/numeric_decoding.hpp"
 #include "conventions/wide_float.hpp"
-#include "conventions/wide_float_u128.hpp"
+#include "conventions/u128_arithmetic.hpp"
 
 namespace tornevix {
 namespace {
@@ -253,7 +253,7 @@ void expect_overflow_failure(std::string_view text, failure_place where) {
 TEST(NumericDecoding, ValuesBeyondSinglePrecisionStopTheRun) {
   for (std::string_view text : {"3.4028236E38", "3.5E38", "1E306", "0.001E308", "1E39", "-1E39",
                                 "340282356779733662E21", ".000000000000000001E324"})
-    expect_overflow_failure(text, failure_place::decode_density_a);
+    expect_overflow_failure(text, failure_place::decode_density_lb_per_cu_in);
   expect_overflow_failure("1E39", failure_place::decode_chamber_weight);
 }
 
