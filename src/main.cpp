@@ -1,29 +1,37 @@
-// Tornevix: turns the print-out "PRINT.TXT" of the current directory into the results table
-// "TORNEVIX.TXT". With no arguments it runs the classic rules and asks nothing.
-#include <string_view>
-#include <vector>
+// Tornevix: with FILE arguments, the named print-outs to one table on standard output; without
+// them, the print-out "PRINT.TXT" of the current directory to the results table "TORNEVIX.TXT"
+// by the classic rules, asking nothing.
+#include "tool_main.hpp"
 
 #include "extraction/command_line.hpp"
+#include "extraction/file_mode_driver.hpp"
 #include "extraction/run_driver.hpp"
 #include "platform/platform.hpp"
 
-int main(int argc, char** argv) {
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const tornevix::command command = tornevix::parse_command_line(arguments);
+namespace tornevix {
+
+int tool_main(std::span<const std::string_view> arguments) {
+  const command command = parse_command_line(arguments);
   switch (command.kind) {
-    case tornevix::command_kind::show_help:
-      tornevix::platform::console_show(tornevix::help_text());
+    case command_kind::show_help:
+      platform::console_show(help_text());
       return 0;
-    case tornevix::command_kind::show_version:
-      tornevix::platform::console_show(tornevix::version_text());
+    case command_kind::show_version:
+      platform::console_show(version_text());
       return 0;
-    case tornevix::command_kind::refuse:
-      tornevix::platform::error_show(tornevix::refusal_text(command.refused_argument));
-      return tornevix::refused_arguments_status;
-    case tornevix::command_kind::run:
-      break;
+    case command_kind::refuse:
+      platform::error_show(command.refusal);
+      return refused_arguments_status;
+    case command_kind::run_file_mode: {
+      const run_outcome outcome = run_file_mode(command.settings, command.file_mode);
+      if (outcome.interrupted) platform::end_process_by_break();
+      return outcome.exit_status;
+    }
+    case command_kind::run_classic: break;
   }
-  const tornevix::run_outcome outcome = tornevix::run_tool(command.settings);
-  if (outcome.interrupted) tornevix::platform::end_process_by_break();
+  const run_outcome outcome = run_tool(command.settings);
+  if (outcome.interrupted) platform::end_process_by_break();
   return outcome.exit_status;
 }
+
+}  // namespace tornevix

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "conventions/failure_reports.hpp"
 #include "platform/platform.hpp"
@@ -15,6 +16,9 @@ enum class file_use : std::uint8_t { reading, writing };
 
 // The failure number for `error`, which is neither none nor interrupted.
 int failure_number_for(platform::os_error error, file_use use);
+
+// What the system said, in a few words, for the file mode's messages ('cannot open: WORDS').
+std::string_view os_error_words(platform::os_error error);
 
 // Stops the run for `error` at `where`: a break or termination signal that cut a blocking call
 // short ends the run as interrupted, anything else with its failure number.

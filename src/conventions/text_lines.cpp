@@ -57,6 +57,7 @@ void drop_record(run_files& files, open_file_record& record) noexcept {
 
 // Fills the input block with the next bytes of the file (nothing once the file is exhausted).
 void read_next_block(open_file_record& record, failure_place where) {
+  record.first_block_current = false;
   record.count = 0;
   record.next = 0;
   if (record.source_exhausted) return;
@@ -67,10 +68,13 @@ void read_next_block(open_file_record& record, failure_place where) {
     record.memory_left -= count;
     record.count = count;
   } else {
-    const platform::read_result got = platform::read_bytes(record.handle, record.buffer.get(),
-                                                           record.capacity);
-    if (got.error != platform::os_error::none) stop_for_os_error(got.error, file_use::reading, where);
-    record.count = got.count;
+    do {
+      const platform::read_result got = platform::read_bytes(record.handle, record.buffer.get() + record.count,
+                                                             record.capacity - record.count);
+      if (got.error != platform::os_error::none) stop_for_os_error(got.error, file_use::reading, where);
+      if (got.count == 0) break;
+      record.count += got.count;
+    } while (record.fill_blocks && record.count < record.capacity);
   }
   // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
   if (const void* mark = std::memchr(record.buffer.get(), end_of_data_mark, record.count)) {
@@ -139,6 +143,24 @@ void open_input_memory(run_files& files, std::string_view bytes, std::size_t chu
   record.memory_left = bytes.size();
   record.chunk = block;
   read_next_block(record, where);
+}
+
+void open_input_handle(run_files& files, platform::file_handle handle, bool owned, int file_number,
+                       failure_place where) {
+  open_file_record& record = start_opening(files, "handle", file_number, file_direction::input, where);
+  record.handle = handle;
+  record.owns_handle = owned;
+  record.fill_blocks = true;
+  give_buffer(record, input_block_size);
+  read_next_block(record, where);
+  record.first_block_current = true;
+}
+
+std::string_view first_block(const run_files& files, int file_number) {
+  if (!valid_file_number(file_number)) return {};
+  const open_file_record& record = files.by_number[static_cast<std::size_t>(file_number)];
+  if (record.direction != file_direction::input || !record.first_block_current) return {};
+  return {reinterpret_cast<const char*>(record.buffer.get()), record.count};
 }
 
 void open_input_file(run_files& files, std::string_view name, int file_number, failure_place where) {
@@ -316,7 +338,7 @@ void close_all_files_quietly(run_files& files) noexcept {
   for (open_file_record& record : files.by_number) {
     if (record.direction == file_direction::closed) continue;
     if (record.direction == file_direction::output) put_waiting_bytes(record);
-    if (record.handle != platform::no_file) platform::close_file(record.handle);
+    if (record.handle != platform::no_file && record.owns_handle) platform::close_file(record.handle);
     drop_record(files, record);
   }
 }

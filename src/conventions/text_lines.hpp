@@ -41,6 +41,9 @@ struct open_file_record {
   std::size_t opening_length = 0;
   int opening_line_count = 0;
   bool source_exhausted = false;
+  bool fill_blocks = false;   // input: read on after a short read until the block is full
+  bool owns_handle = true;    // closed with the record (not so for standard input)
+  bool first_block_current = false;  // input: the block is the file's first
   // Input: where the last line read stood, counted by the line ends before it (a line cut at 255
   // bytes goes on in the next one on the same line), and the last line that was cut, 0 if none.
   std::uint64_t line_ends_taken = 0;
@@ -67,6 +70,13 @@ void open_input_file(run_files& files, std::string_view name, int file_number, f
 // Serves `bytes` as if they were a file's, `chunk` bytes per block read (bytes must outlive it).
 void open_input_memory(run_files& files, std::string_view bytes, std::size_t chunk, int file_number,
                        failure_place where);
+// Reads from a file the caller opened (the file mode's print-outs, standard input), each block
+// filled as far as the file goes, so that the first holds the first 64 KiB even from a pipe.
+// `owned`: the handle is closed with the file.
+void open_input_handle(run_files& files, platform::file_handle handle, bool owned, int file_number,
+                       failure_place where);
+// The bytes of the input file's first block while it is still the one being read (empty after).
+std::string_view first_block(const run_files& files, int file_number);
 // Creates the file, or empties it, for writing from its start.
 void open_output_file(run_files& files, std::string_view name, int file_number, failure_place where);
 

@@ -83,7 +83,11 @@ std::string case_failure_words(const run_failure& failure, const case_failure_co
         words += "; line " + std::to_string(context.cut_line) + " is longer than 255 bytes and was split";
       return words + ")";
     }
-    default: break;
+    default:
+      // What the system reported while the print-out was read.
+      if (failure.number >= failure_number::other_file_failure)
+        return "cannot read: " + std::string(failure_number_words(failure.number));
+      break;
   }
   return std::string(failure_number_words(failure.number)) + " in case " + case_number;
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "extraction/case_block_reader.hpp"
-#include "extraction/modern_block_reader.hpp"
+#include "extraction/case_passes.hpp"
 #include "extraction/results_table_writer.hpp"
 #include "platform/platform.hpp"
 
@@ -74,23 +73,11 @@ run_outcome stop_with_report(run_context& run, const run_failure& failure) {
 void write_results_table(run_files& files, text& line, case_record& record, const run_settings& settings) {
   const decimal_mark mark = settings.decimal_comma ? decimal_mark::comma : decimal_mark::point;
   float first_case_counter = 1;  // counted as every counter of the tool is
-  const auto write_rows = [&] {
-    if (first_case_counter == 1) write_heading_row(files, record);
+  read_every_case(files, line, record, settings.layout, [&](const case_record& read) {
+    if (first_case_counter == 1) write_heading_row(files, read);
     first_case_counter = first_case_counter + 1;
-    write_case_row(files, record, mark);
-  };
-  if (settings.layout == print_out_layout::modern) {
-    while (find_case_heading(files, line)) {
-      read_modern_case_block(files, line, record);
-      write_rows();
-    }
-  } else {
-    read_line_into(files, print_out, line, failure_place::discard_first_line);
-    while (!at_end_of_file(files, print_out, failure_place::case_pass_test)) {
-      read_case_block(files, line, record);
-      write_rows();
-    }
-  }
+    write_case_row(files, read, mark);
+  });
 }
 
 run_outcome run_tool(const run_settings& settings) {

@@ -19,7 +19,8 @@ enum class os_error : std::uint8_t {
   not_found,          // no such file
   path_not_found,     // a folder of the path does not exist
   drive_not_found,    // no such drive (Windows)
-  access_denied,      // permission, read-only, a directory, a file held by another program
+  access_denied,      // permission, read-only, a file held by another program
+  is_directory,       // a folder where a file was wanted
   too_many_open_files,
   out_of_memory,
   disk_full,          // no space, quota, or the file-size limit

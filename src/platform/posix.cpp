@@ -13,35 +13,11 @@
 #include <string>
 
 #include "platform/platform.hpp"
+#include "platform/posix_errors.hpp"
 
 namespace tornevix::platform {
 
 namespace {
-
-// What errno says, in the tool's terms.
-os_error error_of(int error) {
-  switch (error) {
-    case ENOENT: return os_error::not_found;
-    case ENOTDIR: return os_error::path_not_found;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case ETXTBSY: return os_error::access_denied;
-    case EMFILE:
-    case ENFILE: return os_error::too_many_open_files;
-    case ENOMEM: return os_error::out_of_memory;
-    case ENOSPC:
-    case EFBIG:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return os_error::disk_full;
-    case EIO: return os_error::device_fault;
-    case EPIPE: return os_error::broken_pipe;
-    default: return os_error::other;
-  }
-}
 
 int open_retrying(const char* name, int flags, mode_t mode = 0) {
   int fd;

@@ -8,38 +8,11 @@
 #include <string>
 
 #include "platform/platform.hpp"
+#include "platform/windows_errors.hpp"
 
 namespace tornevix::platform {
 
 namespace {
-
-// What GetLastError says, in the tool's terms.
-os_error error_of(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND: return os_error::not_found;
-    case ERROR_INVALID_DRIVE: return os_error::drive_not_found;
-    case ERROR_PATH_NOT_FOUND: return os_error::path_not_found;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return os_error::access_denied;
-    case ERROR_TOO_MANY_OPEN_FILES: return os_error::too_many_open_files;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return os_error::out_of_memory;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return os_error::disk_full;
-    case ERROR_WRITE_PROTECT: return os_error::write_protected;
-    case ERROR_NOT_READY: return os_error::drive_not_ready;
-    case ERROR_CRC:
-    case ERROR_SEEK:
-    case ERROR_SECTOR_NOT_FOUND:
-    case ERROR_WRITE_FAULT:
-    case ERROR_READ_FAULT: return os_error::device_fault;
-    case ERROR_BAD_UNIT:
-    case ERROR_GEN_FAILURE: return os_error::device_failure;
-    case ERROR_NO_DATA: return os_error::broken_pipe;
-    default: return os_error::other;
-  }
-}
 
 HANDLE as_handle(file_handle file) { return reinterpret_cast<HANDLE>(file); }
 file_handle as_file(HANDLE handle) { return reinterpret_cast<file_handle>(handle); }

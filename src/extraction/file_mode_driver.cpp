@@ -1,0 +1,146 @@
+#include "extraction/file_mode_driver.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "conventions/os_failures.hpp"
+#include "extraction/comparison_table.hpp"
+#include "extraction/print_out_reading.hpp"
+#include "extraction/table_destination.hpp"
+#include "extraction/table_formats.hpp"
+#include "platform/named_files.hpp"
+
+namespace tornevix {
+
+namespace {
+
+constexpr std::size_t write_chunk = 256 * 1024;
+
+void tell(std::string_view line) { platform::error_show("tornevix: " + std::string(line) + "\n"); }
+
+std::string failure_line(const comparison_table& table, const source_failure& failure) {
+  std::string line = table.sources[failure.source] + ":";
+  if (failure.line != 0) line += std::to_string(failure.line) + ":";
+  return line + " " + failure.words + " (failure " + std::to_string(failure.number) + ")";
+}
+
+// Names of files to be written that would destroy what the run reads or itself: refused before
+// any file is touched.
+std::string refused_output(const file_mode_settings& file_mode) {
+  const auto check = [&](const std::string& name, std::string_view option) -> std::string {
+    if (name.empty()) return {};
+    if (platform::is_directory(name)) return std::string(option) + " names a directory: " + name;
+    for (const std::string& input : file_mode.inputs) {
+      if (input == "-") continue;
+      if (input == name || platform::same_file(input, name).value_or(false))
+        return std::string(option) + " names a print-out that the run reads: " + name;
+    }
+    return {};
+  };
+  std::string refused = check(file_mode.output, "-o");
+  if (refused.empty()) refused = check(file_mode.report, "--report");
+  if (refused.empty() && !file_mode.output.empty() &&
+      (file_mode.output == file_mode.report || platform::same_file(file_mode.output, file_mode.report).value_or(false)))
+    refused = "-o and --report name the same file: " + file_mode.output;
+  return refused;
+}
+
+// Every print-out read, `jobs` at a time; the results stand in argument order.
+std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout, unsigned jobs) {
+  std::vector<print_out_result> results(file_mode.inputs.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t at = next++; at < results.size(); at = next++)
+      results[at] = read_print_out(static_cast<std::uint32_t>(at), file_mode.inputs[at], layout);
+  };
+  const std::size_t threads = std::min<std::size_t>(jobs, results.size());
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  return results;
+}
+
+// The columns of all print-outs in order of first appearance; each row's columns renumbered.
+comparison_table merge(const file_mode_settings& file_mode, std::vector<print_out_result>& results) {
+  comparison_table table;
+  table.sources = file_mode.inputs;
+  std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> by_name;
+  std::size_t row_count = 0;
+  for (const print_out_result& result : results) row_count += result.rows.size();
+  table.rows.reserve(row_count);
+  for (print_out_result& result : results) {
+    std::vector<std::uint32_t> global(result.columns.size());
+    for (std::size_t c = 0; c < result.columns.size(); ++c) {
+      const ingredient_column& column = result.columns[c];
+      const auto [found, added] = by_name.try_emplace({column.name, column.occurrence},
+                                                      static_cast<std::uint32_t>(table.ingredient_columns.size()));
+      if (added) table.ingredient_columns.push_back(column.name);
+      global[c] = found->second;
+    }
+    for (case_row& row : result.rows) {
+      for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = global[row.columns[i]];
+      table.rows.push_back(row);
+    }
+    result.rows = {};
+    if (result.failure) table.failures.push_back(*result.failure);
+  }
+  return table;
+}
+
+// Writes the table; false when the destination failed (told on standard error).
+bool write_table(const comparison_table& table, const table_style& style, table_destination& destination) {
+  std::string out;
+  out.reserve(write_chunk + 64 * 1024);
+  append_table_heading(out, table, style);
+  for (const case_row& row : table.rows) {
+    append_table_row(out, table, row, style);
+    if (out.size() >= write_chunk) {
+      destination.write(out);
+      out.clear();
+      if (destination.error() != platform::os_error::none) break;
+    }
+  }
+  destination.write(out);
+  return destination.finish() == platform::os_error::none;
+}
+
+}  // namespace
+
+run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode) {
+  if (const std::string refused = refused_output(file_mode); !refused.empty()) {
+    tell(refused);
+    return {refused_arguments_status, false};
+  }
+  platform::watch_break_key();
+  const unsigned jobs = settings.jobs != 0 ? settings.jobs : platform::usable_cores();
+
+  std::vector<print_out_result> results = read_all(file_mode, settings.layout, jobs);
+  if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
+    return {0, true};
+  const comparison_table table = merge(file_mode, results);
+  for (const source_failure& failure : table.failures) tell(failure_line(table, failure));
+
+  const auto destination = file_mode.output.empty() ? std::make_unique<table_destination>()
+                                                    : std::make_unique<table_destination>(file_mode.output);
+  if (destination->error() != platform::os_error::none) {
+    tell(destination->shown_name() + ": cannot create: " + std::string(os_error_words(destination->error())) +
+         " (failure " + std::to_string(failure_number_for(destination->error(), file_use::writing)) + ")");
+    return {failure_number_for(destination->error(), file_use::writing), false};
+  }
+  if (!write_table(table, file_mode.style, *destination)) {
+    const platform::os_error error = destination->error();
+    if (error == platform::os_error::broken_pipe) return {0, false};  // the reader went away: a quiet end
+    if (error == platform::os_error::interrupted) return {0, true};
+    const int number = failure_number_for(error, file_use::writing);
+    tell(destination->shown_name() + ": cannot write: " + std::string(os_error_words(error)) + " (failure " +
+         std::to_string(number) + ")");
+    return {number, false};
+  }
+  return {table.failures.empty() ? 0 : table.failures.front().number, false};
+}
+
+}  // namespace tornevix

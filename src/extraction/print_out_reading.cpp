@@ -1,0 +1,147 @@
+#include "extraction/print_out_reading.hpp"
+
+#include <algorithm>
+#include <new>
+
+#include "conventions/failure_words.hpp"
+#include "conventions/os_failures.hpp"
+#include "extraction/case_failure_words.hpp"
+#include "extraction/case_passes.hpp"
+#include "platform/named_files.hpp"
+
+namespace tornevix {
+
+namespace {
+
+constexpr int print_out = 1;
+
+std::string_view trim_blanks(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+// Gives each case's ingredients their columns of this print-out, reusing the last case's when its
+// names are the same (as in a sweep).
+struct column_keeper {
+  std::vector<ingredient_column>& columns;
+  std::vector<std::string> last_names;
+  std::array<std::uint32_t, highest_ingredient_index> last_columns{};
+
+  std::uint32_t column_of(std::string_view name, std::uint32_t occurrence) {
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (columns[c].occurrence == occurrence && columns[c].name == name) return static_cast<std::uint32_t>(c);
+    columns.push_back({std::string(name), occurrence});
+    return static_cast<std::uint32_t>(columns.size() - 1);
+  }
+
+  void place(const case_record& record, case_row& row) {
+    const auto count = static_cast<std::size_t>(record.ingredient_count);
+    bool same = count == last_names.size();
+    for (std::size_t i = 0; same && i < count; ++i)
+      same = trim_blanks(record.ingredient_names[i + 1].view()) == last_names[i];
+    if (!same) {
+      last_names.assign(count, {});
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view name = trim_blanks(record.ingredient_names[i + 1].view());
+        std::uint32_t occurrence = 0;
+        for (std::size_t j = 0; j < i; ++j) occurrence += last_names[j] == name ? 1 : 0;
+        last_names[i] = std::string(name);
+        last_columns[i] = column_of(name, occurrence);
+      }
+    }
+    row.ingredient_count = static_cast<std::uint8_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      row.columns[i] = last_columns[i];
+      row.amounts[i] = record.ingredient_amounts[i + 1];
+    }
+  }
+};
+
+void fill_values(const case_record& record, case_row& row) {
+  std::size_t at = 0;
+  row.values[at++] = record.density_lb_per_cu_in;
+  row.values[at++] = record.density_g_per_cc;
+  for (const float value : record.chamber_values) row.values[at++] = value;
+  row.values[at++] = record.chamber_molecular_weight;
+  for (const float value : record.exhaust_values) row.values[at++] = value;
+  row.values[at++] = record.exhaust_molecular_weight;
+  for (const float value : record.frozen_values) row.values[at++] = value;
+  for (const float value : record.shifting_values) row.values[at++] = value;
+}
+
+source_failure no_case_found(std::uint32_t source) {
+  return {source, failure_number::read_past_end, 0, "no case found: is this a print-out?"};
+}
+
+// The failure of the case after `rows_read` complete ones, with the line it was met on.
+source_failure failure_in_case(std::uint32_t source, const run_failure& failure, const run_files& files,
+                               const case_record& record, std::uint64_t case_start_line, std::size_t rows_read) {
+  if (rows_read == 0 && failure.number == failure_number::read_past_end &&
+      (static_cast<failure_place>(failure.location) == failure_place::discard_first_line ||
+       static_cast<failure_place>(failure.location) == failure_place::search_case_heading))
+    return no_case_found(source);
+  std::uint64_t line = last_line_number(files, print_out);
+  // The classic rules decode the amounts after the whole list: the line is the ingredient's own.
+  if (static_cast<failure_place>(failure.location) == failure_place::decode_ingredient_amount && failure.count > 0)
+    line = record.ingredient_line_numbers[static_cast<std::size_t>(failure.count)];
+  const std::uint64_t cut = last_cut_line_number(files, print_out);
+  const case_failure_context context{rows_read + 1, cut >= case_start_line ? cut : 0};
+  return {source, failure.number, line, case_failure_words(failure, context)};
+}
+
+}  // namespace
+
+bool looks_like_todays_layout(std::string_view first_bytes) {
+  while (!first_bytes.empty()) {
+    const std::size_t end = std::min(first_bytes.find_first_of("\r\n"), first_bytes.size());
+    if (is_ingredient_heading(first_bytes.substr(0, end))) return true;
+    first_bytes.remove_prefix(std::min(end + 1, first_bytes.size()));
+  }
+  return false;
+}
+
+print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout) {
+  print_out_result result;
+  platform::open_result opened{platform::standard_input(), platform::os_error::none};
+  if (name != "-") opened = platform::open_named_for_reading(name);
+  if (opened.error != platform::os_error::none) {
+    result.failure = source_failure{source, failure_number_for(opened.error, file_use::reading), 0,
+                                    "cannot open: " + std::string(os_error_words(opened.error))};
+    return result;
+  }
+  text_store store;
+  run_files files(store);
+  text line;
+  case_record record;
+  column_keeper keeper{result.columns, {}, {}};
+  std::uint64_t case_start_line = 1;
+  try {
+    try {
+      open_input_handle(files, opened.handle, name != "-", print_out, failure_place::open_print_out);
+      if (layout == print_out_layout::automatic)
+        layout = looks_like_todays_layout(first_block(files, print_out)) ? print_out_layout::modern
+                                                                        : print_out_layout::classic;
+      read_every_case(files, line, record, layout, [&](const case_record& read) {
+        case_row& row = result.rows.emplace_back();
+        row.source = source;
+        row.case_number = static_cast<std::uint32_t>(result.rows.size());
+        keeper.place(read, row);
+        fill_values(read, row);
+        case_start_line = last_line_number(files, print_out) + 1;
+      });
+      if (result.rows.empty()) result.failure = no_case_found(source);
+    } catch (const run_failure& failure) {
+      result.failure = failure_in_case(source, failure, files, record, case_start_line, result.rows.size());
+    } catch (const std::bad_alloc&) {
+      result.failure = source_failure{source, failure_number::out_of_memory, 0,
+                                      std::string(failure_number_words(failure_number::out_of_memory))};
+    }
+  } catch (const run_interrupted&) {
+    result.interrupted = true;
+  }
+  close_all_files_quietly(files);
+  return result;
+}
+
+}  // namespace tornevix

@@ -1,0 +1,45 @@
+// The files of the file mode: print-outs named as the user gave them (UTF-8 names; on Windows
+// they reach the system as UTF-16), the standard streams, and a results file written through a
+// temporary one that replaces it only when the run ends.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace tornevix::platform {
+
+// Opens the file of that exact name (no letter-case matching) for reading; a directory is
+// os_error::is_directory.
+open_result open_named_for_reading(const std::string& name);
+file_handle standard_input();
+file_handle standard_output();
+// Whether `name` names an existing directory.
+bool is_directory(const std::string& name);
+// Whether two names lead to the same file, after following links: false when either does not
+// exist, nullopt when it cannot be told.
+std::optional<bool> same_file(const std::string& a, const std::string& b);
+
+// The processors this process may run on (its affinity, not the machine's count); at least 1.
+unsigned usable_cores();
+
+// A file being written that takes the place of `target` only when committed. Until then `target`
+// is untouched, and a run that ends any other way (even killed) leaves no trace of it where the
+// system allows (Linux: an unnamed file; Windows: a file deleted when its handle closes);
+// elsewhere a named temporary file beside the target is removed when discarded.
+struct replacement_file {
+  file_handle handle = no_file;
+  std::string temporary_name;  // empty while the file has no name of its own
+};
+struct replacement_result {
+  replacement_file file;
+  os_error error;
+};
+replacement_result create_replacement(const std::string& target);
+// Puts the written file in the place of `target` (its bytes on the disk first) and closes it.
+os_error commit_replacement(replacement_file& file, const std::string& target);
+// Closes and removes the file; `target` stays as it was.
+void discard_replacement(replacement_file& file) noexcept;
+
+}  // namespace tornevix::platform

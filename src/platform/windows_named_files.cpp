@@ -1,0 +1,138 @@
+// The file mode's files on Windows: names arrive as UTF-8 and reach the system as UTF-16.
+#include <bit>
+#include <string>
+
+#include "platform/named_files.hpp"
+#include "platform/windows_errors.hpp"
+
+namespace tornevix::platform {
+
+namespace {
+
+HANDLE as_handle(file_handle file) { return reinterpret_cast<HANDLE>(file); }
+file_handle as_file(HANDLE handle) { return reinterpret_cast<file_handle>(handle); }
+
+std::wstring wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(), size);
+  return result;
+}
+
+DWORD attributes_of(const std::string& name) { return ::GetFileAttributesW(wide(name).c_str()); }
+
+std::wstring folder_of(const std::wstring& target) {
+  const std::size_t slash = target.find_last_of(L"\\/:");
+  if (slash == std::wstring::npos) return L".";
+  if (target[slash] == L':') return target.substr(0, slash + 1);
+  return slash == 0 ? target.substr(0, 1) : target.substr(0, slash);
+}
+
+bool set_delete_on_close(HANDLE handle, bool remove) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = remove ? TRUE : FALSE;
+  return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+}  // namespace
+
+open_result open_named_for_reading(const std::string& name) {
+  const DWORD attributes = attributes_of(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return {no_file, os_error::is_directory};
+  const HANDLE handle = ::CreateFileW(wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {no_file, error_of(::GetLastError())};
+  return {as_file(handle), os_error::none};
+}
+
+unsigned usable_cores() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0)
+    return static_cast<unsigned>(std::popcount(static_cast<unsigned long long>(process)));
+  return 1;
+}
+
+file_handle standard_input() { return as_file(::GetStdHandle(STD_INPUT_HANDLE)); }
+file_handle standard_output() { return as_file(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+bool is_directory(const std::string& name) {
+  const DWORD attributes = attributes_of(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<bool> same_file(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION info[2]{};
+  const std::string* names[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    const HANDLE handle = ::CreateFileW(wide(*names[i]).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+      return std::nullopt;
+    }
+    const BOOL known = ::GetFileInformationByHandle(handle, &info[i]);
+    ::CloseHandle(handle);
+    if (!known) return std::nullopt;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+// The temporary file is marked for deletion at once: if the run ends before committing it, even
+// killed, the system removes it when the handle closes.
+replacement_result create_replacement(const std::string& target) {
+  const std::wstring folder = folder_of(wide(target));
+  wchar_t name[MAX_PATH + 1]{};
+  if (::GetTempFileNameW(folder.c_str(), L"tnx", 0, name) == 0) return {{}, error_of(::GetLastError())};
+  const HANDLE handle = ::CreateFileW(name, GENERIC_WRITE | DELETE, 0, nullptr, TRUNCATE_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    ::DeleteFileW(name);
+    return {{}, error_of(error)};
+  }
+  if (!set_delete_on_close(handle, true)) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    ::DeleteFileW(name);
+    return {{}, error_of(error)};
+  }
+  return {{as_file(handle), {}}, os_error::none};
+}
+
+os_error commit_replacement(replacement_file& file, const std::string& target) {
+  const HANDLE handle = as_handle(file.handle);
+  if (!::FlushFileBuffers(handle) || !set_delete_on_close(handle, false)) {
+    const os_error error = error_of(::GetLastError());
+    discard_replacement(file);
+    return error;
+  }
+  const std::wstring to = wide(target);
+  const std::size_t size = sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t);
+  std::string room(size, '\0');
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(room.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+  to.copy(rename->FileName, to.size());
+  if (!::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(size))) {
+    const os_error error = error_of(::GetLastError());
+    set_delete_on_close(handle, true);
+    discard_replacement(file);
+    return error;
+  }
+  ::CloseHandle(handle);
+  file.handle = no_file;
+  return os_error::none;
+}
+
+void discard_replacement(replacement_file& file) noexcept {
+  if (file.handle != no_file) ::CloseHandle(as_handle(file.handle));
+  file = {};
+}
+
+}  // namespace tornevix::platform

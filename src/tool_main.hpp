@@ -1,0 +1,12 @@
+// The tool's top: the command line read, then the run it asks for. The system's entry point (in
+// the platform layer) hands it the arguments as UTF-8, the program name left out.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace tornevix {
+
+int tool_main(std::span<const std::string_view> arguments);
+
+}  // namespace tornevix
