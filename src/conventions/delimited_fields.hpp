@@ -1,0 +1,17 @@
+// Fields of the file mode's delimited tables: tab-separated (TSV) and RFC 4180 (CSV).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tornevix {
+
+// Appends a TSV field: a tab, CR or LF in it would end the field or the row, so each is written
+// as a blank.
+void append_tsv_field(std::string& out, std::string_view bytes);
+
+// Appends a CSV field (RFC 4180): as it is, or, when it holds `separator`, a quote, a CR or an LF,
+// between quotes with each of its quotes doubled.
+void append_csv_field(std::string& out, std::string_view bytes, char separator);
+
+}  // namespace tornevix
