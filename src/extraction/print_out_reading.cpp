@@ -45,7 +45,7 @@ struct column_keeper {
       for (std::size_t i = 0; i < count; ++i) {
         const std::string_view name = trim_blanks(record.ingredient_names[i + 1].view());
         std::uint32_t occurrence = 0;
-        for (std::size_t j = 0; j < i; ++j) occurrence += last_names[j] == name ? 1 : 0;
+        for (std::size_t j = 0; j < i; ++j) occurrence += last_names[j] == name ? 1u : 0u;
         last_names[i] = std::string(name);
         last_columns[i] = column_of(name, occurrence);
       }
@@ -92,13 +92,33 @@ source_failure failure_in_case(std::uint32_t source, const run_failure& failure,
 
 }  // namespace
 
-bool looks_like_todays_layout(std::string_view first_bytes) {
-  while (!first_bytes.empty()) {
-    const std::size_t end = std::min(first_bytes.find_first_of("\r\n"), first_bytes.size());
-    if (is_ingredient_heading(first_bytes.substr(0, end))) return true;
-    first_bytes.remove_prefix(std::min(end + 1, first_bytes.size()));
+namespace {
+
+// Whether a line of these bytes (split at CR or LF) passes `test`.
+template <class Test>
+bool any_line(std::string_view bytes, Test&& test) {
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    if (test(bytes.substr(0, end))) return true;
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
   }
   return false;
+}
+
+// The layout `automatic` finds in the first bytes, or nullopt when they are no print-out's: no
+// ingredient heading line and no "THE MOL" line of the classic layout, or a NUL byte (binary).
+std::optional<print_out_layout> layout_found(std::string_view first_bytes) {
+  if (looks_like_todays_layout(first_bytes)) return print_out_layout::modern;
+  if (first_bytes.find('\0') != std::string_view::npos) return std::nullopt;
+  if (any_line(first_bytes, [](std::string_view line) { return begins_with(line, "THE MOL"); }))
+    return print_out_layout::classic;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool looks_like_todays_layout(std::string_view first_bytes) {
+  return any_line(first_bytes, [](std::string_view line) { return is_ingredient_heading(line); });
 }
 
 print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout) {
@@ -119,9 +139,15 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, p
   try {
     try {
       open_input_handle(files, opened.handle, name != "-", print_out, failure_place::open_print_out);
-      if (layout == print_out_layout::automatic)
-        layout = looks_like_todays_layout(first_block(files, print_out)) ? print_out_layout::modern
-                                                                        : print_out_layout::classic;
+      if (layout == print_out_layout::automatic) {
+        const std::optional<print_out_layout> found = layout_found(first_block(files, print_out));
+        if (!found) {
+          result.failure = no_case_found(source);
+          close_all_files_quietly(files);
+          return result;
+        }
+        layout = *found;
+      }
       read_every_case(files, line, record, layout, [&](const case_record& read) {
         case_row& row = result.rows.emplace_back();
         row.source = source;

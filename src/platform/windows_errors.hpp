@@ -1,8 +1,12 @@
 // What GetLastError says, in the tool's terms: shared by the Windows platform files.
 #pragma once
 
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include "platform/platform.hpp"

@@ -61,19 +61,45 @@ TEST(CommandLine, VersionPrintsTheProjectVersionAndTouchesNoFile) {
   expect_folder_untouched(folder, run);
 }
 
-TEST(CommandLine, ArgumentNotTakenStopsWithStatus2BeforeAnyFile) {
-  const std::vector<std::vector<std::string>> refused{
-      {"PRINT.TXT"}, {"-x"}, {"--layout=other"}, {"--layout"}, {""}, {"--decimal-comma", "out.txt"},
-      {"extra", "--help"}};
-  for (const auto& arguments : refused) {
+// Each refused line: status 2, its one line on standard error, nothing on standard output, and
+// the folder as it was (no results file emptied, no table written anywhere).
+TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
+  struct refused_line {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::vector<refused_line> table{
+      {{"-x"}, "'-x' is not an option (see --help)"},
+      {{"--decimal-comma", "--frobnicate", "PRINT.TXT"}, "'--frobnicate' is not an option (see --help)"},
+      {{"extra", "--help", "--bad"}, "'--bad' is not an option (see --help)"},
+      {{"--layout=other"}, "--layout takes classic, modern or auto, not 'other'"},
+      {{"--layout"}, "--layout needs a value (see --help)"},
+      {{"--layout=classic", "--layout=modern"}, "--layout is given twice, as 'classic' and 'modern'"},
+      {{"--layout=modern", "PRINT.TXT", "--layout=auto"}, "--layout is given twice, as 'modern' and 'auto'"},
+      {{"--layout=auto"}, "--layout=auto is for named print-outs: give FILE arguments, or --layout=classic or modern"},
+      {{"-o", "table.tsv"}, "-o is for named print-outs: give FILE arguments (see --help)"},
+      {{"--format=csv"}, "--format is for named print-outs: give FILE arguments (see --help)"},
+      {{"PRINT.TXT", "-o"}, "-o needs a file name"},
+      {{"PRINT.TXT", "--output="}, "-o needs a file name"},
+      {{"PRINT.TXT", "--format=xls"}, "--format takes tsv, csv or jsonl, not 'xls'"},
+      {{"PRINT.TXT", "--numbers=long"}, "--numbers takes shortest or wide, not 'long'"},
+      {{"PRINT.TXT", "-j", "0"}, "-j takes a number of threads from 1 to 256, not '0'"},
+      {{"PRINT.TXT", "--jobs=many"}, "-j takes a number of threads from 1 to 256, not 'many'"},
+      {{"-", "PRINT.TXT", "-"}, "standard input ('-') can be read only once"},
+      {{"PRINT.TXT", "--format=jsonl", "--decimal-comma"},
+       "--decimal-comma does not go with --format=jsonl: JSON numbers have a decimal point"},
+      {{"PRINT.TXT", "--report-x=ALUMINUM"}, "--report-x chooses the x axis of --report=FILE.html: give --report too"},
+      {{"PRINT.TXT", "-o", "."}, "-o names a directory: ."},
+      {{"PRINT.TXT", "-o", "PRINT.TXT"}, "-o names a print-out that the run reads: PRINT.TXT"},
+      {{"PRINT.TXT", "-o", "./PRINT.TXT"}, "-o names a print-out that the run reads: ./PRINT.TXT"},
+      {{"PRINT.TXT", "--report=TORNEVIX.TXT", "-o", "TORNEVIX.TXT"}, "-o and --report name the same file: TORNEVIX.TXT"},
+  };
+  for (const refused_line& line : table) {
     users_folder folder;
-    const tool_run run = run_with(folder, arguments);
-    EXPECT_EQ(run.exit_status, 2) << arguments.back();
-    EXPECT_EQ(run.console, "");
-    const std::string line = "tornevix: '" + (arguments[0] == "--decimal-comma" ? arguments[1] : arguments[0]) +
-                             "' is not an option: tornevix takes no arguments but its options (see --help); run it in "
-                             "the folder that holds PRINT.TXT.\n";
-    EXPECT_EQ(run.errors, line);
+    const tool_run run = run_with(folder, line.arguments);
+    EXPECT_EQ(run.exit_status, 2) << line.message;
+    EXPECT_EQ(run.console, "") << line.message;
+    EXPECT_EQ(run.errors, "tornevix: " + line.message + "\n");
     expect_folder_untouched(folder, run);
   }
 }

@@ -82,11 +82,13 @@ TEST(ModernLayout, SameCasesGiveTheSameRowsAsTheClassicLayout) {
   }
 }
 
-TEST(ModernLayout, PrintOutWithoutAnyCaseEndsNormallyWithAnEmptyTable) {
+// A print-out in which no case is found is no success: failure 62, as an empty one is by the
+// classic rules, and the results file is left empty.
+TEST(ModernLayout, PrintOutWithoutAnyCaseIsFailure62) {
   for (const std::string print_out : {"", "\x1A", "Run 1 of 1\r\n\r\n  ----\r\n", "no case here\n\n"}) {
     const tool_run run = run_with(print_out, {modern});
-    EXPECT_EQ(run.exit_status, 0) << print_out;
-    EXPECT_EQ(run.console, start_of_console + "DONE\n");
+    EXPECT_EQ(run.exit_status, 62) << print_out;
+    EXPECT_EQ(run.console, start_of_console + "\nError 62  at pgm-ctr: 510 ");
     EXPECT_EQ(run.results, "");
   }
 }
