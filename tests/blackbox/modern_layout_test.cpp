@@ -93,28 +93,6 @@ TEST(ModernLayout, PrintOutWithoutAnyCaseIsFailure62) {
   }
 }
 
-// One case of today's layout with small whole numbers, its ingredient lines given.
-std::string modern_case(const std::vector<std::string>& ingredient_lines, bool with_exhaust = true) {
-  std::vector<std::string> lines = {"        Code  NAME                WEIGHT   D-H  DENS  COMPOSITION"};
-  lines.insert(lines.end(), ingredient_lines.begin(), ingredient_lines.end());
-  lines.insert(lines.end(), {"", at_column(at_column("THE PROPELLANT DENSITY", 27, "3") + " OR", 47, "4"),
-                             "*** CHAMBER", "    T(K)  T(F)", "   5 6 7 8 9 10 11 12 13",
-                             at_column("THE MOLECULAR WEIGHT", 39, "14")});
-  if (with_exhaust)
-    lines.insert(lines.end(), {"*** EXHAUST", "", "    T(K)  T(F)", "   15 16 17 18 19 20 21 22 23",
-                               at_column("THE MOLECULAR WEIGHT", 39, "24")});
-  lines.insert(lines.end(), {" *** PERFORMANCE", "   IMPULSE  IS EX", "   25 26 27 28 29 30 31 32 33",
-                             "   34 35 36 37 38 39 40 41 42 43"});
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
-std::string ingredient(const std::string& code, const std::string& name, const std::string& weight) {
-  std::string line(7 - code.size(), ' ');
-  line.append(code).append(" ").append(name);
-  return at_column(line, 41, weight);
-}
 
 TEST(ModernLayout, IngredientNamesAreTrimmedAndContinued) {
   const tool_run run = run_with(

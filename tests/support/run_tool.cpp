@@ -81,7 +81,9 @@ void limit_resource(int resource, long value) {
                               int errors, const char* tool) {
   ::dup2(console, STDOUT_FILENO);
   ::dup2(errors, STDERR_FILENO);
-  const int nothing = ::open("/dev/null", O_RDONLY);
+  const std::string input =
+      options.standard_input_file.empty() ? "/dev/null" : (where.path / options.standard_input_file).string();
+  const int nothing = ::open(input.c_str(), O_RDONLY);
   ::dup2(nothing, STDIN_FILENO);
   // The tool starts with standard input, output and error only.
   for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) ::close(fd);

@@ -29,6 +29,7 @@ struct run_options {
   long data_limit = 0;                  // when not 0, the most bytes of data memory it may have
   long file_size_limit = 0;             // when not 0, the largest file it may write
   std::vector<std::string> arguments{};  // after the program name
+  std::string standard_input_file{};     // a file of the run's directory as standard input; none: empty
 };
 
 tool_run run_tool_in(const scratch_directory& where, run_options options = {});

@@ -40,6 +40,14 @@ struct owned_handle {
   throw std::runtime_error(what + " (Windows error " + std::to_string(::GetLastError()) + ")");
 }
 
+std::wstring wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(), size);
+  return result;
+}
+
 // An argument as the C runtime's command-line parser gives it back to the program: quoted when it
 // is empty or holds a blank or a quote; backslashes doubled where a quote follows them.
 std::string quoted(const std::string& argument) {
@@ -104,9 +112,11 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
   make_pipe(console_read, console_write);
   make_pipe(errors_read, errors_write);
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  owned_handle nothing(::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+  const std::string input_name =
+      options.standard_input_file.empty() ? std::string("NUL") : (where.path / options.standard_input_file).string();
+  owned_handle nothing(::CreateFileA(input_name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (nothing.handle == INVALID_HANDLE_VALUE) fail("no NUL device for standard input");
+  if (nothing.handle == INVALID_HANDLE_VALUE) fail("no file for standard input");
 
   // Only these three handles reach the tool.
   HANDLE handed[3] = {nothing.handle, console_write.handle, errors_write.handle};
@@ -121,7 +131,7 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
                                    nullptr))
     fail("cannot name the handles the tool gets");
 
-  STARTUPINFOEXA startup{};
+  STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
   startup.StartupInfo.hStdInput = nothing.handle;
@@ -131,9 +141,12 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
 
   std::string command_line = quoted(TORNEVIX_EXECUTABLE);
   for (const std::string& argument : options.arguments) command_line += " " + quoted(argument);
-  const std::string directory = where.path.string();
+  // The arguments are UTF-8 in the tests; they reach the tool as the UTF-16 a shell would pass.
+  std::wstring wide_line = wide(command_line);
+  const std::wstring program = wide(TORNEVIX_EXECUTABLE);
+  const std::wstring directory = where.path.wstring();
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessA(TORNEVIX_EXECUTABLE, command_line.data(), nullptr, nullptr, TRUE,
+  if (!::CreateProcessW(program.c_str(), wide_line.data(), nullptr, nullptr, TRUE,
                         EXTENDED_STARTUPINFO_PRESENT, nullptr, directory.c_str(), &startup.StartupInfo,
                         &process))
     fail("cannot start the tool");

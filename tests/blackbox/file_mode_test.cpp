@@ -1,0 +1,271 @@
+// The file mode (tornevix FILE...): named print-outs into one table on standard output or in
+// -o FILE, ingredient columns matched by name, failures told in words with file and line, the
+// layout found per file, and the three formats.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/json_reader.hpp"
+#include "support/print_out_builder.hpp"
+#include "support/run_tool.hpp"
+
+namespace tornevix::testing {
+namespace {
+
+const std::string fixed_heading_fields = [] {
+  std::string fields = heading_fields;
+  return fields;
+}();
+
+// The 41 values of modern_case (3 to 43) in the shortest form, tab-separated.
+const std::string value_fields = [] {
+  std::string fields;
+  for (int value = 3; value <= 43; ++value) fields.append(value == 3 ? "" : "\t").append(std::to_string(value));
+  return fields;
+}();
+
+tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
+  run_options options;
+  options.arguments = std::move(arguments);
+  return run_tool_in(where, options);
+}
+
+std::set<std::string> names_in(const scratch_directory& where) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(where.path)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+std::string example_print_out() {
+  std::ifstream in(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "PRINT.TXT", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(FileMode, IngredientColumnsAreMatchedByNameAcrossFiles) {
+  scratch_directory where;
+  where.write("a.txt", modern_case({ingredient("1", "OXIDIZER", "70"), ingredient("2", "FUEL", "30")}) +
+                           modern_case({ingredient("2", "FUEL", "25"), ingredient("1", "OXIDIZER", "75")}));
+  // The same name twice in one case gets two columns; a continued name is one name.
+  where.write("b.txt", modern_case({ingredient("1", "  OXIDIZER ", "60"), ingredient("3", "BINDER", "30"),
+                                    ingredient("3", "BINDER", "5"), ingredient("4", "HYDROXYL-TERMINATED", "5"),
+                                    "        POLYBUTADIENE"}));
+  const tool_run run = run_in(where, {"a.txt", "b.txt"});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.console,
+            "SOURCE\tCASE\tOXIDIZER\tFUEL\tBINDER\tBINDER\tHYDROXYL-TERMINATED POLYBUTADIENE\t" + heading_fields + "\n" +
+                "a.txt\t1\t70\t30\t\t\t\t" + value_fields + "\n" +  //
+                "a.txt\t2\t75\t25\t\t\t\t" + value_fields + "\n" +  //
+                "b.txt\t1\t60\t\t30\t5\t5\t" + value_fields + "\n");
+  EXPECT_EQ(names_in(where), (std::set<std::string>{"a.txt", "b.txt"}));  // nothing else is written
+}
+
+TEST(FileMode, LayoutIsFoundPerFile) {
+  scratch_directory where;
+  where.write("classic print-out.txt", example_print_out());
+  std::ifstream in(std::filesystem::path(TORNEVIX_FIXTURES_DIR) / "modern" / "several_cases_lf.txt", std::ios::binary);
+  where.write("today.txt", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  const tool_run run = run_in(where, {"today.txt", "classic print-out.txt"});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  // Both print-outs carry the same first two cases: the rows agree but for their source.
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < run.console.size();) {
+    const std::size_t end = run.console.find('\n', at);
+    rows.push_back(run.console.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(rows.size(), 1u + 2u + 4u);
+  EXPECT_EQ(rows[1].substr(0, 0) + rows[1].substr(rows[1].find('\t')), rows[3].substr(rows[3].find('\t')));
+  EXPECT_EQ(rows[2].substr(rows[2].find('\t')), rows[4].substr(rows[4].find('\t')));
+  EXPECT_EQ(rows[1].substr(0, 12), "today.txt\t1\t");
+  EXPECT_EQ(rows[3].substr(0, 24), "classic print-out.txt\t1\t");
+  // A forced layout reads every file by it: the modern print-out is no classic one.
+  const tool_run forced = run_in(where, {"--layout=modern", "today.txt", "classic print-out.txt"});
+  EXPECT_EQ(forced.exit_status, 62);
+  EXPECT_EQ(forced.errors, "tornevix: classic print-out.txt: no case found: is this a print-out? (failure 62)\n");
+}
+
+// Each failure: its line on standard error, the rows of the cases before it, the other files
+// still read, and the exit status of the first file that failed.
+TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
+  const std::string good_case = modern_case({ingredient("1", "OXIDIZER", "70")});  // 17 lines
+  std::string cut = good_case + modern_case({ingredient("1", "OXIDIZER", "70")});
+  cut.resize(cut.find(" *** PERFORMANCE", good_case.size()));
+  std::string short_line = good_case + good_case;
+  short_line.replace(short_line.rfind("   25 26 27 28 29 30 31 32 33"), 29, "   25 26 27 28 29 30 31");
+  std::string beyond = good_case;
+  beyond.replace(beyond.find("   5 6 7"), 8, "   5 1E39 7");
+  std::vector<std::string> eleven;
+  for (int i = 0; i < 11; ++i) eleven.push_back(ingredient(std::to_string(i), "INGREDIENT " + std::to_string(i), "1"));
+  std::vector<std::string> split{ingredient("1", "A LONG ONE", "1") + std::string(300, ' ') + "x"};
+  for (int i = 0; i < 9; ++i) split.push_back(ingredient(std::to_string(i), "OTHER " + std::to_string(i), "1"));
+  std::string next_case = modern_case({ingredient("1", "OXIDIZER", "70")}, false);
+  next_case.resize(next_case.find(" *** PERFORMANCE"));
+  next_case += good_case;
+
+  struct failing_file {
+    std::string bytes;
+    std::string message;  // after "tornevix: bad.txt"
+    int status;
+    std::size_t rows_kept;
+  };
+  const std::vector<failing_file> table{
+      {cut, ":30: the print-out ends inside case 2: no IMPULSE heading after the exhaust section (failure 62)", 62, 1},
+      {short_line, ":32: 7 values on the frozen performance line of case 2, 9 expected (failure 5)", 5, 1},
+      {beyond, ":7: a value beyond single precision: 1E39 (failure 6)", 6, 0},
+      {good_case + modern_case(eleven), ":29: an eleventh ingredient line in case 2 (10 at most) (failure 9)", 9, 1},
+      {modern_case(split),
+       ":11: an eleventh ingredient line in case 1 (10 at most; line 2 is longer than 255 bytes and was split) "
+       "(failure 9)",
+       9, 0},
+      {next_case,
+       ":13: the next case begins inside case 1: no *** line opening the exhaust section (failure 62)", 62, 0},
+      {"just some notes\nno case here\n", ": no case found: is this a print-out? (failure 62)", 62, 0},
+      {std::string("\x7f" "ELF\0\0\0\x01\x02", 9), ": no case found: is this a print-out? (failure 62)", 62, 0},
+  };
+  for (const failing_file& file : table) {
+    scratch_directory where;
+    where.write("before.txt", good_case);
+    where.write("bad.txt", file.bytes);
+    where.write("after.txt", good_case);
+    const tool_run run = run_in(where, {"before.txt", "bad.txt", "after.txt"});
+    EXPECT_EQ(run.exit_status, file.status) << file.message;
+    EXPECT_EQ(run.errors, "tornevix: bad.txt" + file.message + "\n");
+    std::string expected = "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\nbefore.txt\t1\t70\t" + value_fields + "\n";
+    for (std::size_t row = 1; row <= file.rows_kept; ++row)
+      expected += "bad.txt\t" + std::to_string(row) + "\t70\t" + value_fields + "\n";
+    expected += "after.txt\t1\t70\t" + value_fields + "\n";
+    if (file.status != 9) EXPECT_EQ(run.console, expected) << file.message;
+  }
+}
+
+TEST(FileMode, FilesThatCannotBeOpenedAreToldAndTheOthersRead) {
+  scratch_directory where;
+  where.write("good.txt", modern_case({ingredient("1", "OXIDIZER", "70")}));
+  std::filesystem::create_directory(where.path / "folder");
+  const tool_run run = run_in(where, {"missing.txt", "good.txt", "folder"});
+  EXPECT_EQ(run.exit_status, 53);
+  EXPECT_EQ(run.errors,
+            "tornevix: missing.txt: cannot open: no such file or directory (failure 53)\n"
+            "tornevix: folder: cannot open: is a directory (failure 75)\n");
+  EXPECT_EQ(run.console, "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\ngood.txt\t1\t70\t" + value_fields + "\n");
+}
+
+TEST(FileMode, StandardInputIsNamedByADash) {
+  scratch_directory where;
+  where.write("piped", modern_case({ingredient("1", "OXIDIZER", "70")}));
+  run_options options;
+  options.arguments = {"-"};
+  options.standard_input_file = "piped";
+  const tool_run run = run_tool_in(where, options);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.console, "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\n-\t1\t70\t" + value_fields + "\n");
+}
+
+TEST(FileMode, FileNamesOutsideAsciiReachTheToolWhole) {
+  scratch_directory where;
+  const std::string name = "Ci\xC4\x85g 50 bar \xE2\x80\x94 \xE6\xB5\x8B\xE8\xAF\x95.txt";  // Ciąg 50 bar — 测试
+  std::ofstream(where.path / std::filesystem::u8path(name), std::ios::binary)
+      << modern_case({ingredient("1", "OXIDIZER", "70")});
+  const tool_run run = run_in(where, {name, "-o", "t\xC3\xA4" "ble.tsv"});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  std::ifstream in(where.path / std::filesystem::u8path("t\xC3\xA4" "ble.tsv"), std::ios::binary);
+  const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(table, "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\n" + name + "\t1\t70\t" + value_fields + "\n");
+}
+
+TEST(FileMode, OutputFileIsReplacedWholeAtTheEnd) {
+  scratch_directory where;
+  where.write("good.txt", modern_case({ingredient("1", "OXIDIZER", "70")}));
+  where.write("table.tsv", "old table\n");
+  const tool_run run = run_in(where, {"good.txt", "missing.txt", "-o", "table.tsv"});
+  EXPECT_EQ(run.exit_status, 53);
+  EXPECT_EQ(run.console, "");
+  // The rows of the print-outs that could be read are in it all the same.
+  EXPECT_EQ(where.read("table.tsv"), "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\ngood.txt\t1\t70\t" + value_fields + "\n");
+  EXPECT_EQ(names_in(where), (std::set<std::string>{"good.txt", "table.tsv"}));
+}
+
+TEST(FileMode, CsvQuotesWhatNeedsItAndTakesSemicolonsWithDecimalCommas) {
+  scratch_directory where;
+  where.write("a,b.txt", modern_case({ingredient("1", "OXIDIZER \"A\", FINE", "70.5"), ingredient("2", "FUEL", "2.25")}));
+  const tool_run run = run_in(where, {"a,b.txt", "--format=csv", "-o", "t.csv"});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  std::string csv_heading = heading_fields;
+  for (char& c : csv_heading) c = c == '\t' ? ',' : c;
+  std::string csv_values = value_fields;
+  for (char& c : csv_values) c = c == '\t' ? ',' : c;
+  EXPECT_EQ(where.read("t.csv"), "SOURCE,CASE,\"OXIDIZER \"\"A\"\", FINE\",FUEL," + csv_heading + "\r\n" +
+                                     "\"a,b.txt\",1,70.5,2.25," + csv_values + "\r\n");
+  const tool_run comma = run_in(where, {"a,b.txt", "--format=csv", "--decimal-comma", "-o", "t.csv"});
+  EXPECT_EQ(comma.exit_status, 0) << comma.errors;
+  std::string semicolon_heading = heading_fields;
+  for (char& c : semicolon_heading) c = c == '\t' ? ';' : c;
+  std::string semicolon_values = value_fields;
+  for (char& c : semicolon_values) c = c == '\t' ? ';' : c;
+  EXPECT_EQ(where.read("t.csv"), "SOURCE;CASE;\"OXIDIZER \"\"A\"\", FINE\";FUEL;" + semicolon_heading + "\r\n" +
+                                     "a,b.txt;1;70,5;2,25;" + semicolon_values + "\r\n");
+}
+
+TEST(FileMode, JsonLinesReadBackWithEveryKey) {
+  scratch_directory where;
+  where.write("a.txt", modern_case({ingredient("1", "OXIDIZER \"A\"\t\\", "70.5"), ingredient("2", "FUEL", "0.0642")}) +
+                           modern_case({ingredient("2", "FUEL", "1")}));
+  const tool_run run = run_in(where, {"a.txt", "--format=jsonl", "-o", "t.jsonl"});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  const std::vector<json_value> cases = read_json_lines(where.read("t.jsonl"));
+  ASSERT_EQ(cases.size(), 2u);
+  std::vector<std::string> keys{"source", "case", "ingredients"};
+  keys.insert(keys.end(), fixed_json_key_list.begin(), fixed_json_key_list.end());
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    EXPECT_EQ(cases[c].keys(), keys);
+    EXPECT_EQ(cases[c].at("source").text, "a.txt");
+    EXPECT_EQ(cases[c].at("case").as_integer(), static_cast<std::int64_t>(c + 1));
+    for (std::size_t k = 0; k < fixed_json_key_list.size(); ++k)
+      EXPECT_EQ(cases[c].at(fixed_json_key_list[k]).as_float(), static_cast<float>(k + 3)) << fixed_json_key_list[k];
+  }
+  const json_value& first = cases[0].at("ingredients");
+  ASSERT_EQ(first.items.size(), 2u);
+  EXPECT_EQ(first.items[0].at("name").text, "OXIDIZER \"A\"\t\\");
+  EXPECT_EQ(first.items[0].at("amount").as_float(), 70.5f);
+  EXPECT_EQ(first.items[1].at("name").text, "FUEL");
+  EXPECT_EQ(first.items[1].at("amount").text, "0.0642");
+  ASSERT_EQ(cases[1].at("ingredients").items.size(), 1u);
+}
+
+TEST(FileMode, WideNumbersAreTheClassicTexts) {
+  scratch_directory where;
+  where.write("PRINT.TXT", example_print_out());
+  const tool_run classic = run_in(where, {});
+  ASSERT_TRUE(classic.results.has_value());
+  const tool_run wide = run_in(where, {"PRINT.TXT", "--numbers=wide"});
+  EXPECT_EQ(wide.exit_status, 0) << wide.errors;
+  // Row by row, the classic row is the file mode's after its SOURCE and CASE fields, with LF.
+  std::string expected;
+  std::size_t row = 0;
+  for (std::size_t at = 0; at < classic.results->size(); ++row) {
+    const std::size_t end = classic.results->find("\r\n", at);
+    const std::string line = classic.results->substr(at, end - at);
+    at = end + 2;
+    if (row == 0) continue;
+    expected += "PRINT.TXT\t" + std::to_string(row) + "\t" + line + "\n";
+  }
+  EXPECT_EQ(wide.console.substr(wide.console.find('\n') + 1), expected);
+}
+
+TEST(FileMode, TabsInNamesAndDecimalCommas) {
+  scratch_directory where;
+  where.write("tab\there.txt", modern_case({ingredient("1", "OXI\tDIZER", "70.5")}));
+  const tool_run run = run_in(where, {"tab\there.txt", "--decimal-comma"});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  std::string comma_values = value_fields;
+  EXPECT_EQ(run.console, "SOURCE\tCASE\tOXI DIZER\t" + heading_fields + "\ntab here.txt\t1\t70,5\t" + comma_values + "\n");
+}
+
+}  // namespace
+}  // namespace tornevix::testing
