@@ -9,7 +9,8 @@
 
 namespace tornevix {
 
-// A finished shortest text, at most 15 characters (-1.17549435e-38), held without allocation.
+// A finished shortest text, held without allocation: at most 15 characters, a sign, nine digits,
+// a point and an exponent such as e-38.
 struct shortest_number_chars {
   char chars[16];
   std::uint8_t length;

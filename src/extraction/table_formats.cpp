@@ -1,6 +1,5 @@
 #include "extraction/table_formats.hpp"
 
-#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -69,7 +68,10 @@ void append_delimited_number(std::string& out, float value, failure_place where,
     out.append(shortest_number_text(value).view());
   else
     out.append(number_text(value, where).view());
-  if (style.decimal_comma) std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', ',');
+  if (!style.decimal_comma) return;
+  // A number text has one point at most.
+  const std::size_t point = std::string_view(out).find('.', start);
+  if (point != std::string_view::npos) out[point] = ',';
 }
 
 // A JSON number. The classic text loses its blanks, and a leading point gets its zero

@@ -47,9 +47,10 @@ struct json_member {
 };
 
 struct json_error : std::runtime_error {
-  json_error(const std::string& what, std::size_t at)
-      : std::runtime_error(what + " at byte " + std::to_string(at)), offset(at) {}
-  std::size_t offset;
+  json_error(const std::string& why, std::size_t at)
+      : std::runtime_error(why + " at byte " + std::to_string(at)), reason(why), offset(at) {}
+  std::string reason;  // what was wrong, without the place
+  std::size_t offset;  // the byte it was found at
 };
 
 namespace json_detail {
@@ -352,8 +353,7 @@ inline std::vector<json_value> read_json_lines(std::string_view text) {
     try {
       values.push_back(read_json(line));
     } catch (const json_error& error) {
-      throw json_error(std::string("line ") + std::to_string(values.size() + 1) + ": " + error.what(),
-                       start + error.offset);
+      throw json_error("line " + std::to_string(values.size() + 1) + ": " + error.reason, start + error.offset);
     }
     start = end + 1;
   }

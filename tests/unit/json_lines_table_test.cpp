@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,35 @@ TEST(JsonLinesTable, WideNumbersAreTheClassicDigitsAsJsonNumbers) {
   EXPECT_EQ(objects[1].at("density_g_per_cc").text, "-0.5");
   expect_values_of(objects[0], table.rows[0], false);
   expect_values_of(objects[1], table.rows[1], false);
+}
+
+// Singles of every size and sign, in both forms: each line is valid JSON and each number reads
+// back to its single (the 16 classic digits are more than a single needs).
+TEST(JsonLinesTable, NumbersOfEveryMagnitudeAreJsonNumbersThatReadBack) {
+  comparison_table table;
+  table.sources = {"-"};
+  table.ingredient_columns = {"A"};
+  std::mt19937 random(4177);
+  std::uniform_int_distribution<std::uint32_t> any_bits;
+  auto any_single = [&] {
+    for (;;) {
+      const float value = std::bit_cast<float>(any_bits(random));
+      if (std::isfinite(value)) return value;
+    }
+  };
+  for (std::uint32_t r = 0; r < 2000; ++r) {
+    std::array<float, fixed_headings.size()> values{};
+    for (float& value : values) value = any_single();
+    table.rows.push_back(testing::table_row(0, r + 1, {{0, any_single()}}, values));
+  }
+  for (const number_form form : {number_form::shortest, number_form::wide}) {
+    const std::vector<json_value> objects = testing::read_json_lines(written(table, {table_format::jsonl, form, false}));
+    ASSERT_EQ(objects.size(), table.rows.size());
+    for (std::size_t r = 0; r < objects.size(); ++r) {
+      expect_values_of(objects[r], table.rows[r], form == number_form::shortest);
+      EXPECT_EQ(objects[r].at("ingredients").items[0].at("amount").as_float(), table.rows[r].amounts[0]);
+    }
+  }
 }
 
 }  // namespace
