@@ -17,17 +17,24 @@
 namespace tornevix::testing {
 namespace {
 
-const std::string fixed_heading_fields = [] {
-  std::string fields = heading_fields;
-  return fields;
-}();
-
 // The 41 values of modern_case (3 to 43) in the shortest form, tab-separated.
 const std::string value_fields = [] {
   std::string fields;
   for (int value = 3; value <= 43; ++value) fields.append(value == 3 ? "" : "\t").append(std::to_string(value));
   return fields;
 }();
+
+// The JSON Lines keys of the 41 values, as README.md lists them.
+const std::vector<std::string> fixed_json_key_list{
+    "density_lb_per_cu_in", "density_g_per_cc",
+    "chamber_t_k", "chamber_t_f", "chamber_p_atm", "chamber_p_psi", "chamber_enthalpy",
+    "chamber_entropy", "chamber_cp_cv", "chamber_gas", "chamber_rt_v", "chamber_mol_weight",
+    "exhaust_t_k", "exhaust_t_f", "exhaust_p_atm", "exhaust_p_psi", "exhaust_enthalpy",
+    "exhaust_entropy", "exhaust_cp_cv", "exhaust_gas", "exhaust_rt_v", "exhaust_mol_weight",
+    "frozen_impulse", "frozen_is_ex", "frozen_t_star", "frozen_p_star", "frozen_c_star", "frozen_opt_ex",
+    "frozen_d_isp", "frozen_a_star_m", "frozen_ex_t",
+    "shifting_impulse", "shifting_is_ex", "shifting_t_star", "shifting_p_star", "shifting_c_star",
+    "shifting_isp_star", "shifting_opt_ex", "shifting_d_isp", "shifting_a_star_m", "shifting_ex_t"};
 
 tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
   run_options options;
@@ -69,7 +76,7 @@ TEST(FileMode, LayoutIsFoundPerFile) {
   scratch_directory where;
   where.write("classic print-out.txt", example_print_out());
   std::ifstream in(std::filesystem::path(TORNEVIX_FIXTURES_DIR) / "modern" / "several_cases_lf.txt", std::ios::binary);
-  where.write("today.txt", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  where.write("today.txt", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   const tool_run run = run_in(where, {"today.txt", "classic print-out.txt"});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   // Both print-outs carry the same first two cases: the rows agree but for their source.
@@ -116,7 +123,7 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
   };
   const std::vector<failing_file> table{
       {cut, ":30: the print-out ends inside case 2: no IMPULSE heading after the exhaust section (failure 62)", 62, 1},
-      {short_line, ":32: 7 values on the frozen performance line of case 2, 9 expected (failure 5)", 5, 1},
+      {short_line, ":33: 7 values on the frozen performance line of case 2, 9 expected (failure 5)", 5, 1},
       {beyond, ":7: a value beyond single precision: 1E39 (failure 6)", 6, 0},
       {good_case + modern_case(eleven), ":29: an eleventh ingredient line in case 2 (10 at most) (failure 9)", 9, 1},
       {modern_case(split),
@@ -124,7 +131,7 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
        "(failure 9)",
        9, 0},
       {next_case,
-       ":13: the next case begins inside case 1: no *** line opening the exhaust section (failure 62)", 62, 0},
+       ":9: the next case begins inside case 1: no *** line opening the exhaust section (failure 62)", 62, 0},
       {"just some notes\nno case here\n", ": no case found: is this a print-out? (failure 62)", 62, 0},
       {std::string("\x7f" "ELF\0\0\0\x01\x02", 9), ": no case found: is this a print-out? (failure 62)", 62, 0},
   };
@@ -140,7 +147,7 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
     for (std::size_t row = 1; row <= file.rows_kept; ++row)
       expected += "bad.txt\t" + std::to_string(row) + "\t70\t" + value_fields + "\n";
     expected += "after.txt\t1\t70\t" + value_fields + "\n";
-    if (file.status != 9) EXPECT_EQ(run.console, expected) << file.message;
+    EXPECT_EQ(run.console, expected) << file.message;
   }
 }
 
