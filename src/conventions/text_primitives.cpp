@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "conventions/precondition.hpp"
+
 namespace tornevix {
 
 void take_room(text_store& store, std::size_t bytes, failure_place where) {
@@ -14,6 +16,7 @@ void give_back_room(text_store& store, std::size_t bytes) { store.used -= bytes;
 namespace {
 // The bytes of a new text, once their room is taken (the empty text takes none).
 std::string_view with_room_taken(text_store& store, std::string_view bytes, failure_place where) {
+  TORNEVIX_ASSERT(bytes.size() <= longest_text);
   take_room(store, bytes.size(), where);
   return bytes;
 }
@@ -54,6 +57,7 @@ text& text::operator=(text&& other) noexcept {
 text::~text() { release(); }
 
 void text::assign(text_store& store, std::string_view bytes, failure_place where) {
+  TORNEVIX_ASSERT(bytes.size() <= longest_text);
   take_room(store, bytes.size(), where);
   if (store_ != nullptr) give_back_room(*store_, bytes_.size());
   store_ = &store;

@@ -40,6 +40,7 @@ struct text {
   ~text();
   // Makes this text `bytes`, bound to `store`, reusing its own memory. Room for the new bytes is
   // taken before the old bytes give theirs back, as for any assignment (failure 14 at `where`).
+  // At most 32767 bytes.
   void assign(text_store& store, std::string_view bytes, failure_place where);
 
   std::string_view view() const { return bytes_; }

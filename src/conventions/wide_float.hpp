@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "conventions/precondition.hpp"
+
 namespace tornevix {
 
 // value = (-1)^negative * significand * 2^exponent. A nonzero value is normalised (top bit of
@@ -77,6 +79,7 @@ extern const kept_powers_of_ten kept_powers;
 
 // Precondition: lowest_kept_power_of_ten <= k <= highest_kept_power_of_ten.
 inline const power_of_ten_divisor& kept_power_of_ten(std::int32_t k) {
+  TORNEVIX_ASSERT(k >= lowest_kept_power_of_ten && k <= highest_kept_power_of_ten);
   return kept_powers.by_power[k - lowest_kept_power_of_ten];
 }
 

@@ -115,7 +115,8 @@ TEST_F(TextPrimitives, LiveTextsShareOneStore) {
 
 TEST_F(TextPrimitives, AssignmentKeepsTheOldTextWhenTheCopyFindsNoRoom) {
   text target = t("keep");
-  const text big(store, std::string(65530, 'x'), here);
+  const text filler(store, std::string(longest_text, 'x'), here);
+  const text big(store, std::string(longest_text - 8, 'y'), here);  // 6 bytes of room are left
   EXPECT_RUN_FAILURE(14, failure_place::copy_text, target = big);
   EXPECT_EQ(target.view(), "keep");
 }
