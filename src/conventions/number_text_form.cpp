@@ -69,8 +69,8 @@ constexpr decimal_exponents decimal_exponent_table = [] {
 using wide_detail::table_powers;
 
 // The power of ten that scales a value of each binade into the window, 10^(15 - d), as one wide
-// value: m with the power of two 2^whole in its exponent (power_of_ten(15 - d), formed by the
-// compiler).
+// value: m with the power of two 2^whole in its exponent (the power_of_ten_form of 15 - d,
+// formed by the compiler).
 struct binade_powers {
   wide_float by_b[highest_single_b - lowest_single_b + 1];
 };

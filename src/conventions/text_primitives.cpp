@@ -111,10 +111,6 @@ bool begins_with(std::string_view s, std::string_view t) {
   return !s.empty() && s[0] == t[0] && s.starts_with(t);
 }
 
-text left_part(const text& s, std::int16_t n, failure_place where) {
-  return text_like(s, left_part_view(s.view(), n, where), where);
-}
-
 text tail_from(const text& s, std::int16_t p, failure_place where) {
   return text_like(s, tail_from_view(s.view(), p, where), where);
 }
@@ -122,10 +118,6 @@ text tail_from(const text& s, std::int16_t p, failure_place where) {
 std::int16_t position_of(const text& s, std::string_view t) { return position_of(s.view(), t); }
 
 std::int16_t position_of(const text& s, const text& t) { return position_of(s, t.view()); }
-
-bool texts_equal(const text& s, std::string_view t) { return s.view() == t; }
-
-bool texts_equal(const text& s, const text& t) { return s.view() == t.view(); }
 
 text join_texts(const text& s, std::string_view t, failure_place where) {
   if (s.length() + t.size() > longest_text) fail_run(failure_number::text_too_long, where);

@@ -4,6 +4,7 @@
 
 #include "conventions/text_primitives.hpp"
 #include "support/expect_failure.hpp"
+#include "support/text_reference.hpp"
 
 namespace tornevix {
 namespace {
