@@ -11,6 +11,7 @@
 #include "conventions/wide_float.hpp"
 #include "conventions/power_of_ten_table.hpp"
 #include "conventions/power_of_two_method.hpp"
+#include "conventions/precondition.hpp"
 #include "conventions/u128_arithmetic.hpp"
 #include "conventions/wide_float_inline.hpp"
 
@@ -68,8 +69,8 @@ constexpr decimal_exponents decimal_exponent_table = [] {
 using wide_detail::table_powers;
 
 // The power of ten that scales a value of each binade into the window, 10^(15 - d), as one wide
-// value: m with the power of two 2^whole in its exponent (power_of_ten(15 - d), formed by the
-// compiler).
+// value: m with the power of two 2^whole in its exponent (the power_of_ten_form of 15 - d,
+// formed by the compiler).
 struct binade_powers {
   wide_float by_b[highest_single_b - lowest_single_b + 1];
 };
@@ -185,19 +186,24 @@ number_text_chars lay_out_digit_by_digit(number_digits value) {
   int kept = count;
   while (kept > 1 && digits[kept - 1] == '0') --kept;
 
+  // The text's length, sign and final blank included, must fit its room (number_text_layout.hpp).
+  [[maybe_unused]] constexpr int room = sizeof(number_text_chars::chars);
   number_text_chars result;
   char* out = result.chars;
   *out++ = value.negative ? '-' : ' ';
   const std::int32_t scale = value.scale;
   if (scale == 0) {
+    TORNEVIX_ASSERT(count + 2 <= room);
     out = copy_chars(out, digits, count);
   } else if (scale > 0 || scale < -16) {
+    TORNEVIX_ASSERT((kept > 1 ? kept + 1 : 1) + 7 <= room);
     *out++ = digits[0];
     if (kept > 1) {
       *out++ = '.';
       out = copy_chars(out, digits + 1, kept - 1);
     }
     const std::int32_t power = scale > 0 ? count + scale - 1 : -scale - count + 1;
+    TORNEVIX_ASSERT(power >= 0 && power < 1000);
     *out++ = 'E';
     *out++ = scale > 0 ? '+' : '-';
     *out++ = static_cast<char>('0' + power / 100);
@@ -205,12 +211,14 @@ number_text_chars lay_out_digit_by_digit(number_digits value) {
     *out++ = static_cast<char>('0' + power % 10);
   } else if (-scale <= count) {
     const int before_point = count + scale;
+    TORNEVIX_ASSERT((kept > before_point ? kept + 1 : before_point) + 2 <= room);
     out = copy_chars(out, digits, before_point);
     if (kept > before_point) {
       *out++ = '.';
       out = copy_chars(out, digits + before_point, kept - before_point);
     }
   } else {  // fewer digits than places: zeros stand between the point and the digits
+    TORNEVIX_ASSERT(-scale - count + kept + 3 <= room);
     *out++ = '.';
     for (int i = count; i < -scale; ++i) *out++ = '0';
     out = copy_chars(out, digits, kept);
@@ -326,6 +334,7 @@ number_text_chars lay_out_sixteen(bool negative, std::uint64_t digits, std::int3
   int end = kept > before_point ? kept + 2 : before_point + 1;
   if (exponent_part) {
     const std::int32_t power = scale > 0 ? scale + 15 : -scale - 15;
+    TORNEVIX_ASSERT(power < 1000);
     char* out = result.chars + end;
     out[0] = 'E';
     out[1] = scale > 0 ? '+' : '-';
@@ -346,7 +355,11 @@ number_text_chars lay_out(bool negative, std::uint64_t digits, std::int32_t scal
 
 }  // namespace
 
-number_text_chars lay_out_number_text(number_digits value) { return lay_out(value.negative, value.digits, value.scale); }
+number_text_chars lay_out_number_text(number_digits value) {
+  TORNEVIX_ASSERT(value.digits < 100000000000000000u);
+  TORNEVIX_ASSERT(value.digits != 0 || value.scale == 0);
+  return lay_out(value.negative, value.digits, value.scale);
+}
 
 number_text_chars number_text(float value, failure_place where) {
   if (!is_finite(value)) fail_run(failure_number::overflow, where);

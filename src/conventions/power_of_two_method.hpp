@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "conventions/precondition.hpp"
 #include "conventions/u128_arithmetic.hpp"
 #include "conventions/wide_float.hpp"
 #include "conventions/wide_float_inline.hpp"
@@ -66,6 +67,7 @@ inline constexpr wide_float log2_of_ten_value{false, -62, 0xd49a784bcd1b8afeu};
 // 10^k = m * 2^whole by the method, step by step (power_of_ten_form). Precondition: k != 0,
 // -10000 <= k <= 10000.
 constexpr power_of_ten_form power_of_ten_by_method(std::int32_t k) {
+  TORNEVIX_ASSERT(k != 0 && k >= -10000 && k <= 10000);
   const std::uint64_t magnitude = static_cast<std::uint64_t>(k < 0 ? -static_cast<std::int64_t>(k) : k);
   const int shift = leading_zeros(magnitude);
   const wide_float x = multiply_nonzero({k < 0, -shift, magnitude << shift}, log2_of_ten_value);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "conventions/os_failures.hpp"
+#include "conventions/precondition.hpp"
 
 namespace tornevix {
 
@@ -251,6 +252,9 @@ std::string_view next_line_bytes(open_file_record& record, failure_place where, 
 
 void keep_opening_line(open_file_record& record, std::string_view line) {
   if (record.opening_line_count == 3) return;
+  // Three lines of at most 255 bytes, each with its LF, fill the room at most.
+  TORNEVIX_ASSERT(line.size() <= longest_line);
+  TORNEVIX_ASSERT(record.opening_length + line.size() + 1 <= record.opening_lines.size());
   ++record.opening_line_count;
   std::memcpy(record.opening_lines.data() + record.opening_length, line.data(), line.size());
   record.opening_length += line.size();

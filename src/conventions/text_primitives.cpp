@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "conventions/precondition.hpp"
+
 namespace tornevix {
 
 void take_room(text_store& store, std::size_t bytes, failure_place where) {
@@ -14,6 +16,7 @@ void give_back_room(text_store& store, std::size_t bytes) { store.used -= bytes;
 namespace {
 // The bytes of a new text, once their room is taken (the empty text takes none).
 std::string_view with_room_taken(text_store& store, std::string_view bytes, failure_place where) {
+  TORNEVIX_ASSERT(bytes.size() <= longest_text);
   take_room(store, bytes.size(), where);
   return bytes;
 }
@@ -54,6 +57,7 @@ text& text::operator=(text&& other) noexcept {
 text::~text() { release(); }
 
 void text::assign(text_store& store, std::string_view bytes, failure_place where) {
+  TORNEVIX_ASSERT(bytes.size() <= longest_text);
   take_room(store, bytes.size(), where);
   if (store_ != nullptr) give_back_room(*store_, bytes_.size());
   store_ = &store;
@@ -107,10 +111,6 @@ bool begins_with(std::string_view s, std::string_view t) {
   return !s.empty() && s[0] == t[0] && s.starts_with(t);
 }
 
-text left_part(const text& s, std::int16_t n, failure_place where) {
-  return text_like(s, left_part_view(s.view(), n, where), where);
-}
-
 text tail_from(const text& s, std::int16_t p, failure_place where) {
   return text_like(s, tail_from_view(s.view(), p, where), where);
 }
@@ -118,10 +118,6 @@ text tail_from(const text& s, std::int16_t p, failure_place where) {
 std::int16_t position_of(const text& s, std::string_view t) { return position_of(s.view(), t); }
 
 std::int16_t position_of(const text& s, const text& t) { return position_of(s, t.view()); }
-
-bool texts_equal(const text& s, std::string_view t) { return s.view() == t; }
-
-bool texts_equal(const text& s, const text& t) { return s.view() == t.view(); }
 
 text join_texts(const text& s, std::string_view t, failure_place where) {
   if (s.length() + t.size() > longest_text) fail_run(failure_number::text_too_long, where);

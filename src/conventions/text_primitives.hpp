@@ -40,6 +40,7 @@ struct text {
   ~text();
   // Makes this text `bytes`, bound to `store`, reusing its own memory. Room for the new bytes is
   // taken before the old bytes give theirs back, as for any assignment (failure 14 at `where`).
+  // At most 32767 bytes.
   void assign(text_store& store, std::string_view bytes, failure_place where);
 
   std::string_view view() const { return bytes_; }
@@ -53,26 +54,23 @@ struct text {
   std::string bytes_;
 };
 
-// The first min(n, length) characters of s; n < 0 stops the run with failure 5.
-text left_part(const text& s, std::int16_t n, failure_place where);
 // The characters of s from position p to its end (empty when p > length); p < 1: failure 5.
 text tail_from(const text& s, std::int16_t p, failure_place where);
 // Position of the first occurrence of t in s, or 0; s empty gives 0, t empty (s not) gives 1.
 // The forms with a string_view take one of the tool's fixed texts (markers, headings).
 std::int16_t position_of(const text& s, const text& t);
 std::int16_t position_of(const text& s, std::string_view t);
-bool texts_equal(const text& s, const text& t);
-bool texts_equal(const text& s, std::string_view t);
 // s followed by t; a result longer than 32767 characters stops the run with failure 15. The new
 // text takes its room in s's store (t's when s is bound to none); the fixed-text form needs s bound.
 text join_texts(const text& s, const text& t, failure_place where);
 text join_texts(const text& s, std::string_view t, failure_place where);
 // The same operations on bytes the caller holds, for taking a line apart without new texts: the
 // same results and the same failures, but nothing takes room in the store.
+// The first min(n, length) characters of s; n < 0 stops the run with failure 5.
 std::string_view left_part_view(std::string_view s, std::int16_t n, failure_place where);
 std::string_view tail_from_view(std::string_view s, std::int16_t p, failure_place where);
 std::int16_t position_of(std::string_view s, std::string_view t);
-// Whether s begins with t: texts_equal(left_part(s, length of t), t).
+// Whether s begins with t: whether the first (length of t) characters of s are t.
 bool begins_with(std::string_view s, std::string_view t);
 
 // The one-character text of code n, 0 to 255; any other n: failure 5.

@@ -1,13 +1,11 @@
 #include "conventions/wide_float.hpp"
 
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 
 #include "conventions/power_of_ten_table.hpp"
 #include "conventions/power_of_two_method.hpp"
 #include "conventions/u128_arithmetic.hpp"
-#include "conventions/wide_float_inline.hpp"
 
 namespace tornevix {
 
@@ -28,19 +26,10 @@ u128 round_off(u128 value, bool sticky, int drop) {
 
 namespace {
 
-using wide_detail::top_bit;
 using wide_detail::u128;
 namespace ops = wide_detail::chosen;
 
 wide_float signed_zero(bool negative) { return {negative, 0, 0}; }
-
-// value * 2^lowest_bit_exponent, with the top bit of `value` (bit 127) set and `sticky` for any
-// nonzero bits below it, rounded once to 64 bits.
-wide_float finish_wide(bool negative, u128 value, bool sticky, std::int32_t lowest_bit_exponent) {
-  const u128 rounded = wide_detail::round_off(value, sticky, 64);
-  if (rounded.high != 0) return {negative, lowest_bit_exponent + 65, top_bit};  // carried to 2^64
-  return {negative, lowest_bit_exponent + 64, rounded.low};
-}
 
 }  // namespace
 
@@ -61,23 +50,6 @@ wide_float wide_from_single(float x) {
   }
   const wide_float value = wide_from_integer(fraction | 0x800000u, negative);
   return wide_scale(value, static_cast<std::int32_t>(biased) - 150);
-}
-
-wide_float wide_multiply(wide_float a, wide_float b) {
-  if (a.significand == 0 || b.significand == 0) return signed_zero(a.negative != b.negative);
-  return wide_detail::multiply_nonzero(a, b);
-}
-
-wide_float wide_divide(wide_float a, wide_float b) {
-  const bool negative = a.negative != b.negative;
-  if (a.significand == 0) return signed_zero(negative);
-  // Scale the dividend so that the first quotient word has its top bit set.
-  const bool shift_less = a.significand >= b.significand;
-  const u128 dividend = shift_less ? u128{a.significand >> 1, a.significand << 63} : u128{a.significand, 0};
-  const std::int32_t exponent = a.exponent - b.exponent - (shift_less ? 63 : 64);
-  const wide_detail::u64_division first = ops::divide(dividend, b.significand);
-  const wide_detail::u64_division second = ops::divide(u128{first.remainder, 0}, b.significand);
-  return finish_wide(negative, u128{first.quotient, second.quotient}, second.remainder != 0, exponent - 64);
 }
 
 wide_float wide_scale(wide_float a, std::int32_t power) {
@@ -112,13 +84,6 @@ std::uint64_t wide_integer_magnitude(wide_float a) {
   return a.significand >> -a.exponent;
 }
 
-bool wide_is_integer(wide_float a) {
-  if (a.significand == 0 || a.exponent >= 0) return true;
-  if (a.exponent <= -64) return false;
-  const std::uint64_t fraction_mask = (std::uint64_t{1} << -a.exponent) - 1;
-  return (a.significand & fraction_mask) == 0;
-}
-
 single_rounding wide_to_single(wide_float a) {
   const std::uint32_t sign = a.negative ? 0x80000000u : 0u;
   if (a.significand == 0) return {std::bit_cast<float>(sign), false};
@@ -142,12 +107,6 @@ single_rounding wide_to_single(wide_float a) {
   return {std::bit_cast<float>(bits), false};
 }
 
-wide_float log2_of_ten() { return wide_detail::log2_of_ten_value; }
-
-wide_float exact_power_of_ten(std::int32_t k) {
-  return wide_detail::table_powers.by_power[static_cast<std::size_t>(k)].value;
-}
-
 constexpr kept_powers_of_ten kept_powers = [] {
   kept_powers_of_ten powers{};
   for (std::int32_t k = lowest_kept_power_of_ten; k <= highest_kept_power_of_ten; ++k) {
@@ -158,11 +117,5 @@ constexpr kept_powers_of_ten kept_powers = [] {
   }
   return powers;
 }();
-
-power_of_ten_form power_of_ten(std::int32_t k) {
-  if (k >= 0 && k <= 18) return {exact_power_of_ten(k), 0};
-  if (k >= lowest_kept_power_of_ten && k <= highest_kept_power_of_ten) return kept_power_of_ten(k).power;
-  return wide_detail::power_of_ten_by_method(k);
-}
 
 }  // namespace tornevix

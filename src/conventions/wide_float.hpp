@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "conventions/precondition.hpp"
+
 namespace tornevix {
 
 // value = (-1)^negative * significand * 2^exponent. A nonzero value is normalised (top bit of
@@ -24,9 +26,6 @@ wide_float wide_from_integer(std::uint64_t magnitude, bool negative = false);
 // Exact; x must be finite (subnormals included).
 wide_float wide_from_single(float x);
 
-// a * b and a / b, each rounded once to 64 bits. Division: b must not be zero.
-wide_float wide_multiply(wide_float a, wide_float b);
-wide_float wide_divide(wide_float a, wide_float b);
 // a * 2^power, exact (the exponent range of this type is never left by the tool's values).
 wide_float wide_scale(wide_float a, std::int32_t power);
 
@@ -38,7 +37,6 @@ int wide_compare(wide_float a, wide_float b);
 wide_float wide_round_to_integer(wide_float a);
 // Magnitude of a whole-number wide value; precondition: whole and below 2^64.
 std::uint64_t wide_integer_magnitude(wide_float a);
-bool wide_is_integer(wide_float a);
 
 // Round to single precision, nearest-even, with subnormals; a result of zero keeps the sign of a.
 // `overflow` is set when the magnitude reaches 2^128 - 2^103 (it would round beyond the largest
@@ -56,10 +54,8 @@ struct power_of_ten_form {
   wide_float m;
   std::int32_t whole;
 };
-// Precondition: -10000 <= k <= 10000.
-power_of_ten_form power_of_ten(std::int32_t k);
 
-// 10^k as power_of_ten(k) gives it, with the reciprocal of m's significand
+// 10^k in that form, with the reciprocal of m's significand
 // (wide_detail::chosen::reciprocal_of), with which a division by m needs no division instruction.
 struct power_of_ten_divisor {
   power_of_ten_form power;
@@ -77,13 +73,8 @@ extern const kept_powers_of_ten kept_powers;
 
 // Precondition: lowest_kept_power_of_ten <= k <= highest_kept_power_of_ten.
 inline const power_of_ten_divisor& kept_power_of_ten(std::int32_t k) {
+  TORNEVIX_ASSERT(k >= lowest_kept_power_of_ten && k <= highest_kept_power_of_ten);
   return kept_powers.by_power[k - lowest_kept_power_of_ten];
 }
-
-// log2(10) rounded to nearest to a 64-bit significand: the factor of the power-of-two method.
-wide_float log2_of_ten();
-
-// 10^k exactly, k in 0..18.
-wide_float exact_power_of_ten(std::int32_t k);
 
 }  // namespace tornevix

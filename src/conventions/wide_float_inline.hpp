@@ -1,5 +1,5 @@
-// The wide intermediate's operations inline, for the conversions' fast paths. Each gives exactly
-// what its function in wide_float.hpp gives; those are built on them.
+// The wide intermediate's operations inline, for the conversions' fast paths. Each rounds exactly
+// once, to nearest, ties to even, as the functions of wide_float.hpp do.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ constexpr wide_float round_to_wide(bool negative, u128 value, bool sticky, std::
   return {negative, lowest_bit_exponent + 64, value.high + 1};
 }
 
-// wide_multiply for a and b both nonzero.
+// a * b, rounded once to 64 bits, for a and b both nonzero.
 constexpr wide_float multiply_nonzero(wide_float a, wide_float b) {
   u128 product = chosen::multiply(a.significand, b.significand);  // in [2^126, 2^128)
   std::int32_t exponent = a.exponent + b.exponent;
@@ -31,9 +31,10 @@ constexpr wide_float multiply_nonzero(wide_float a, wide_float b) {
   return round_to_wide(a.negative != b.negative, product, false, exponent);
 }
 
-// wide_divide for a and b both nonzero, where v = chosen::reciprocal_of(b.significand): the same
-// bits, by multiplications. wide_divide forms a second quotient word q2 from the remainder r of
-// the first, and rounds on q2 and whether a remainder is left after it; all that is decided by r
+// a / b, rounded once to 64 bits, for a and b both nonzero, where
+// v = chosen::reciprocal_of(b.significand): the bits of a long division, by multiplications. A long
+// division (the tests' wide_divide) forms a second quotient word q2 from the remainder r of the
+// first, and rounds on q2 and whether a remainder is left after it; all that is decided by r
 // itself: q2 is above 2^63, or equal to it with something left, exactly when 2r > d, and equal to
 // it with nothing left exactly when 2r = d. (That tie needs d to be a multiple of 2^64, so two
 // significands never meet it; it is kept to the rounding's rule all the same.)

@@ -14,6 +14,7 @@
 #include "conventions/numeric_decoding.hpp"
 #include "conventions/wide_float.hpp"
 #include "conventions/u128_arithmetic.hpp"
+#include "support/wide_float_reference.hpp"
 
 namespace tornevix {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "conventions/text_primitives.hpp"
 #include "support/expect_failure.hpp"
+#include "support/text_reference.hpp"
 
 namespace tornevix {
 namespace {
@@ -115,7 +116,8 @@ TEST_F(TextPrimitives, LiveTextsShareOneStore) {
 
 TEST_F(TextPrimitives, AssignmentKeepsTheOldTextWhenTheCopyFindsNoRoom) {
   text target = t("keep");
-  const text big(store, std::string(65530, 'x'), here);
+  const text filler(store, std::string(longest_text, 'x'), here);
+  const text big(store, std::string(longest_text - 8, 'y'), here);  // 6 bytes of room are left
   EXPECT_RUN_FAILURE(14, failure_place::copy_text, target = big);
   EXPECT_EQ(target.view(), "keep");
 }

@@ -12,6 +12,7 @@
 #include "conventions/power_of_two_method.hpp"
 #include "conventions/u128_arithmetic.hpp"
 #include "conventions/wide_float_inline.hpp"
+#include "support/wide_float_reference.hpp"
 
 namespace tornevix {
 namespace {

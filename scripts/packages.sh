@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Debian packages the tool's build and checks need: the one list, by what needs them.
+#   bash scripts/packages.sh example   the compiler and CMake (scripts/run_example.sh)
+#   bash scripts/packages.sh test      those and what the whole test suite needs (scripts/test.sh)
+#   bash scripts/packages.sh ci        all of these and what CI adds: cross builds, fuzzing, the
+#                                      static checks (.ci/run)
+# Packages already installed are left alone. Run as root, it installs the missing ones with
+# apt-get (after apt-get update); otherwise it prints the one `sudo apt-get install` line that
+# would, and fails. On a system without dpkg it checks nothing.
+set -euo pipefail
+
+# To build the tool.
+example_packages=(g++ make cmake)
+
+# To build and run the whole test suite, beyond the above. A new check that needs a program
+# adds its package here.
+test_packages=(
+  libgtest-dev libgmock-dev           # unit and black-box tests
+  libbenchmark-dev                    # the benchmarks, built by default
+  python3                             # the exact reference of the example's results
+  groff-base                          # the man page rendering check
+  g++-mingw-w64-x86-64-posix wine64   # the Windows package's check
+)
+
+# For CI, beyond the above.
+ci_packages=(
+  g++-aarch64-linux-gnu libc6-dev-arm64-cross   # the ARM64 build
+  g++-s390x-linux-gnu libc6-dev-s390x-cross     # the big-endian build
+  qemu-user googletest                          # running them; GoogleTest built for them
+  clang libclang-rt-14-dev                      # the fuzzer
+)
+
+case "${1:-}" in
+  example) wanted=("${example_packages[@]}") ;;
+  test) wanted=("${example_packages[@]}" "${test_packages[@]}") ;;
+  ci) wanted=("${example_packages[@]}" "${test_packages[@]}" "${ci_packages[@]}") ;;
+  *)
+    echo "usage: $0 example|test|ci" >&2
+    exit 2
+    ;;
+esac
+
+command -v dpkg-query >/dev/null || exit 0
+
+missing=()
+for package in "${wanted[@]}"; do
+  [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null)" = "ii " ] || missing+=("$package")
+done
+[ "${#missing[@]}" = 0 ] && exit 0
+
+if [ "$(id -u)" = 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  echo "Some packages this needs are missing. Install them with:" >&2
+  echo "sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
