@@ -23,8 +23,8 @@ follow the shares smoothly. Each run is laid out as the tool reads it:
 - the 'PERFORMANCE: FROZEN ON FIRST LINE, SHIFTING ON SECOND LINE' line, the 'IMPULSE' heading,
   the frozen line (9 values) and the shifting line (10 values);
 - optional sections the sweep asks for (boost velocity, nozzle design, expansion table).
-About 2.45 KB per run on average; lines stay far below the tool's 255-byte limit and no 1Ah byte
-is written. Only the standard library is used.
+About 2.5 KB per run on average (250 MB hold about 100,000 runs); lines stay far below the tool's
+255-byte limit and no 1Ah byte is written. Only the standard library is used.
 """
 
 import math
