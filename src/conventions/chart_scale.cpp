@@ -42,7 +42,8 @@ double round_axis::low() const { return tick(first_step); }
 double round_axis::high() const { return tick(last_step); }
 
 round_axis choose_round_axis(double low, double high, int intervals) {
-  if (intervals < 1) intervals = 1;
+  // A range across a step boundary needs two steps however large the step: fewer cannot be met.
+  if (intervals < 2) intervals = 2;
   if (!(high > low)) {
     // One value: a range of a tenth of it on either side (1 around zero).
     const double half = low == 0 ? 1 : std::abs(low) / 10;
@@ -82,7 +83,7 @@ std::string tick_label(const round_axis& axis, std::int64_t index) {
     ++power;
   }
   const int magnitude = power + static_cast<int>(digits.size()) - 1;  // of the leading digit
-  if (magnitude < -6 || magnitude >= 9) {
+  if (magnitude < -4 || magnitude >= 9) {
     std::string mantissa = digits.substr(0, 1);
     if (digits.size() > 1) mantissa += "." + digits.substr(1);
     const int shown = std::abs(magnitude);

@@ -21,12 +21,12 @@ struct round_axis {
 };
 
 // The axis that holds every value from `low` to `high` (finite, low <= high) with the smallest
-// round step for which the axis spans at most `intervals` steps (at least 1). Equal values get
+// round step for which the axis spans at most `intervals` steps (taken as 2 when smaller). Equal values get
 // a range of a tenth of their size on either side (1 around zero).
 round_axis choose_round_axis(double low, double high, int intervals);
 
 // The label of tick `index` (first_step to last_step): plain decimals, or a power-of-ten form
-// such as 2e-07 or 1.5e+09 for values below 1e-6 or from 1e9 on.
+// such as 1.4e-05 or 1.5e+09 for values below 1e-4 or from 1e9 on.
 std::string tick_label(const round_axis& axis, std::int64_t index);
 
 }  // namespace tornevix

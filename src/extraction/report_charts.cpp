@@ -28,6 +28,7 @@ constexpr std::size_t bar_label_characters = 24;
 
 // A rough width of a label in the page's chart font, to lay legend entries side by side.
 constexpr double character_width = 6.8;
+constexpr double bold_character_width = 7.2;
 
 void append_attribute_number(std::string& out, float value) {
   append_report_number(out, value, number_style{});  // machine-readable: shortest, with a point
@@ -314,13 +315,22 @@ void append_line_panel(std::string& out, const sweep_frame& frame, const std::ve
     append_coordinate(out, x);
     out += "\" cy=\"";
     append_coordinate(out, y);
+    // "max 251.3 at 68.02 (case 17)", kept inside the panel: centred on the peak where there
+    // is room, else against the side it would cross.
+    std::string words = "max ";
+    append_report_number(words, maximum->y, frame.labels);
+    words += " at ";
+    append_report_number(words, maximum->x, frame.labels);
+    words += " (case ";
+    append_int(words, maximum->case_number);
+    words += ')';
+    const double width = bold_character_width * static_cast<double>(words.size());
+    const double start = std::clamp(x - width / 2, left, std::max(left, line_panel_width - 4 - width));
     out += "\"/><text class=\"max-label\" x=\"";
-    append_coordinate(out, x < (left + right) / 2 ? x - 4 : x + 4);
+    append_coordinate(out, start);
     out += "\" y=\"";
     // Above the peak when there is room below the legend, else below it.
     append_coordinate(out, y - 9 > top + 6 ? y - 9 : y + 17);
-    out += "\" text-anchor=\"";
-    out += x < (left + right) / 2 ? "start" : "end";
     out += "\" data-column=\"";
     append_html_text(out, series.front().heading);
     out += "\" data-case=\"";
@@ -329,15 +339,9 @@ void append_line_panel(std::string& out, const sweep_frame& frame, const std::ve
     append_attribute_number(out, maximum->x);
     out += "\" data-y=\"";
     append_attribute_number(out, maximum->y);
-    out += "\">max ";
-    append_report_number(out, maximum->y, frame.labels);
-    out += " at ";
-    append_html_text(out, frame.x_heading);
-    out += ' ';
-    append_report_number(out, maximum->x, frame.labels);
-    out += " (case ";
-    append_int(out, maximum->case_number);
-    out += ")</text>";
+    out += "\">";
+    out += words;  // digits, letters and blanks only
+    out += "</text>";
   }
   out += "</svg>";
 }
