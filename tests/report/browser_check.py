@@ -1,0 +1,440 @@
+#!/usr/bin/env python3
+"""The report page in a real browser.
+
+Writes the page of a 100-case sweep and of a 5-file comparison (through the test-only
+make_report_page), opens each in headless Chromium from a file:// URL with the network off, and
+checks the DOM it dumps: every chart's SVG is there, the number of plotted points equals the
+number of cases, each point and bar stands where the table's value puts it (within half a pixel,
+measured on the page as the browser laid it out), the maximum label names the case of the highest
+impulse, sorting by a heading sorts the rows, and no request left the page. A screenshot of each
+page must show the charts' colours.
+
+Usage: browser_check.py MAKE_REPORT_PAGE. Exit status 77 (skipped) when Chromium is missing.
+"""
+
+import html.parser
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+SKIPPED = 77
+BROWSER_SECONDS = 120
+WINDOW = (1280, 1800)
+SWEEP_CASES = 100
+SWEEP_PEAK_CASE = 37
+OKABE_ITO_BLUE = (0x00, 0x72, 0xB2)
+
+# Injected into a copy of the page only: records where the browser drew each chart, point and
+# bar (in CSS pixels of the page), what sorting by IMPULSESHIFTING does, and which resources the
+# page fetched. The page's own security policy allows inline scripts, as its sorting needs.
+PROBE = """<script>
+(function(){
+function box(e,prefix){var r=e.getBoundingClientRect();
+ e.setAttribute(prefix+'left',r.left+scrollX);e.setAttribute(prefix+'top',r.top+scrollY);
+ e.setAttribute(prefix+'width',r.width);e.setAttribute(prefix+'height',r.height);}
+document.querySelectorAll('svg.chart').forEach(function(s){box(s,'data-drawn-');});
+document.querySelectorAll('svg.chart .point, svg.chart .bar, svg.chart .max-mark').forEach(function(e){box(e,'data-drawn-');});
+var t=document.getElementById('cases'),heads=t.tHead.rows[0].cells,orders=[];
+for(var i=0;i<heads.length;i++){if(heads[i].textContent==='IMPULSESHIFTING'){
+ for(var k=0;k<2;k++){heads[i].querySelector('button').click();
+  orders.push([heads[i].getAttribute('aria-sort'),Array.prototype.map.call(t.tBodies[0].rows,function(r){return r.cells[i].textContent;})]);}}}
+document.body.setAttribute('data-sort-orders',JSON.stringify(orders));
+document.body.setAttribute('data-resources',JSON.stringify(performance.getEntriesByType('resource').map(function(e){return e.name;})));
+})();
+</script>"""
+
+
+class Element:
+    def __init__(self, tag, attrs, parent):
+        self.tag = tag
+        self.attrs = dict(attrs)
+        self.parent = parent
+        self.children = []
+        self.text = ""
+
+    def classes(self):
+        return self.attrs.get("class", "").split()
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
+
+    def find_all(self, tag=None, cls=None):
+        return [e for e in self.walk() if (tag is None or e.tag == tag) and (cls is None or cls in e.classes())]
+
+    def all_text(self):
+        return self.text + "".join(child.all_text() for child in self.children)
+
+    def number(self, name):
+        return float(self.attrs[name])
+
+
+class TreeBuilder(html.parser.HTMLParser):
+    VOID = {"meta", "br", "img", "input", "link", "hr", "col", "wbr"}
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.root = Element("#root", {}, None)
+        self.current = self.root
+
+    def handle_starttag(self, tag, attrs):
+        element = Element(tag, attrs, self.current)
+        self.current.children.append(element)
+        if tag not in self.VOID:
+            self.current = element
+
+    def handle_startendtag(self, tag, attrs):
+        self.current.children.append(Element(tag, attrs, self.current))
+
+    def handle_endtag(self, tag):
+        node = self.current
+        while node is not None and node.tag != tag:
+            node = node.parent
+        if node is not None and node.parent is not None:
+            self.current = node.parent
+
+    def handle_data(self, data):
+        # Text goes to the innermost open element, as a child text node would.
+        holder = Element("#text", {}, self.current)
+        holder.text = data
+        self.current.children.append(holder)
+
+
+def parse(page):
+    builder = TreeBuilder()
+    builder.feed(page)
+    builder.close()
+    return builder.root
+
+
+class Failures:
+    def __init__(self):
+        self.messages = []
+
+    def check(self, condition, message):
+        if not condition:
+            self.messages.append(message)
+        return condition
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+def run_browser(chromium, work, url, extra):
+    profile = tempfile.mkdtemp(prefix="profile-", dir=work)
+    netlog = os.path.join(work, "netlog-%d.json" % len(os.listdir(work)))
+    command = [chromium, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+               "--disable-extensions", "--disable-background-networking", "--disable-sync",
+               "--disable-component-update", "--disable-default-apps", "--hide-scrollbars",
+               # The browser's own clock check is no request of the page's.
+               "--disable-features=NetworkTimeServiceQuerying",
+               "--host-resolver-rules=MAP * ~NOTFOUND", "--user-data-dir=" + profile,
+               "--log-net-log=" + netlog, "--window-size=%d,%d" % WINDOW] + extra + [url]
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            timeout=BROWSER_SECONDS, stdin=subprocess.DEVNULL)
+    if result.returncode != 0:
+        raise RuntimeError("chromium exited with %d: %s" % (result.returncode, result.stderr[-2000:]))
+    return result.stdout.decode("utf-8"), netlog
+
+
+def urls_requested(netlog):
+    """The URLs the page asked the network for, from Chromium's net log. The browser's own
+    requests (its clock, updates, accounts) have no initiating origin; a page's have one (a
+    file:// page's is "null")."""
+    with open(netlog, encoding="utf-8") as log:
+        text = log.read()
+    # A log the browser did not close lacks its closing brackets.
+    text = text.rstrip().rstrip(",")
+    for ending in ("", "]}", "\n]}"):
+        try:
+            log = json.loads(text + ending)
+            break
+        except ValueError:
+            log = None
+    if log is None:
+        raise RuntimeError("unreadable net log " + netlog)
+    start_job = log["constants"]["logEventTypes"]["URL_REQUEST_START_JOB"]
+    return [event["params"]["url"] for event in log.get("events", [])
+            if event.get("type") == start_job and "url" in event.get("params", {})
+            and event["params"].get("initiator", "not an origin") != "not an origin"]
+
+
+def check_self_contained(page, failures, name):
+    lowered = page.lower()
+    failures.check("default-src 'none'" in page, name + ": no content security policy forbidding requests")
+    for marker in ("http:", "https:", "//", "src=", "href=", "url(", "@import", "@font-face"):
+        failures.check(marker not in lowered, "%s: the page holds %r, a way to fetch something" % (name, marker))
+
+
+def check_network(netlog, resources, failures, name):
+    outside = [u for u in urls_requested(netlog) if not u.startswith("file:")]
+    failures.check(not outside, "%s: requests outside the page: %s" % (name, outside[:5]))
+    failures.check(not resources,
+                   "%s: the page fetched resources: %s" % (name, resources))
+
+
+def table_of(root):
+    table = [t for t in root.find_all("table") if t.attrs.get("id") == "cases"][0]
+    headings = [th.all_text() for th in table.find_all("th")]
+    rows = {}
+    for tr in table.find_all("tbody")[0].find_all("tr"):
+        cells = dict(zip(headings, (td.all_text() for td in tr.find_all("td"))))
+        rows[(cells["SOURCE"], int(cells["CASE"]))] = cells
+    return headings, rows
+
+
+def drawn_centre(element):
+    return (element.number("data-drawn-left") + element.number("data-drawn-width") / 2,
+            element.number("data-drawn-top") + element.number("data-drawn-height") / 2)
+
+
+def page_position(svg, value, axis):
+    """Where the browser puts `value` on `axis` ('x' or 'y') of `svg`, in page pixels."""
+    view = [float(v) for v in svg.attrs["viewbox"].split()]
+    scale = svg.number("data-drawn-width") / view[2]
+    low, high = svg.number("data-%s-low" % axis), svg.number("data-%s-high" % axis)
+    if axis == "x":
+        start, end = svg.number("data-plot-left"), svg.number("data-plot-right")
+        return svg.number("data-drawn-left") + (start + (value - low) / (high - low) * (end - start)) * scale
+    start, end = svg.number("data-plot-bottom"), svg.number("data-plot-top")
+    return svg.number("data-drawn-top") + (start + (value - low) / (high - low) * (end - start)) * scale
+
+
+def check_sorting(root, rows, failures, name):
+    body = root.find_all("body")[0]
+    orders = json.loads(body.attrs.get("data-sort-orders", "[]"))
+    if not failures.check(len(orders) == 2, name + ": sorting by IMPULSESHIFTING did not run"):
+        return
+    values = sorted(float(r["IMPULSESHIFTING"]) for r in rows.values())
+    (first_state, first), (second_state, second) = orders
+    failures.check(first_state == "ascending" and [float(v) for v in first] == values,
+                   name + ": a click on IMPULSESHIFTING does not sort the rows ascending")
+    failures.check(second_state == "descending" and [float(v) for v in second] == values[::-1],
+                   name + ": a second click does not sort them descending")
+
+
+def check_sweep(root, failures):
+    name = "sweep"
+    headings, rows = table_of(root)
+    failures.check(len(rows) == SWEEP_CASES, "sweep: the table has %d rows" % len(rows))
+    panels = root.find_all("svg", "sweep-panel")
+    failures.check(len(panels) == 4, "sweep: %d sweep panels, 4 expected" % len(panels))
+    wanted = [["IMPULSESHIFTING", "IMPULSEFROZEN"], ["T(K)CHAMBER"], ["C*SHIFTING"], ["MOLWEIGHTCHAMBER"]]
+    worst = 0.0
+    for panel, columns in zip(panels, wanted):
+        failures.check("viewbox" in panel.attrs, "sweep: a panel without a viewBox")
+        source = panel.attrs["data-source"]
+        x_column = panel.attrs["data-x-column"]
+        failures.check(x_column == "AMMONIUM PERCHLORATE", "sweep: x is %r" % x_column)
+        series = panel.find_all("g", "series")
+        failures.check([s.attrs["data-column"] for s in series] == columns,
+                       "sweep: a panel shows %s" % [s.attrs["data-column"] for s in series])
+        for one in series:
+            column = one.attrs["data-column"]
+            points = one.find_all("circle", "point")
+            failures.check(len(points) == len(rows), "sweep: %s has %d points for %d cases" % (column, len(points), len(rows)))
+            failures.check(sorted(int(p.attrs["data-case"]) for p in points) == sorted(c for _, c in rows),
+                           "sweep: %s does not plot each case once" % column)
+            for point in points:
+                row = rows[(source, int(point.attrs["data-case"]))]
+                x, y = drawn_centre(point)
+                dx = abs(x - page_position(panel, float(row[x_column]), "x"))
+                dy = abs(y - page_position(panel, float(row[column]), "y"))
+                worst = max(worst, dx, dy)
+                failures.check(dx <= 0.5 and dy <= 0.5, "sweep: %s case %s drawn %.2f, %.2f px off its table values"
+                               % (column, point.attrs["data-case"], dx, dy))
+    best = max(rows.values(), key=lambda r: (float(r["IMPULSESHIFTING"]), -int(r["CASE"])))
+    labels = root.find_all("text", "max-label")
+    if failures.check(len(labels) == 1, "sweep: %d maximum labels" % len(labels)):
+        label = labels[0]
+        failures.check(label.attrs["data-case"] == best["CASE"] == str(SWEEP_PEAK_CASE),
+                       "sweep: the maximum label names case %s, the highest impulse is case %s"
+                       % (label.attrs["data-case"], best["CASE"]))
+        words = label.all_text()
+        failures.check("case %s" % best["CASE"] in words and best["IMPULSESHIFTING"] in words
+                       and best["AMMONIUM PERCHLORATE"] in words,
+                       "sweep: the maximum label reads %r" % words)
+    marks = root.find_all("circle", "max-mark")
+    if failures.check(len(marks) == 1, "sweep: %d maximum marks" % len(marks)):
+        x, y = drawn_centre(marks[0])
+        failures.check(abs(x - page_position(panels[0], float(best["AMMONIUM PERCHLORATE"]), "x")) <= 0.5 and
+                       abs(y - page_position(panels[0], float(best["IMPULSESHIFTING"]), "y")) <= 0.5,
+                       "sweep: the maximum mark is not on the highest point")
+    check_sorting(root, rows, failures, name)
+    failures.check(not root.find_all("svg", "comparison"), "sweep: a comparison chart for one file")
+    return worst
+
+
+def check_comparison(root, failures):
+    headings, rows = table_of(root)
+    failures.check(len(rows) == 6, "comparison: the table has %d rows" % len(rows))
+    failures.check(not root.find_all("svg", "sweep-panel"), "comparison: a sweep chart for files without a sweep")
+    charts = root.find_all("svg", "comparison")
+    failures.check([c.attrs["data-column"] for c in charts] == ["IMPULSESHIFTING", "D-ISPSHIFTING"],
+                   "comparison: charts of %s" % [c.attrs.get("data-column") for c in charts])
+    cases_of = {}
+    for source, _ in rows:
+        cases_of[source] = cases_of.get(source, 0) + 1
+    worst = 0.0
+    for chart in charts:
+        column = chart.attrs["data-column"]
+        bars = chart.find_all("rect", "bar")
+        failures.check(len(bars) == len(rows), "comparison: %s has %d bars for %d cases" % (column, len(bars), len(rows)))
+        values = []
+        for bar in bars:
+            row = rows[(bar.attrs["data-source"], int(bar.attrs["data-case"]))]
+            value = float(row[column])
+            values.append(value)
+            right = bar.number("data-drawn-left") + bar.number("data-drawn-width")
+            left = bar.number("data-drawn-left")
+            off = max(abs(right - page_position(chart, value, "x")), abs(left - page_position(chart, 0.0, "x")))
+            worst = max(worst, off)
+            failures.check(off <= 0.5, "comparison: the %s bar of %s is %.2f px off" % (column, row["SOURCE"], off))
+        failures.check(values == sorted(values, reverse=True), "comparison: %s bars not highest first" % column)
+        labels = [t.all_text() for t in chart.find_all("text", "bar-label")]
+        expected = [b.attrs["data-source"] + (" #" + b.attrs["data-case"] if cases_of[b.attrs["data-source"]] > 1 else "")
+                    for b in bars]
+        failures.check(labels == expected, "comparison: %s labels %s, expected %s" % (column, labels, expected))
+    failures.check(('<b>&"quoted".txt', 1) in rows,
+                   "comparison: the file name holding <b>&\" does not read back as text")
+    failure_items = [li.all_text() for li in root.find_all("li", "failure")]
+    failures.check(failure_items == ["tornevix: 02 KNDX.txt:147: the print-out ends inside case 2: no IMPULSE "
+                                     "heading after the exhaust section (failure 62)"],
+                   "comparison: failures listed as %s" % failure_items)
+    check_sorting(root, rows, failures, "comparison")
+    return worst
+
+
+def png_pixels(path):
+    """(width, height, rows of RGB(A) bytes) of an 8-bit RGB or RGBA PNG, without PIL."""
+    with open(path, "rb") as image:
+        data = image.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError("PNG form %s not read here" % (header,))
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if kind == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 0xFF
+        elif kind == 2:
+            for i in range(stride):
+                line[i] = (line[i] + previous[i]) & 0xFF
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                line[i] = (line[i] + ((left + previous[i]) >> 1)) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b = previous[i]
+                c = previous[i - channels] if i >= channels else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(line)
+        previous = line
+    return width, height, channels, rows
+
+
+def check_screenshot(path, failures, name):
+    if not failures.check(os.path.exists(path) and os.path.getsize(path) > 0, name + ": no screenshot"):
+        return
+    width, height, channels, rows = png_pixels(path)
+    failures.check((width, height) == WINDOW, "%s: screenshot is %dx%d" % (name, width, height))
+    colours, blue = set(), 0
+    for line in rows[::2]:
+        for x in range(0, width * channels, channels * 2):
+            pixel = tuple(line[x:x + 3])
+            colours.add(pixel)
+            if pixel == OKABE_ITO_BLUE:
+                blue += 1
+    failures.check(len(colours) >= 16, "%s: screenshot nearly blank (%d colours)" % (name, len(colours)))
+    failures.check(blue >= 50, "%s: the charts' blue is missing from the screenshot (%d pixels)" % (name, blue))
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    make_page = sys.argv[1]
+    chromium = find_chromium()
+    if not chromium:
+        print("no Chromium installed: skipped")
+        return SKIPPED
+    failures = Failures()
+    work = tempfile.mkdtemp(prefix="tornevix-report-")
+    try:
+        pages = {
+            "sweep": [make_page, "sweep", str(SWEEP_CASES), str(SWEEP_PEAK_CASE)],
+            "comparison": [make_page, "comparison"],
+        }
+        # The request check must see a page's request: a page with an external image first.
+        control = os.path.join(work, "control.html")
+        with open(control, "w", encoding="utf-8") as page_file:
+            page_file.write('<!DOCTYPE html><html><body><img src="http://example.invalid/x.png"></body></html>')
+        _, netlog = run_browser(chromium, work, "file://" + control, ["--dump-dom"])
+        if not urls_requested(netlog):
+            print("FAILED: the net log does not show a page's request: the request check sees nothing")
+            return 1
+        for name, command in pages.items():
+            page_path = os.path.join(work, name + ".html")
+            subprocess.run(command + [page_path], check=True, timeout=60)
+            with open(page_path, encoding="utf-8") as page_file:
+                page = page_file.read()
+            check_self_contained(page, failures, name)
+
+            probed_path = os.path.join(work, name + "-probed.html")
+            with open(probed_path, "w", encoding="utf-8") as probed:
+                probed.write(page.replace("</body>", PROBE + "</body>"))
+            dom, netlog = run_browser(chromium, work, "file://" + probed_path, ["--dump-dom"])
+            root = parse(dom)
+            body = root.find_all("body")
+            if not failures.check(body and root.find_all("svg", "chart"), name + ": no chart in the dumped DOM"):
+                continue
+            check_network(netlog, json.loads(body[0].attrs.get("data-resources", "[]")), failures, name)
+            worst = check_sweep(root, failures) if name == "sweep" else check_comparison(root, failures)
+            print("%s: the farthest point or bar is %.3f px from its table value" % (name, worst))
+
+            shot = os.path.join(work, name + ".png")
+            _, netlog = run_browser(chromium, work, "file://" + page_path, ["--screenshot=" + shot])
+            check_network(netlog, [], failures, name + " (screenshot)")
+            check_screenshot(shot, failures, name)
+            if os.environ.get("TORNEVIX_KEEP_SCREENSHOTS"):
+                shutil.copy(shot, os.path.join(os.environ["TORNEVIX_KEEP_SCREENSHOTS"], name + ".png"))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    for message in failures.messages:
+        print("FAILED: " + message)
+    return 1 if failures.messages else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,35 @@
+// Test helper: writes the report page of a generated table, for the browser test.
+// Usage: make_report_page sweep CASES PEAK_CASE OUT.html | make_report_page comparison OUT.html
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "extraction/html_report.hpp"
+#include "support/report_tables.hpp"
+
+int main(int argc, char** argv) {
+  using namespace tornevix;
+  comparison_table table;
+  std::string out_name;
+  const std::string_view kind = argc > 1 ? argv[1] : "";
+  if (kind == "sweep" && argc == 5) {
+    table = testing::sweep_table(static_cast<std::uint32_t>(std::stoul(argv[2])),
+                                 static_cast<std::uint32_t>(std::stoul(argv[3])));
+    out_name = argv[4];
+  } else if (kind == "comparison" && argc == 3) {
+    table = testing::five_file_comparison();
+    out_name = argv[2];
+  } else {
+    std::cerr << "usage: make_report_page sweep CASES PEAK_CASE OUT.html | comparison OUT.html\n";
+    return 2;
+  }
+  std::string page;
+  append_html_report(page, table, report_settings{});
+  std::ofstream out(out_name, std::ios::binary);
+  out.write(page.data(), static_cast<std::streamsize>(page.size()));
+  out.close();
+  return out ? 0 : 1;
+}

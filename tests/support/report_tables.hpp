@@ -1,0 +1,74 @@
+// Generated tables for the report page's tests: a sweep whose impulse has one sharp peak, and a
+// comparison of several print-outs.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "extraction/comparison_table.hpp"
+#include "extraction/report_values.hpp"
+
+namespace tornevix::testing {
+
+// A row whose 41 values follow `level` (0 to 1): each value its own slope, so that no two
+// columns hold the same numbers, and the impulse columns set apart.
+inline case_row generated_row(std::uint32_t source, std::uint32_t case_number,
+                              const std::vector<std::pair<std::uint32_t, float>>& amounts, double level,
+                              double impulse) {
+  case_row row;
+  row.source = source;
+  row.case_number = case_number;
+  for (const auto& [column, amount] : amounts) {
+    row.columns[row.ingredient_count] = column;
+    row.amounts[row.ingredient_count] = amount;
+    ++row.ingredient_count;
+  }
+  for (std::size_t i = 0; i < row.values.size(); ++i) {
+    row.values[i] = static_cast<float>(1 + static_cast<double>(i) * 3 + level * static_cast<double>(i + 1));
+  }
+  row.values[fixed_column("T(K)CHAMBER")] = static_cast<float>(2800 + 600 * level);
+  row.values[fixed_column("MOLWEIGHTCHAMBER")] = static_cast<float>(28 - 4 * level);
+  row.values[fixed_column("C*SHIFTING")] = static_cast<float>(1450 + 120 * level);
+  row.values[fixed_column("IMPULSESHIFTING")] = static_cast<float>(impulse);
+  row.values[fixed_column("IMPULSEFROZEN")] = static_cast<float>(impulse - 12 + 3 * level);
+  row.values[fixed_column("D-ISPSHIFTING")] = static_cast<float>(impulse * (1.5 + 0.3 * level));
+  return row;
+}
+
+// One print-out of `cases` cases: oxidizer from 50 to 60 in equal steps, binder the rest, a fuel
+// additive at 18 throughout. The impulse rises smoothly and has one sharp peak, one case wide, at
+// `peak_case`, so that thinning which loses a case loses the peak.
+inline comparison_table sweep_table(std::uint32_t cases, std::uint32_t peak_case,
+                                    std::string source = "sweep 50-60.txt") {
+  comparison_table table;
+  table.sources = {std::move(source)};
+  table.ingredient_columns = {"ALUMINUM", "AMMONIUM PERCHLORATE", "HTPB"};
+  for (std::uint32_t i = 1; i <= cases; ++i) {
+    const double level = cases > 1 ? static_cast<double>(i - 1) / (cases - 1) : 0;
+    const auto oxidizer = static_cast<float>(50 + 10 * level);
+    const double impulse = 240 + 8 * std::sin(3 * level) + (i == peak_case ? 6 : 0);
+    table.rows.push_back(generated_row(0, i, {{0, 18.0F}, {1, oxidizer}, {2, 82.0F - oxidizer}}, level, impulse));
+  }
+  return table;
+}
+
+// Five print-outs, one propellant each; the third holds two cases, and one file name holds
+// characters that HTML gives a meaning.
+inline comparison_table five_file_comparison() {
+  comparison_table table;
+  table.sources = {"01 KNSB.txt", "02 KNDX.txt", "data15bar.txt", "<b>&\"quoted\".txt", "Ciąg 50 bar.txt"};
+  table.ingredient_columns = {"POTASSIUM NITRATE", "SORBITOL", "DEXTROSE", "AMMONIUM PERCHLORATE", "HTPB"};
+  table.rows.push_back(generated_row(0, 1, {{0, 65.0F}, {1, 35.0F}}, 0.2, 164.1));
+  table.rows.push_back(generated_row(1, 1, {{0, 65.0F}, {2, 35.0F}}, 0.3, 161.7));
+  table.rows.push_back(generated_row(2, 1, {{3, 80.0F}, {4, 20.0F}}, 0.8, 247.3));
+  table.rows.push_back(generated_row(2, 2, {{3, 84.0F}, {4, 16.0F}}, 0.9, 251.9));
+  table.rows.push_back(generated_row(3, 1, {{0, 70.0F}, {1, 30.0F}}, 0.25, 158.2));
+  table.rows.push_back(generated_row(4, 1, {{3, 70.0F}, {4, 30.0F}}, 0.6, 238.4));
+  table.failures.push_back({1, 62, 147, "the print-out ends inside case 2: no IMPULSE heading after the exhaust section"});
+  return table;
+}
+
+}  // namespace tornevix::testing

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extraction/html_report.hpp"
+#include "extraction/report_charts.hpp"
+#include "support/report_tables.hpp"
+
+namespace tornevix {
+namespace {
+
+using testing::generated_row;
+using testing::sweep_table;
+
+std::string page_of(const comparison_table& table, const report_settings& settings = {}) {
+  std::string page;
+  append_html_report(page, table, settings);
+  return page;
+}
+
+std::size_t count_of(std::string_view page, std::string_view what) {
+  std::size_t count = 0;
+  for (std::size_t at = page.find(what); at != std::string_view::npos; at = page.find(what, at + what.size())) ++count;
+  return count;
+}
+
+using attributes = std::map<std::string, std::string>;
+
+// The attributes of every element whose start tag begins with `start` (e.g. '<circle
+// class="point"'), in page order. The page writes its attributes as name="value".
+std::vector<attributes> elements(std::string_view page, std::string_view start) {
+  std::vector<attributes> found;
+  for (std::size_t at = page.find(start); at != std::string_view::npos; at = page.find(start, at + 1)) {
+    const std::size_t end = page.find('>', at);
+    const std::string_view tag = page.substr(at, end - at);
+    attributes element;
+    for (std::size_t eq = tag.find("=\""); eq != std::string_view::npos; eq = tag.find("=\"", eq + 2)) {
+      const std::size_t name_start = tag.rfind(' ', eq) + 1;
+      const std::size_t value_end = tag.find('"', eq + 2);
+      element[std::string(tag.substr(name_start, eq - name_start))] = std::string(tag.substr(eq + 2, value_end - eq - 2));
+      eq = value_end - 1;
+    }
+    found.push_back(element);
+  }
+  return found;
+}
+
+// The part of the page from the series group of `column` in the first panel that has it to the
+// group's end.
+std::string_view series_of(std::string_view page, std::string_view column) {
+  const std::string start = "<g class=\"series\" data-column=\"" + std::string(column) + "\"";
+  const std::size_t at = page.find(start);
+  if (at == std::string_view::npos) return {};
+  return page.substr(at, page.find("</g>", at) - at);
+}
+
+TEST(HtmlReport, NamesFileNamesAndMessagesShowAsText) {
+  comparison_table table = sweep_table(5, 3, "<b>&\"sweep\".txt");
+  table.ingredient_columns[1] = "<b>&\"";
+  table.sources.push_back("a'b.txt");
+  table.failures.push_back({1, 62, 12, "no case found: is this a print-out? <script>&\"'"});
+  report_settings settings;
+  settings.x_ingredient = "<b>&\"";
+  const std::string page = page_of(table, settings);
+
+  EXPECT_EQ(page.find("<b>"), std::string::npos);
+  EXPECT_EQ(page.find("<script>&"), std::string::npos);
+  EXPECT_EQ(count_of(page, "<script>"), 1u);  // the page's own
+  // The file name: in the file list, the figure caption and the table, and as an attribute.
+  EXPECT_GE(count_of(page, "&lt;b&gt;&amp;&quot;sweep&quot;.txt"), 4u);
+  EXPECT_NE(page.find("data-source=\"&lt;b&gt;&amp;&quot;sweep&quot;.txt\""), std::string::npos);
+  // The ingredient name: the table's heading and the x axis of every panel.
+  EXPECT_NE(page.find("<button type=\"button\">&lt;b&gt;&amp;&quot;</button>"), std::string::npos);
+  EXPECT_EQ(count_of(page, "data-x-column=\"&lt;b&gt;&amp;&quot;\""), 4u);
+  EXPECT_NE(page.find("tornevix: a&#39;b.txt:12: no case found: is this a print-out? &lt;script&gt;&amp;&quot;&#39; "
+                      "(failure 62)"),
+            std::string::npos);
+}
+
+TEST(HtmlReport, ListsTheFilesAndEveryFailureWithItsWordsAndPlace) {
+  comparison_table table;
+  table.sources = {"01 KNSB.txt", "missing.txt", "data15bar.txt"};
+  table.ingredient_columns = {"KNO3"};
+  table.rows.push_back(generated_row(0, 1, {{0, 65.0F}}, 0.1, 160));
+  table.rows.push_back(generated_row(2, 1, {{0, 70.0F}}, 0.2, 162));
+  table.failures.push_back({1, 53, 0, "cannot open: no such file or directory"});
+  table.failures.push_back(
+      {2, 62, 214, "7 values on the frozen performance line of case 2, 9 expected"});
+  const std::string page = page_of(table);
+
+  EXPECT_NE(page.find("2 cases from 3 files, 2 failures."), std::string::npos);
+  const std::vector<attributes> items = elements(page, "<li class=\"failure\"");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].at("data-number"), "53");
+  // A failure without a line leaves LINE out, as standard error does.
+  EXPECT_NE(page.find("<code>tornevix: missing.txt: cannot open: no such file or directory (failure 53)</code>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<code>tornevix: data15bar.txt:214: 7 values on the frozen performance line of case 2, 9 "
+                      "expected (failure 62)</code>"),
+            std::string::npos);
+  EXPECT_LT(page.find("missing.txt: cannot open"), page.find("data15bar.txt:214"));
+  EXPECT_NE(page.find("<code>missing.txt</code>: 0 cases, failure 53"), std::string::npos);
+
+  table.failures.clear();
+  const std::string whole = page_of(table);
+  EXPECT_NE(whole.find("every file read whole."), std::string::npos);
+  EXPECT_EQ(whole.find("class=\"failure"), std::string::npos);
+}
+
+struct SweepCase {
+  const char* what;
+  std::vector<std::vector<std::pair<std::uint32_t, float>>> amounts;  // per case
+  std::string asked_x;
+  const char* x_column;  // nullptr: no sweep chart
+  bool asked_x_unusable = false;
+};
+
+TEST(HtmlReport, DrawsASweepChartOnlyForAFileWithThreeCasesWhoseAmountsVary) {
+  const std::vector<SweepCase> cases = {
+      {"two varying cases", {{{0, 50}, {1, 50}}, {{0, 60}, {1, 40}}}, "", nullptr},
+      {"five equal cases", std::vector<std::vector<std::pair<std::uint32_t, float>>>(5, {{0, 65}, {1, 35}}), "",
+       nullptr},
+      {"one case", {{{0, 65}}}, "", nullptr},
+      {"three cases, the second ingredient varies",
+       {{{0, 18}, {1, 50}}, {{0, 18}, {1, 55}}, {{0, 18}, {1, 60}}}, "", "B"},
+      {"the first varying column in column order, not in line order",
+       {{{2, 1}, {1, 50}}, {{2, 2}, {1, 55}}, {{2, 3}, {1, 60}}}, "", "B"},
+      {"--report-x picks another varying ingredient",
+       {{{0, 18}, {1, 50}, {2, 32}}, {{0, 18}, {1, 55}, {2, 27}}, {{0, 18}, {1, 60}, {2, 22}}}, " C ", "C"},
+      {"--report-x naming a constant ingredient is not used",
+       {{{0, 18}, {1, 50}}, {{0, 18}, {1, 55}}, {{0, 18}, {1, 60}}}, "A", "B", true},
+      {"amounts vary but no ingredient is in every case: x is the case number",
+       {{{0, 50}}, {{1, 50}}, {{2, 50}}}, "", "CASE"},
+  };
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    comparison_table table;
+    table.sources = {"one.txt"};
+    table.ingredient_columns = {"A", "B", "C"};
+    for (std::size_t i = 0; i < c.amounts.size(); ++i) {
+      table.rows.push_back(generated_row(0, static_cast<std::uint32_t>(i + 1), c.amounts[i], 0.5, 240.0 + static_cast<double>(i)));
+    }
+    report_settings settings;
+    settings.x_ingredient = c.asked_x;
+    const std::string page = page_of(table, settings);
+    const std::vector<attributes> panels = elements(page, "<svg class=\"chart sweep-panel\"");
+    if (!c.x_column) {
+      EXPECT_TRUE(panels.empty());
+      EXPECT_EQ(page.find("<circle"), std::string::npos);
+      EXPECT_EQ(page.find("id=\"sweeps\""), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(panels.size(), 4u);
+    for (const attributes& panel : panels) EXPECT_EQ(panel.at("data-x-column"), c.x_column);
+    EXPECT_EQ(count_of(page, "class=\"point\""), 5 * c.amounts.size());  // 2 impulse lines, 3 more panels
+    EXPECT_EQ(page.find("is not in every case") != std::string::npos, c.asked_x_unusable);
+  }
+}
+
+TEST(HtmlReport, TheMaximumLabelNamesTheCaseOfTheHighestImpulse) {
+  comparison_table table = sweep_table(100, 37);
+  // Case 80 ties with the peak: the label names the first of them.
+  table.rows[79].values[fixed_column("IMPULSESHIFTING")] = table.rows[36].values[fixed_column("IMPULSESHIFTING")];
+  // A frozen impulse higher than every shifting one is no shifting maximum.
+  table.rows[9].values[fixed_column("IMPULSEFROZEN")] = 400;
+  const std::string page = page_of(table);
+  const std::vector<attributes> labels = elements(page, "<text class=\"max-label\"");
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].at("data-case"), "37");
+  EXPECT_EQ(labels[0].at("data-column"), "IMPULSESHIFTING");
+  const std::string x = report_number(table.rows[36].amounts[1], number_style{});
+  const std::string y = report_number(table.rows[36].values[fixed_column("IMPULSESHIFTING")], number_style{});
+  EXPECT_EQ(labels[0].at("data-x"), x);
+  EXPECT_NE(page.find(">max " + y + " at " + x + " (case 37)</text>"), std::string::npos);
+}
+
+TEST(HtmlReport, AHundredThousandCaseSweepIsThinnedUnderFiveMegabytesAndKeepsItsPeak) {
+  constexpr std::uint32_t cases = 100000;
+  constexpr std::uint32_t peak = 61803;
+  const comparison_table table = sweep_table(cases, peak);
+  const std::string page = page_of(table);
+  EXPECT_LT(page.size(), 5u * 1000 * 1000);
+
+  const std::string_view shifting = series_of(page, "IMPULSESHIFTING");
+  const std::vector<attributes> points = elements(shifting, "<circle class=\"point\"");
+  EXPECT_LE(points.size(), 2u * line_panel_plot_columns);
+  EXPECT_GE(points.size(), line_panel_plot_columns);
+  const bool peak_drawn = std::any_of(points.begin(), points.end(), [](const attributes& point) {
+    return point.at("data-case") == std::to_string(peak);
+  });
+  EXPECT_TRUE(peak_drawn);
+  // The extremes of every panel are drawn: the lowest and the highest x too.
+  const std::string_view temperature = series_of(page, "T(K)CHAMBER");
+  EXPECT_NE(temperature.find("data-case=\"1\""), std::string_view::npos);
+  EXPECT_NE(temperature.find("data-case=\"100000\""), std::string_view::npos);
+  const std::vector<attributes> labels = elements(page, "<text class=\"max-label\"");
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].at("data-case"), std::to_string(peak));
+  EXPECT_NE(page.find("Thinned for drawing"), std::string::npos);
+  // The table stops at 2,000 rows and says where the rest is.
+  EXPECT_EQ(count_of(page, "</tr>\n"), 2000u);
+  EXPECT_NE(page.find("The page shows the first 2000 of 100000 rows; the full table is in the tool's table output"),
+            std::string::npos);
+}
+
+TEST(HtmlReport, ASweepOfTwoThousandCasesIsDrawnWhole) {
+  const std::string page = page_of(sweep_table(2000, 1500));
+  EXPECT_EQ(elements(series_of(page, "IMPULSESHIFTING"), "<circle class=\"point\"").size(), 2000u);
+  EXPECT_EQ(page.find("Thinned"), std::string::npos);
+  EXPECT_EQ(page.find("id=\"table-cut\""), std::string::npos);
+}
+
+TEST(HtmlReport, ThinningKeepsTheLowestAndHighestOfEachColumn) {
+  std::vector<chart_point> points;
+  for (std::uint32_t i = 0; i < 1000; ++i) {
+    points.push_back({static_cast<float>(i) / 10, static_cast<float>(i % 7), i + 1});
+  }
+  points[501].y = 100;   // a spike
+  points[502].y = -100;  // and a trough beside it, in the same column
+  const std::vector<chart_point> thinned = thin_points(points, 0, 100, 10);
+  // 10 columns of 100 points: each keeps its first 0 (the lowest case among equal lows) and its
+  // first 6, except column 5, whose extremes are the spike and the trough.
+  ASSERT_EQ(thinned.size(), 20u);
+  std::vector<std::uint32_t> kept;
+  for (const chart_point& point : thinned) kept.push_back(point.case_number);
+  EXPECT_EQ(kept[0], 1u);
+  EXPECT_EQ(kept[1], 7u);
+  EXPECT_EQ(kept[10], 502u);
+  EXPECT_EQ(kept[11], 503u);
+  EXPECT_TRUE(std::is_sorted(thinned.begin(), thinned.end(),
+                             [](const chart_point& a, const chart_point& b) { return a.x < b.x; }));
+}
+
+TEST(HtmlReport, TheTableHasTheTablesColumnsAndNumbers) {
+  comparison_table table;
+  table.sources = {"a.txt", "b.txt"};
+  table.ingredient_columns = {"KNO3", "SORBITOL", "KNO3"};  // a name twice in one case: two columns
+  case_row first = generated_row(0, 1, {{0, 68.02F}, {2, 1.4e-05F}}, 0, 164.1);
+  case_row second = generated_row(1, 1, {{1, 35.0F}}, 0, 0.0642);
+  table.rows = {first, second};
+  std::string page = page_of(table);
+  EXPECT_NE(page.find("<th scope=\"col\"><button type=\"button\">SOURCE</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">CASE</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">SORBITOL</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">DENSITY LB/CU-IN</button></th>"),
+            std::string::npos);
+  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2 + 3 + fixed_headings.size());
+  EXPECT_NE(page.find("<tr><td>a.txt</td><td>1</td><td>68.02</td><td></td><td>1.4e-05</td><td>1</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><td>b.txt</td><td>1</td><td></td><td>35</td><td></td><td>1</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td>0.0642</td>"), std::string::npos);
+
+  report_settings comma;
+  comma.decimal_comma = true;
+  page = page_of(table, comma);
+  EXPECT_NE(page.find("<td>68,02</td><td></td><td>1,4e-05</td>"), std::string::npos);
+  report_settings wide;
+  wide.numbers = number_form::wide;
+  page = page_of(table, wide);
+  EXPECT_NE(page.find("<td>68.01999664306641</td>"), std::string::npos);
+}
+
+TEST(HtmlReport, ComparesTheBestFiftyCasesOfSeveralFiles) {
+  comparison_table table;
+  table.sources = {"single.txt", "many.txt"};
+  table.ingredient_columns = {"AP"};
+  table.rows.push_back(generated_row(0, 1, {{0, 70}}, 0.5, 245.5));
+  for (std::uint32_t i = 1; i <= 60; ++i) {
+    table.rows.push_back(generated_row(1, i, {{0, 70}}, 0.5, 200 + i));
+  }
+  const std::string page = page_of(table);
+  const std::vector<attributes> charts = elements(page, "<svg class=\"chart comparison\"");
+  ASSERT_EQ(charts.size(), 2u);
+  EXPECT_EQ(charts[0].at("data-column"), "IMPULSESHIFTING");
+  EXPECT_EQ(charts[1].at("data-column"), "D-ISPSHIFTING");
+  EXPECT_NE(page.find("Of 61 cases, each chart shows the best 50."), std::string::npos);
+  const std::size_t second_chart = page.find("<svg class=\"chart comparison\"", page.find("<svg class=\"chart comparison\"") + 1);
+  const std::vector<attributes> bars = elements(std::string_view(page).substr(0, second_chart), "<rect class=\"bar\"");
+  ASSERT_EQ(bars.size(), 50u);
+  // Highest first: many.txt's cases 60 to 46, then single.txt's 245.5, then 45 down to 12.
+  EXPECT_EQ(bars[0].at("data-case"), "60");
+  EXPECT_EQ(bars[14].at("data-case"), "46");
+  EXPECT_EQ(bars[15].at("data-source"), "single.txt");
+  EXPECT_EQ(bars[49].at("data-case"), "12");
+  // A file with several cases labels its bars with the case; a file of one case does not.
+  EXPECT_NE(page.find(">many.txt #60</text>"), std::string::npos);
+  EXPECT_NE(page.find(">single.txt</text>"), std::string::npos);
+  EXPECT_EQ(page.find(">single.txt #1</text>"), std::string::npos);
+
+  table.sources.pop_back();
+  table.rows.resize(1);
+  EXPECT_EQ(page_of(table).find("class=\"chart comparison\""), std::string::npos);
+}
+
+TEST(HtmlReport, ThePageAsksForNothingOutsideItself) {
+  const std::string page = page_of(testing::five_file_comparison());
+  EXPECT_NE(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                      "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">"),
+            std::string::npos);
+  for (const std::string_view fetch : {"http:", "https:", "//", "src=", "href=", "url(", "@import"}) {
+    EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
+  }
+}
+
+}  // namespace
+}  // namespace tornevix
