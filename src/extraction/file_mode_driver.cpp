@@ -8,6 +8,7 @@
 
 #include "conventions/os_failures.hpp"
 #include "extraction/comparison_table.hpp"
+#include "extraction/html_report.hpp"
 #include "extraction/print_out_reading.hpp"
 #include "extraction/table_destination.hpp"
 #include "extraction/table_formats.hpp"
@@ -108,6 +109,30 @@ bool write_table(const comparison_table& table, const table_style& style, table_
   return destination.finish() == platform::os_error::none;
 }
 
+// What the user is told when a destination failed, and the status it gives; 0 for a quiet end.
+run_outcome destination_failed(const table_destination& destination, std::string_view doing) {
+  const platform::os_error error = destination.error();
+  if (error == platform::os_error::broken_pipe) return {0, false};  // the reader went away: a quiet end
+  if (error == platform::os_error::interrupted) return {0, true};
+  const int number = failure_number_for(error, file_use::writing);
+  tell(destination.shown_name() + ": cannot " + std::string(doing) + ": " + std::string(os_error_words(error)) +
+       " (failure " + std::to_string(number) + ")");
+  return {number, false};
+}
+
+std::unique_ptr<table_destination> destination_for(const std::string& name) {
+  return name.empty() ? std::make_unique<table_destination>() : std::make_unique<table_destination>(name);
+}
+
+// The report page, written as the table is: through a temporary file that replaces the old page.
+bool write_report(const comparison_table& table, const file_mode_settings& file_mode, table_destination& page) {
+  std::string out;
+  append_html_report(out, table,
+                     {file_mode.report_x, file_mode.style.numbers, file_mode.style.decimal_comma});
+  page.write(out);
+  return page.finish() == platform::os_error::none;
+}
+
 }  // namespace
 
 run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode) {
@@ -124,22 +149,17 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
   const comparison_table table = merge(file_mode, results);
   for (const source_failure& failure : table.failures) tell(failure_line(table, failure));
 
-  const auto destination = file_mode.output.empty() ? std::make_unique<table_destination>()
-                                                    : std::make_unique<table_destination>(file_mode.output);
-  if (destination->error() != platform::os_error::none) {
-    tell(destination->shown_name() + ": cannot create: " + std::string(os_error_words(destination->error())) +
-         " (failure " + std::to_string(failure_number_for(destination->error(), file_use::writing)) + ")");
-    return {failure_number_for(destination->error(), file_use::writing), false};
+  // Both files are made before either is written, so that a report that cannot be made leaves
+  // the table's old file as it was too.
+  const auto destination = destination_for(file_mode.output);
+  if (destination->error() != platform::os_error::none) return destination_failed(*destination, "create");
+  std::unique_ptr<table_destination> page;
+  if (!file_mode.report.empty()) {
+    page = destination_for(file_mode.report);
+    if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
   }
-  if (!write_table(table, file_mode.style, *destination)) {
-    const platform::os_error error = destination->error();
-    if (error == platform::os_error::broken_pipe) return {0, false};  // the reader went away: a quiet end
-    if (error == platform::os_error::interrupted) return {0, true};
-    const int number = failure_number_for(error, file_use::writing);
-    tell(destination->shown_name() + ": cannot write: " + std::string(os_error_words(error)) + " (failure " +
-         std::to_string(number) + ")");
-    return {number, false};
-  }
+  if (!write_table(table, file_mode.style, *destination)) return destination_failed(*destination, "write");
+  if (page && !write_report(table, file_mode, *page)) return destination_failed(*page, "write");
   return {table.failures.empty() ? 0 : table.failures.front().number, false};
 }
 
