@@ -1,0 +1,109 @@
+// The file mode where only a POSIX system lets a test arrange it: a standard output that takes
+// nothing (/dev/full), a reader of the table that goes away (| head -1), the file-size limit
+// under -o, and a break while a print-out arrives through a FIFO.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "support/print_out_builder.hpp"
+#include "support/run_tool.hpp"
+#include "support/run_tool_posix.hpp"
+
+namespace tornevix::testing {
+namespace {
+
+std::string many_cases(int count) {
+  std::string bytes;
+  const std::string one = modern_case({ingredient("1", "OXIDIZER", "70"), ingredient("2", "FUEL", "30")});
+  for (int i = 0; i < count; ++i) bytes += one;
+  return bytes;
+}
+
+std::set<std::string> names_in(const scratch_directory& where) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(where.path)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Runs `script` in `where` through the POSIX shell, which gives the tool the dispositions a shell
+// gives ($0 is the tool); its exit status.
+int shell_status(const scratch_directory& where, const std::string& script) {
+  const std::string command = "cd '" + where.path.string() + "' && sh -c '" + script + "' '" TORNEVIX_EXECUTABLE "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FileModePosix, StandardOutputThatTakesNothingIsFailure61) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the shell cannot start the emulated tool by its name";
+  scratch_directory where;
+  where.write("a.txt", many_cases(3));
+  EXPECT_EQ(shell_status(where, "\"$0\" a.txt > /dev/full 2> errors"), 61);
+  EXPECT_EQ(where.read("errors"),
+            "tornevix: standard output: cannot write: the disk is full or the file size limit is reached (failure 61)\n");
+}
+
+TEST(FileModePosix, ReaderThatGoesAwayEndsTheRunQuietly) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the shell cannot start the emulated tool by its name";
+  scratch_directory where;
+  where.write("a.txt", many_cases(3000));  // a table far larger than a pipe holds
+  shell_status(where, "{ \"$0\" a.txt 2> errors; echo $? > status; } | head -1 > first");
+  const std::string status = where.read("status");
+  EXPECT_TRUE(status == "141\n" || status == "0\n") << status;  // as other filters end
+  EXPECT_EQ(where.read("errors"), "");
+  EXPECT_EQ(where.read("first").rfind("SOURCE\tCASE\tOXIDIZER\tFUEL\t", 0), 0u);
+}
+
+TEST(FileModePosix, FileSizeLimitLeavesTheOldOutputFile) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the limit would be the emulator's";
+  scratch_directory where;
+  where.write("a.txt", many_cases(200));
+  where.write("table.tsv", "old table\n");
+  run_options options;
+  options.arguments = {"a.txt", "-o", "table.tsv"};
+  options.file_size_limit = 8192;
+  const tool_run run = run_tool_in(where, options);
+  EXPECT_EQ(run.exit_status, 61);
+  EXPECT_EQ(run.errors, "tornevix: table.tsv: cannot write: the disk is full or the file size limit is reached (failure 61)\n");
+  EXPECT_EQ(where.read("table.tsv"), "old table\n");
+  EXPECT_EQ(names_in(where), (std::set<std::string>{"a.txt", "table.tsv"}));
+}
+
+// A print-out that stalls halfway: the break ends the run at once, the old table stays whole and
+// no temporary file is left.
+TEST(FileModePosix, BreakWhileAFifoStallsLeavesTheOldOutputFile) {
+  scratch_directory where;
+  const std::string fifo = (where.path / "sweep.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  where.write("table.tsv", "old table\n");
+  run_options options;
+  options.arguments = {"sweep.txt", "-o", "table.tsv"};
+  const started_tool tool = start_tool(where, options);
+  const int writer = ::open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  const std::string half = many_cases(20);
+  ASSERT_EQ(::write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto sent = std::chrono::steady_clock::now();
+  ::kill(tool.pid, SIGINT);
+  const tool_run run = finish_tool(tool, where);
+  const auto took = std::chrono::steady_clock::now() - sent;
+  ::close(writer);
+  EXPECT_EQ(run.signal, SIGINT);
+  EXPECT_LT(took, std::chrono::seconds(1));
+  EXPECT_EQ(where.read("table.tsv"), "old table\n");
+  EXPECT_EQ(names_in(where), (std::set<std::string>{"sweep.txt", "table.tsv"}));
+}
+
+}  // namespace
+}  // namespace tornevix::testing
