@@ -56,12 +56,19 @@ void drop_record(run_files& files, open_file_record& record) noexcept {
   record = open_file_record{};
 }
 
+// Stops the run for what the system reported; with a stop signal noted, as interrupted.
+[[noreturn]] void stop_for(platform::os_error error, file_use use, failure_place where) {
+  act_on_pending_break();
+  stop_for_os_error(error, use, where);
+}
+
 // Fills the input block with the next bytes of the file (nothing once the file is exhausted).
 void read_next_block(open_file_record& record, failure_place where) {
   record.first_block_current = false;
   record.count = 0;
   record.next = 0;
   if (record.source_exhausted) return;
+  act_on_pending_break();
   if (record.handle == platform::no_file) {  // bytes served from memory
     const std::size_t count = std::min(record.chunk, record.memory_left);
     if (count != 0) std::memcpy(record.buffer.get(), record.memory, count);
@@ -72,7 +79,7 @@ void read_next_block(open_file_record& record, failure_place where) {
     do {
       const platform::read_result got = platform::read_bytes(record.handle, record.buffer.get() + record.count,
                                                              record.capacity - record.count);
-      if (got.error != platform::os_error::none) stop_for_os_error(got.error, file_use::reading, where);
+      if (got.error != platform::os_error::none) stop_for(got.error, file_use::reading, where);
       if (got.count == 0) break;
       record.count += got.count;
     } while (record.fill_blocks && record.count < record.capacity);
@@ -109,17 +116,32 @@ platform::os_error put_waiting_bytes(open_file_record& record) {
   return put.error;
 }
 
+// Whether `system_name` leads to a file open for input: writing it would destroy what is read.
+// When it cannot be told, the opening goes on and meets whatever the system reports.
+bool names_an_input_file(const run_files& files, const std::string& system_name) {
+  for (const open_file_record& record : files.by_number) {
+    if (record.direction == file_direction::input && record.handle != platform::no_file &&
+        platform::same_file(system_name, record.handle) == true)
+      return true;
+  }
+  return false;
+}
+
 // Opens the named file for `direction`; an input file's first block is read at once.
 void open_named_file(run_files& files, std::string_view name, int file_number,
                      file_direction direction, failure_place where) {
   open_file_record& record = start_opening(files, name, file_number, direction, where);
   const std::string system_name = file_system_name(name);
   const bool input = direction == file_direction::input;
+  if (!input && names_an_input_file(files, system_name)) {
+    drop_record(files, record);
+    fail_run(failure_number::access_denied, where);
+  }
   const platform::open_result opened = input ? platform::open_existing_for_reading(system_name)
                                              : platform::create_for_writing(system_name);
   if (opened.error != platform::os_error::none) {
     drop_record(files, record);
-    stop_for_os_error(opened.error, input ? file_use::reading : file_use::writing, where);
+    stop_for(opened.error, input ? file_use::reading : file_use::writing, where);
   }
   record.handle = opened.handle;
   give_buffer(record, input ? input_block_size : output_buffer_size);
@@ -264,6 +286,7 @@ void keep_opening_line(open_file_record& record, std::string_view line) {
 }  // namespace
 
 std::string_view read_line_bytes(run_files& files, int file_number, failure_place where, line_rules rules) {
+  act_on_pending_break();  // however long a search passes lines, a break ends it
   open_file_record& record = record_for(files, file_number, file_direction::input, where);
   bool ended = false;
   const std::string_view line = next_line_bytes(record, where, rules, ended);
@@ -305,6 +328,7 @@ std::uint64_t last_cut_line_number(const run_files& files, int file_number) {
 }
 
 bool at_end_of_file(run_files& files, int file_number, failure_place where) {
+  act_on_pending_break();
   return peek_byte(record_for(files, file_number, file_direction::input, where), where) == end_of_data;
 }
 
@@ -315,7 +339,7 @@ void write_text(run_files& files, int file_number, std::string_view bytes, failu
   while (left != 0) {
     if (record.count == record.capacity) {
       const platform::os_error error = put_waiting_bytes(record);
-      if (error != platform::os_error::none) stop_for_os_error(error, file_use::writing, where);
+      if (error != platform::os_error::none) stop_for(error, file_use::writing, where);
     }
     const std::size_t taken = std::min(left, record.capacity - record.count);
     std::memcpy(record.buffer.get() + record.count, data, taken);
@@ -333,7 +357,7 @@ void close_all_files(run_files& files, failure_place where) {
   for (open_file_record& record : files.by_number) {
     if (record.direction != file_direction::output) continue;
     const platform::os_error error = put_waiting_bytes(record);
-    if (error != platform::os_error::none) stop_for_os_error(error, file_use::writing, where);
+    if (error != platform::os_error::none) stop_for(error, file_use::writing, where);
   }
   close_all_files_quietly(files);
 }
@@ -347,6 +371,12 @@ void close_all_files_quietly(run_files& files) noexcept {
   }
 }
 
+void act_on_pending_break() {
+  if (!platform::break_pending()) return;
+  platform::discard_pending_keystrokes();
+  throw run_interrupted{};
+}
+
 // Console.
 
 void clear_console(console_state& console) {
@@ -356,10 +386,7 @@ void clear_console(console_state& console) {
 }
 
 void console_write(console_state& console, std::string_view bytes) {
-  if (platform::break_pending()) {
-    platform::discard_pending_keystrokes();
-    throw run_interrupted{};
-  }
+  act_on_pending_break();
   const auto width = static_cast<std::size_t>(console.width);
   if (static_cast<std::size_t>(console.column) - 1 + bytes.size() > width) console_line_end(console);
   while (!bytes.empty()) {

@@ -77,7 +77,9 @@ void open_input_handle(run_files& files, platform::file_handle handle, bool owne
                        failure_place where);
 // The bytes of the input file's first block while it is still the one being read (empty after).
 std::string_view first_block(const run_files& files, int file_number);
-// Creates the file, or empties it, for writing from its start.
+// Creates the file, or empties it, for writing from its start. A name that leads to a file open
+// for input (through a hard link or a symbolic link) is refused with failure 75, before the file
+// is touched.
 void open_output_file(run_files& files, std::string_view name, int file_number, failure_place where);
 
 // Which bytes end an input line. Classic: as above. Modern: CR LF, a lone CR and a lone LF each
@@ -112,8 +114,14 @@ void close_all_files(run_files& files, failure_place where);
 // the failure stop and the break, which have their own end.
 void close_all_files_quietly(run_files& files) noexcept;
 
-// The console. A pending keyboard break is acted on by the next console_write: the text is not
-// shown, and run_interrupted ends the run the way an interrupted program ends.
+// A pending stop signal (the keyboard break, termination, hang-up) ends the run: run_interrupted
+// is thrown, which the run's top level turns into its own end. It is looked at by every line
+// read, every block read and every console_write (whose text is then not shown), and a blocking
+// open or read it cuts short ends the run the same way: whatever a reader built on these
+// functions does, a stop signal is acted on within a line.
+void act_on_pending_break();
+
+// The console.
 struct console_state {
   int width = 80;
   int column = 1;

@@ -133,6 +133,13 @@ text join_texts(const text& s, const text& t, failure_place where) {
   return join_texts(s, t.view(), where);
 }
 
+std::string as_one_field(std::string_view bytes) {
+  std::string field(bytes);
+  for (char& c : field)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  return field;
+}
+
 text char_text(text_store& store, std::int16_t n, failure_place where) {
   if (n < 0 || n > 255) fail_run(failure_number::bad_argument, where);
   const char byte = static_cast<char>(static_cast<unsigned char>(n));

@@ -73,6 +73,10 @@ std::int16_t position_of(std::string_view s, std::string_view t);
 // Whether s begins with t: whether the first (length of t) characters of s are t.
 bool begins_with(std::string_view s, std::string_view t);
 
+// `bytes` as one field of a tab-separated row: a tab, CR or LF inside it (the line rules can leave
+// them in an ingredient name) becomes a blank, so that the fields after it keep their columns.
+std::string as_one_field(std::string_view bytes);
+
 // The one-character text of code n, 0 to 255; any other n: failure 5.
 text char_text(text_store& store, std::int16_t n, failure_place where);
 

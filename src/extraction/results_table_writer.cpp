@@ -32,7 +32,7 @@ void write_heading_row(run_files& files, const case_record& record) {
   text heading(*files.store, {}, where);
   for (float i = 1; i <= record.ingredient_count; i = i + 1) {
     const text& name = record.ingredient_names[ingredient_index(i, where)];
-    heading = join_texts(join_texts(heading, name, where), tab, where);
+    heading = join_texts(join_texts(heading, as_one_field(name.view()), where), tab, where);
   }
   for (std::size_t h = 0; h < fixed_headings.size(); ++h) {
     heading = join_texts(heading, fixed_headings[h], where);

@@ -17,9 +17,6 @@ file_handle standard_input();
 file_handle standard_output();
 // Whether `name` names an existing directory.
 bool is_directory(const std::string& name);
-// Whether two names lead to the same file, after following links: false when either does not
-// exist, nullopt when it cannot be told.
-std::optional<bool> same_file(const std::string& a, const std::string& b);
 
 // The processors this process may run on (its affinity, not the machine's count); at least 1.
 unsigned usable_cores();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,13 @@ struct write_result {
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count);
 void close_file(file_handle file) noexcept;
 
+// Whether two names lead to the same file once links are followed (POSIX: device and inode;
+// Windows: volume serial number and file index). false when either does not exist; nullopt only
+// when it cannot be told.
+std::optional<bool> same_file(const std::string& a, const std::string& b);
+// The same question about a name and a file open for reading (opened under whatever name).
+std::optional<bool> same_file(const std::string& name, file_handle open);
+
 // The console is the standard output. On a terminal it is cleared and wrapped at the terminal's
 // width; otherwise no control codes are sent and lines wrap at 80 columns.
 bool console_is_terminal();
@@ -68,9 +76,20 @@ void console_next_line();
 // Standard error, for what is not the run's own console text (a refused argument, a hint).
 void error_show(std::string_view bytes);
 
-// The keyboard break (Ctrl-C; Ctrl-Break on Windows) is only noted when it happens.
+// The signals that end a run before its end: the keyboard break (Ctrl-C; Ctrl-Break on Windows),
+// termination (SIGTERM; on Windows logoff and shutdown) and hang-up (SIGHUP; on Windows the
+// console window closed). Each is only noted when it arrives, and a blocking open or read that it
+// cuts short returns os_error::interrupted; callers look at break_pending() and end the run.
+enum class stop_signal : std::uint8_t { none, keyboard_break, termination, hang_up };
+
+// Starts noting the stop signals, except those the process was started with ignored (as the
+// break is for a background job). Also ignores the file-size signal (SIGXFSZ), so that a write
+// past the file-size limit fails with disk_full instead of ending the process.
 void watch_break_key();
+// Whether a stop signal has been noted: one read of a flag, cheap enough for every line.
 bool break_pending();
+// The first stop signal noted, or none.
+stop_signal pending_stop_signal();
 void discard_pending_keystrokes();
 
 // Start-up checks.
@@ -79,7 +98,10 @@ bool platform_version_supported();
 bool run_memory_available(std::size_t bytes);
 
 [[noreturn]] void end_process(int status);
-// Ends the process the way the platform expects of a program stopped by the keyboard break.
+// Ends the process the way the platform expects of a program stopped by `which` (POSIX: by that
+// signal, so that a shell sees 130, 143 or 129; Windows: STATUS_CONTROL_C_EXIT).
+[[noreturn]] void end_process_by_signal(stop_signal which);
+// Ends the process by the stop signal noted, the keyboard break when none was.
 [[noreturn]] void end_process_by_break();
 
 }  // namespace tornevix::platform

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/platform.hpp"
 #include "platform/posix_errors.hpp"
@@ -19,10 +20,19 @@ namespace tornevix::platform {
 
 namespace {
 
+// The signal number of the first stop signal noted, 0 while there is none.
+volatile std::sig_atomic_t stop_noted = 0;
+
+extern "C" void note_stop(int signal_number) {
+  if (stop_noted == 0) stop_noted = signal_number;
+}
+
+
+
 int open_retrying(const char* name, int flags, mode_t mode = 0) {
   int fd;
   do fd = ::open(name, flags | O_CLOEXEC, mode);
-  while (fd < 0 && errno == EINTR);
+  while (call_again(fd));
   return fd;
 }
 
@@ -46,11 +56,9 @@ std::string only_case_variant(const std::string& name) {
   return matches == 1 ? found : std::string{};
 }
 
-volatile std::sig_atomic_t break_noted = 0;
-
-extern "C" void note_break(int) { break_noted = 1; }
-
 }  // namespace
+
+bool call_again(long result) { return result < 0 && errno == EINTR && stop_noted == 0; }
 
 open_result open_existing_for_reading(const std::string& name) {
   int fd = open_retrying(name.c_str(), O_RDONLY);
@@ -75,21 +83,19 @@ open_result create_for_writing(const std::string& name) {
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
-  for (;;) {
-    const ssize_t got = ::read(static_cast<int>(file), into, capacity);
-    if (got >= 0) return {static_cast<std::size_t>(got), os_error::none};
-    if (errno != EINTR) return {0, error_of(errno)};
-  }
+  ssize_t got;
+  do got = ::read(static_cast<int>(file), into, capacity);
+  while (call_again(got));
+  if (got < 0) return {0, error_of(errno)};
+  return {static_cast<std::size_t>(got), os_error::none};
 }
 
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {
   std::size_t written = 0;
   while (written != count) {
     const ssize_t put = ::write(static_cast<int>(file), bytes + written, count - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return {written, error_of(errno)};
-    }
+    if (call_again(put)) continue;
+    if (put < 0) return {written, error_of(errno)};
     if (put == 0) return {written, os_error::disk_full};  // the file system takes nothing more
     written += static_cast<std::size_t>(put);
   }
@@ -97,6 +103,36 @@ write_result write_bytes(file_handle file, const unsigned char* bytes, std::size
 }
 
 void close_file(file_handle file) noexcept { ::close(static_cast<int>(file)); }
+
+namespace {
+// stat's answer as same_file gives it: a missing file (or folder of its path) is no file at all.
+std::optional<bool> status_of(const std::string& name, struct stat& status) {
+  if (::stat(name.c_str(), &status) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  return std::nullopt;
+}
+
+bool same_identity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+}  // namespace
+
+std::optional<bool> same_file(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  const std::optional<bool> a_exists = status_of(a, first);
+  const std::optional<bool> b_exists = status_of(b, second);
+  if (a_exists == false || b_exists == false) return false;
+  if (!a_exists || !b_exists) return std::nullopt;
+  return same_identity(first, second);
+}
+
+std::optional<bool> same_file(const std::string& name, file_handle open) {
+  struct stat named {}, opened {};
+  const std::optional<bool> exists = status_of(name, named);
+  if (exists != true) return exists;
+  if (::fstat(static_cast<int>(open), &opened) != 0) return std::nullopt;
+  return same_identity(named, opened);
+}
 
 bool console_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
@@ -131,22 +167,45 @@ void console_clear() {
 
 void console_next_line() { console_show("\n"); }
 
+namespace {
+constexpr std::pair<int, stop_signal> stop_signals[] = {
+    {SIGINT, stop_signal::keyboard_break}, {SIGTERM, stop_signal::termination}, {SIGHUP, stop_signal::hang_up}};
+
+int signal_number_of(stop_signal which) {
+  for (const auto& [number, kind] : stop_signals)
+    if (kind == which) return number;
+  return SIGINT;
+}
+}  // namespace
+
 void watch_break_key() {
-  struct sigaction previous {};
-  ::sigaction(SIGINT, nullptr, &previous);
-  if (previous.sa_handler == SIG_IGN) return;  // started with breaks ignored, as in the background
+  // Without SA_RESTART, so that a blocking open or read returns at once with EINTR.
   struct sigaction noting {};
-  noting.sa_handler = note_break;
+  noting.sa_handler = note_stop;
   sigemptyset(&noting.sa_mask);
-  noting.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &noting, nullptr);
-  sigset_t just_break;
-  sigemptyset(&just_break);
-  sigaddset(&just_break, SIGINT);
-  ::sigprocmask(SIG_UNBLOCK, &just_break, nullptr);
+  for (const auto& entry : stop_signals) sigaddset(&noting.sa_mask, entry.first);
+  noting.sa_flags = 0;
+  sigset_t watched;
+  sigemptyset(&watched);
+  for (const auto& entry : stop_signals) {
+    struct sigaction previous {};
+    ::sigaction(entry.first, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;  // started ignoring it, as a background job the break
+    ::sigaction(entry.first, &noting, nullptr);
+    sigaddset(&watched, entry.first);
+  }
+  ::sigprocmask(SIG_UNBLOCK, &watched, nullptr);
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool break_pending() { return break_noted != 0; }
+bool break_pending() { return stop_noted != 0; }
+
+stop_signal pending_stop_signal() {
+  const int noted = stop_noted;
+  for (const auto& [number, kind] : stop_signals)
+    if (number == noted) return kind;
+  return stop_signal::none;
+}
 
 void discard_pending_keystrokes() {
   if (::isatty(STDIN_FILENO) == 1) ::tcflush(STDIN_FILENO, TCIFLUSH);
@@ -166,10 +225,20 @@ bool run_memory_available(std::size_t bytes) {
 
 [[noreturn]] void end_process(int status) { std::exit(status); }
 
+[[noreturn]] void end_process_by_signal(stop_signal which) {
+  const int number = signal_number_of(which);
+  ::signal(number, SIG_DFL);
+  sigset_t just_it;
+  sigemptyset(&just_it);
+  sigaddset(&just_it, number);
+  ::sigprocmask(SIG_UNBLOCK, &just_it, nullptr);
+  ::raise(number);
+  ::_exit(128 + number);  // only if the signal could not end the process
+}
+
 [[noreturn]] void end_process_by_break() {
-  ::signal(SIGINT, SIG_DFL);
-  ::raise(SIGINT);
-  ::_exit(128 + SIGINT);  // only if the signal could not end the process
+  const stop_signal noted = pending_stop_signal();
+  end_process_by_signal(noted == stop_signal::none ? stop_signal::keyboard_break : noted);
 }
 
 }  // namespace tornevix::platform

@@ -28,8 +28,13 @@ inline os_error error_of(int error) {
       return os_error::disk_full;
     case EIO: return os_error::device_fault;
     case EPIPE: return os_error::broken_pipe;
+    case EINTR: return os_error::interrupted;  // only returned once a stop signal is noted
     default: return os_error::other;
   }
 }
+
+// A call cut short by a signal is made again, unless a stop signal (a break, SIGTERM, SIGHUP) is
+// noted: then errno stays EINTR, which the caller reports as interrupted.
+bool call_again(long result);
 
 }  // namespace tornevix::platform

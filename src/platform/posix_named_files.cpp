@@ -18,7 +18,7 @@ namespace {
 int open_retrying(const char* name, int flags, mode_t mode = 0) {
   int fd;
   do fd = ::open(name, flags | O_CLOEXEC, mode);
-  while (fd < 0 && errno == EINTR);
+  while (call_again(fd));
   return fd;
 }
 
@@ -75,13 +75,6 @@ file_handle standard_output() { return STDOUT_FILENO; }
 bool is_directory(const std::string& name) {
   struct stat status {};
   return ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-std::optional<bool> same_file(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
-  if (::stat(a.c_str(), &first) != 0) return errno == ENOENT || errno == ENOTDIR ? std::optional(false) : std::nullopt;
-  if (::stat(b.c_str(), &second) != 0) return errno == ENOENT || errno == ENOTDIR ? std::optional(false) : std::nullopt;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 replacement_result create_replacement(const std::string& target) {

@@ -5,6 +5,7 @@
 #include <versionhelpers.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/platform.hpp"
@@ -19,12 +20,80 @@ file_handle as_file(HANDLE handle) { return reinterpret_cast<file_handle>(handle
 
 HANDLE console_output() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
 
-volatile LONG break_noted = 0;
+// The first stop signal noted (a stop_signal), and the thread whose blocking file call the console
+// control handler, which runs in a thread of its own, cuts short.
+volatile LONG stop_noted = 0;
+HANDLE run_thread = nullptr;
 
-BOOL WINAPI note_break(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  ::InterlockedExchange(&break_noted, 1);
+stop_signal stop_signal_of(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT: return stop_signal::keyboard_break;
+    case CTRL_CLOSE_EVENT: return stop_signal::hang_up;
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: return stop_signal::termination;
+    default: return stop_signal::none;
+  }
+}
+
+BOOL WINAPI note_stop(DWORD event) {
+  const stop_signal which = stop_signal_of(event);
+  if (which == stop_signal::none) return FALSE;
+  ::InterlockedCompareExchange(&stop_noted, static_cast<LONG>(which), 0);
+  if (run_thread != nullptr) ::CancelSynchronousIo(run_thread);
+  // The system ends the process once the handler of a closing console returns: waiting here
+  // gives the run the time to write its rows and end the process itself.
+  if (which != stop_signal::keyboard_break) ::Sleep(INFINITE);
   return TRUE;
+}
+
+bool stop_is_noted() { return ::InterlockedCompareExchange(&stop_noted, 0, 0) != 0; }
+
+// A file call that failed: cut short by a stop signal, or what the system reported.
+os_error last_error() {
+  const DWORD error = ::GetLastError();
+  return error == ERROR_OPERATION_ABORTED && !stop_is_noted() ? os_error::other : error_of(error);
+}
+
+std::wstring wide_name(const std::string& name) {
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (length > 0)
+    ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
+  return wide;
+}
+
+struct file_identity {
+  DWORD volume;
+  DWORD index_high;
+  DWORD index_low;
+};
+
+std::optional<file_identity> identity_of_handle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(handle, &information)) return std::nullopt;
+  return file_identity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+}
+
+// The identity of the named file; `exists` is false when there is no such file.
+std::optional<file_identity> identity_of_name(const std::string& name, bool& exists) {
+  exists = true;
+  // No access asked: only the file's information is read, whoever holds it open.
+  const HANDLE handle = ::CreateFileW(wide_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    exists = !(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_DRIVE ||
+               error == ERROR_INVALID_NAME);
+    return std::nullopt;
+  }
+  const std::optional<file_identity> identity = identity_of_handle(handle);
+  ::CloseHandle(handle);
+  return identity;
+}
+
+bool same_identity(const file_identity& a, const file_identity& b) {
+  return a.volume == b.volume && a.index_high == b.index_high && a.index_low == b.index_low;
 }
 
 }  // namespace
@@ -33,14 +102,14 @@ BOOL WINAPI note_break(DWORD event) {
 open_result open_existing_for_reading(const std::string& name) {
   const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, error_of(::GetLastError())};
+  if (handle == INVALID_HANDLE_VALUE) return {no_file, last_error()};
   return {as_file(handle), os_error::none};
 }
 
 open_result create_for_writing(const std::string& name) {
   const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, error_of(::GetLastError())};
+  if (handle == INVALID_HANDLE_VALUE) return {no_file, last_error()};
   return {as_file(handle), os_error::none};
 }
 
@@ -50,7 +119,8 @@ read_result read_bytes(file_handle file, unsigned char* into, std::size_t capaci
   if (!::ReadFile(as_handle(file), into, asked, &got, nullptr)) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, os_error::none};
-    return {0, error_of(error)};
+    ::SetLastError(error);
+    return {0, last_error()};
   }
   return {got, os_error::none};
 }
@@ -62,7 +132,7 @@ write_result write_bytes(file_handle file, const unsigned char* bytes, std::size
     const std::size_t left = count - written;
     const DWORD asked = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
     if (!::WriteFile(as_handle(file), bytes + written, asked, &put, nullptr))
-      return {written, error_of(::GetLastError())};
+      return {written, last_error()};
     if (put == 0) return {written, os_error::disk_full};  // the file system takes nothing more
     written += put;
   }
@@ -70,6 +140,25 @@ write_result write_bytes(file_handle file, const unsigned char* bytes, std::size
 }
 
 void close_file(file_handle file) noexcept { ::CloseHandle(as_handle(file)); }
+
+std::optional<bool> same_file(const std::string& a, const std::string& b) {
+  bool a_exists = true;
+  bool b_exists = true;
+  const std::optional<file_identity> first = identity_of_name(a, a_exists);
+  const std::optional<file_identity> second = identity_of_name(b, b_exists);
+  if (!a_exists || !b_exists) return false;
+  if (!first || !second) return std::nullopt;
+  return same_identity(*first, *second);
+}
+
+std::optional<bool> same_file(const std::string& name, file_handle open) {
+  bool exists = true;
+  const std::optional<file_identity> named = identity_of_name(name, exists);
+  if (!exists) return false;
+  const std::optional<file_identity> opened = identity_of_handle(as_handle(open));
+  if (!named || !opened) return std::nullopt;
+  return same_identity(*named, *opened);
+}
 
 bool console_is_terminal() {
   DWORD mode = 0;
@@ -117,9 +206,18 @@ void console_next_line() { console_show("\n"); }
 
 void error_show(std::string_view bytes) { show_on(::GetStdHandle(STD_ERROR_HANDLE), bytes); }
 
-void watch_break_key() { ::SetConsoleCtrlHandler(note_break, TRUE); }
+// Windows sends no signal at the file-size limit: only the console control handler is set.
+void watch_break_key() {
+  if (run_thread == nullptr)
+    run_thread = ::OpenThread(THREAD_TERMINATE, FALSE, ::GetCurrentThreadId());  // for CancelSynchronousIo
+  ::SetConsoleCtrlHandler(note_stop, TRUE);
+}
 
-bool break_pending() { return ::InterlockedCompareExchange(&break_noted, 0, 0) != 0; }
+bool break_pending() { return stop_is_noted(); }
+
+stop_signal pending_stop_signal() {
+  return static_cast<stop_signal>(::InterlockedCompareExchange(&stop_noted, 0, 0));
+}
 
 void discard_pending_keystrokes() { ::FlushConsoleInputBuffer(::GetStdHandle(STD_INPUT_HANDLE)); }
 
@@ -133,7 +231,10 @@ bool run_memory_available(std::size_t bytes) {
 
 [[noreturn]] void end_process(int status) { std::exit(status); }
 
-// A console program stopped by Ctrl-C or Ctrl-Break ends with this status on Windows.
-[[noreturn]] void end_process_by_break() { ::ExitProcess(STATUS_CONTROL_C_EXIT); }
+// A console program stopped by a console control event ends with this status on Windows, whichever
+// the event.
+[[noreturn]] void end_process_by_signal(stop_signal) { ::ExitProcess(STATUS_CONTROL_C_EXIT); }
+
+[[noreturn]] void end_process_by_break() { end_process_by_signal(pending_stop_signal()); }
 
 }  // namespace tornevix::platform

@@ -36,7 +36,9 @@ inline os_error error_of(DWORD error) {
     case ERROR_READ_FAULT: return os_error::device_fault;
     case ERROR_BAD_UNIT:
     case ERROR_GEN_FAILURE: return os_error::device_failure;
-    case ERROR_NO_DATA: return os_error::broken_pipe;
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE: return os_error::broken_pipe;
+    case ERROR_OPERATION_ABORTED: return os_error::interrupted;  // cut short by a stop signal
     default: return os_error::other;
   }
 }

@@ -63,25 +63,6 @@ bool is_directory(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::optional<bool> same_file(const std::string& a, const std::string& b) {
-  BY_HANDLE_FILE_INFORMATION info[2]{};
-  const std::string* names[2] = {&a, &b};
-  for (int i = 0; i < 2; ++i) {
-    const HANDLE handle = ::CreateFileW(wide(*names[i]).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
-      return std::nullopt;
-    }
-    const BOOL known = ::GetFileInformationByHandle(handle, &info[i]);
-    ::CloseHandle(handle);
-    if (!known) return std::nullopt;
-  }
-  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
-         info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
-}
-
 // The temporary file is marked for deletion at once: if the run ends before committing it, even
 // killed, the system removes it when the handle closes.
 replacement_result create_replacement(const std::string& target) {

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -91,33 +93,84 @@ void limit_resource(int resource, long value) {
   if (options.unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(202);
   }
+  // A shell's dispositions: every signal at its default, none blocked; a background job ignores
+  // the break and quit keys.
+  for (int number = 1; number < NSIG; ++number) ::signal(number, SIG_DFL);
+  if (options.breaks_ignored) {
+    ::signal(SIGINT, SIG_IGN);
+    ::signal(SIGQUIT, SIG_IGN);
+  }
   sigset_t mask;
   sigemptyset(&mask);
   if (options.break_pending_at_start) {
     // Blocked and pending across exec: delivered as soon as the tool watches for it.
     sigaddset(&mask, SIGINT);
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-    ::signal(SIGINT, SIG_DFL);
     ::raise(SIGINT);
   } else {
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-    ::signal(SIGINT, SIG_DFL);
   }
   limit_resource(RLIMIT_NOFILE, options.open_file_limit);
   limit_resource(RLIMIT_FSIZE, options.file_size_limit);
-  ::signal(SIGXFSZ, SIG_IGN);  // a write past the size limit fails instead of ending the tool
   limit_resource(RLIMIT_DATA, options.data_limit);
   exec_tool(tool, options.arguments);
 }
 
-// Reads both pipes to their ends, whichever the tool writes first.
-void read_both(int console_pipe, std::string& console, int error_pipe, std::string& errors) {
+using run_clock = std::chrono::steady_clock;
+
+// A signal to send once the console shows `after_text`, `delay` later. A tool still running
+// `kill_after` the signal is killed, so that a tool that does not act on it fails its test
+// instead of hanging it.
+struct signal_plan {
+  static constexpr std::chrono::seconds kill_after{5};
+  pid_t pid = -1;
+  int number = 0;
+  std::chrono::milliseconds delay{0};
+  std::string_view after_text = "Extracting data...";
+  std::optional<run_clock::time_point> due{};
+  std::optional<run_clock::time_point> sent{};
+  bool killed = false;
+};
+
+int milliseconds_until(run_clock::time_point when) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - run_clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// Sends the planned signal when it is due, and SIGKILL when the tool outlives it; the
+// milliseconds to wait for what is due next, or -1.
+int wait_for_signal(signal_plan& plan, const std::string& console) {
+  if (plan.number == 0 || plan.killed) return -1;
+  if (plan.sent) {
+    const run_clock::time_point kill_at = *plan.sent + signal_plan::kill_after;
+    if (run_clock::now() < kill_at) return milliseconds_until(kill_at);
+    ::kill(plan.pid, SIGKILL);
+    plan.killed = true;
+    return -1;
+  }
+  if (!plan.due) {
+    if (console.find(plan.after_text) == std::string::npos) return -1;
+    plan.due = run_clock::now() + plan.delay;
+  }
+  if (run_clock::now() >= *plan.due) {
+    ::kill(plan.pid, plan.number);
+    plan.sent = run_clock::now();
+    return milliseconds_until(*plan.sent + signal_plan::kill_after);
+  }
+  return milliseconds_until(*plan.due);
+}
+
+// Reads both pipes to their ends, whichever the tool writes first, sending the planned signal.
+void read_both(int console_pipe, std::string& console, int error_pipe, std::string& errors, signal_plan& plan) {
   pollfd ends[2] = {{console_pipe, POLLIN, 0}, {error_pipe, POLLIN, 0}};
   std::string* into[2] = {&console, &errors};
   int open_ends = 2;
   char buffer[4096];
   while (open_ends > 0) {
-    if (::poll(ends, 2, -1) < 0) {
+    const int wait = wait_for_signal(plan, console);
+    const int ready = ::poll(ends, 2, wait);
+    if (ready == 0) continue;
+    if (ready < 0) {
       if (errno == EINTR) continue;
       throw std::runtime_error("cannot wait for the tool's output");
     }
@@ -184,13 +237,19 @@ started_tool start_tool(const scratch_directory& where, run_options options) {
   return {pid, console[0], errors[0]};
 }
 
-tool_run finish_tool(started_tool started, const scratch_directory& where) {
+namespace {
+tool_run finish_tool_signalled(started_tool started, const scratch_directory& where, signal_plan plan) {
   tool_run run;
-  read_both(started.console_pipe, run.console, started.error_pipe, run.errors);
+  plan.pid = started.pid;
+  read_both(started.console_pipe, run.console, started.error_pipe, run.errors, plan);
   ::close(started.console_pipe);
   ::close(started.error_pipe);
   int status = 0;
   while (::waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (plan.sent) {
+    run.signal_sent = true;
+    run.end_after_signal = run_clock::now() - *plan.sent;
   }
   if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
@@ -199,9 +258,17 @@ tool_run finish_tool(started_tool started, const scratch_directory& where) {
     run.results = where.read("TORNEVIX.TXT");
   return run;
 }
+}  // namespace
+
+tool_run finish_tool(started_tool started, const scratch_directory& where) {
+  return finish_tool_signalled(started, where, {});
+}
 
 tool_run run_tool_in(const scratch_directory& where, run_options options) {
-  return finish_tool(start_tool(where, options), where);
+  signal_plan plan;
+  plan.number = options.send_signal;
+  plan.delay = options.signal_delay;
+  return finish_tool_signalled(start_tool(where, options), where, plan);
 }
 
 tool_run run_tool_on(std::string_view print_out, run_options options) {

@@ -4,6 +4,7 @@
 // console's CR LF line ends are read as LF, so that the tests expect the same text on both.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,12 +20,22 @@ struct tool_run {
   int exit_status = -1;  // when it exited (on Windows, its exit code)
   int signal = 0;        // when a signal ended it (POSIX only)
   std::optional<std::string> results;  // TORNEVIX.TXT after the run, if it is a plain file
+  // With run_options::send_signal: whether it was sent before the tool ended, and how long the
+  // tool took from then to its end.
+  bool signal_sent = false;
+  std::chrono::duration<double> end_after_signal{};
 };
 
-// The break and the process limits are POSIX's: the Windows runner refuses them.
+// The tool starts with every signal at its default action and none blocked, as a shell starts a
+// command. The signals and the process limits are POSIX's: the Windows runner refuses them.
 struct run_options {
   bool unprivileged = false;          // as user nobody, when the tests run as root
   bool break_pending_at_start = false;  // a keyboard break already waiting when the tool starts
+  bool breaks_ignored = false;  // SIGINT and SIGQUIT ignored, as a shell starts a background job
+  // When not 0, sent to the tool `signal_delay` after its console shows "Extracting data..." (by
+  // then it watches for signals); not sent if the tool ends first.
+  int send_signal = 0;
+  std::chrono::milliseconds signal_delay{0};
   int open_file_limit = 0;              // when not 0, the most files the tool may have open
   long data_limit = 0;                  // when not 0, the most bytes of data memory it may have
   long file_size_limit = 0;             // when not 0, the largest file it may write

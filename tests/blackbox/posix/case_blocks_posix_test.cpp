@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/console_texts.hpp"
+#include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
 
 namespace tornevix::testing {
@@ -16,6 +18,22 @@ TEST(CaseBlocks, ResultsFileThatCannotGrowStopsWith61KeepingWhatFitted) {
   EXPECT_EQ(run.console, failure_console(61, 150));
   EXPECT_EQ(run.exit_status, 61);
   EXPECT_EQ(run.results, example_file("TORNEVIX.TXT").substr(0, 1000));
+}
+
+// The limit met while the rows of 1,000 cases go out, with the file-size signal at its default
+// action as a shell leaves it: the tool is not killed, the write fails and reports 61.
+TEST(CaseBlocks, FileSizeLimitReachedAmidManyRowsStopsWith61) {
+  constexpr long limit = 100'000;
+  std::string expected = default_heading_row;
+  for (int i = 0; i < 1000; ++i) expected += default_case_row;
+  ASSERT_GT(expected.size(), static_cast<std::size_t>(limit) + 64 * 1024);  // it fails amid the rows
+  const tool_run run = run_tool_on(print_out_of(std::vector<case_block>(1000)), {.file_size_limit = limit});
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exit_status, 61);
+  // The buffer goes out when it fills, in the middle of writing some field of a row.
+  const std::string report_start = start_of_console + "\nError 61  at pgm-ctr: 42";
+  EXPECT_EQ(run.console.substr(0, report_start.size()), report_start);
+  EXPECT_EQ(run.results, expected.substr(0, static_cast<std::size_t>(limit)));
 }
 
 }  // namespace

@@ -121,27 +121,6 @@ TEST(Break, PendingAtTheStartEndsTheRunBeforeAnythingIsShownOrOpened) {
   EXPECT_FALSE(run.results.has_value());
 }
 
-// A break while the print-out is being read: the extraction and the closing finish, and only
-// "DONE" is not shown; the process then ends as interrupted.
-TEST(Break, DuringTheExtractionKeepsOnlyDoneFromBeingShown) {
-  scratch_directory where;
-  ASSERT_EQ(::mkfifo((where.path / "PRINT.TXT").c_str(), 0600), 0);
-  const started_tool tool = start_tool(where);
-  const int feed = ::open((where.path / "PRINT.TXT").c_str(), O_WRONLY);  // waits for the tool
-  ASSERT_GE(feed, 0);
-  ASSERT_EQ(::write(feed, "first line\r\n", 12), 12);
-  // The tool now waits for more of the print-out; the results file shows it got that far.
-  for (int i = 0; i < 500 && !where.exists("TORNEVIX.TXT"); ++i) ::usleep(10000);
-  ::usleep(50000);
-  ::kill(tool.pid, SIGINT);
-  ::usleep(50000);
-  ::close(feed);
-  const tool_run run = finish_tool(tool, where);
-  EXPECT_EQ(run.signal, SIGINT);
-  EXPECT_EQ(run.console, start_of_console);
-  EXPECT_EQ(run.results, "");
-}
-
 // A print-out that arrives through a named pipe and fails: the hint about today's layout is
 // decided from the lines already read, so the tool never waits on the pipe a second time.
 TEST(Run, FailingPrintOutFromAPipeGetsItsHintWithoutOpeningItAgain) {
