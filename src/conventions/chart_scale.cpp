@@ -85,7 +85,7 @@ std::string tick_label(const round_axis& axis, std::int64_t index) {
   const int magnitude = power + static_cast<int>(digits.size()) - 1;  // of the leading digit
   if (magnitude < -4 || magnitude >= 9) {
     std::string mantissa = digits.substr(0, 1);
-    if (digits.size() > 1) mantissa += "." + digits.substr(1);
+    if (digits.size() > 1) mantissa.append(".").append(digits, 1);
     const int shown = std::abs(magnitude);
     return sign + mantissa + (magnitude < 0 ? "e-" : "e+") + (shown < 10 ? "0" : "") + std::to_string(shown);
   }

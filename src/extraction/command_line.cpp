@@ -25,10 +25,11 @@ struct parse_state {
   std::string_view file_mode_option;  // the first option that only the file mode takes
 };
 
-std::string refusal(std::string_view why) { return "tornevix: " + std::string(why) + "\n"; }
+// Texts are joined by appending: GCC 12 warns falsely about `"x" + std::string(...)` at -O3.
+std::string refusal(std::string_view why) { return std::string("tornevix: ").append(why).append("\n"); }
 
 std::string not_an_option(std::string_view argument) {
-  return refusal("'" + std::string(argument) + "' is not an option (see --help)");
+  return refusal(std::string("'").append(argument).append("' is not an option (see --help)"));
 }
 
 // Notes `value` for `option`; false (and the refusal) when it was given before with another.
