@@ -113,7 +113,21 @@ platform::os_error put_waiting_bytes(open_file_record& record) {
   const platform::write_result put = platform::write_bytes(record.handle, record.buffer.get(), record.count);
   record.count -= put.written;
   if (record.count != 0) std::memmove(record.buffer.get(), record.buffer.get() + put.written, record.count);
+  // The items the file took whole are gone; the others now end nearer the buffer's start.
+  auto& items = record.waiting_items;
+  std::size_t gone = 0;
+  while (gone < items.size() && items[gone].first <= put.written) ++gone;
+  items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(gone));
+  for (auto& item : items) item.first -= put.written;
   return put.error;
+}
+
+// Puts the waiting bytes; a failure stops the run at the place of the first item not taken whole.
+void put_waiting_bytes_or_stop(open_file_record& record, failure_place otherwise) {
+  const platform::os_error error = put_waiting_bytes(record);
+  if (error == platform::os_error::none) return;
+  const failure_place where = record.waiting_items.empty() ? otherwise : record.waiting_items.front().second;
+  stop_for(error, file_use::writing, where);
 }
 
 // Whether `system_name` leads to a file open for input: writing it would destroy what is read.
@@ -337,15 +351,13 @@ void write_text(run_files& files, int file_number, std::string_view bytes, failu
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t left = bytes.size();
   while (left != 0) {
-    if (record.count == record.capacity) {
-      const platform::os_error error = put_waiting_bytes(record);
-      if (error != platform::os_error::none) stop_for(error, file_use::writing, where);
-    }
+    if (record.count == record.capacity) put_waiting_bytes_or_stop(record, where);
     const std::size_t taken = std::min(left, record.capacity - record.count);
     std::memcpy(record.buffer.get() + record.count, data, taken);
     record.count += taken;
     data += taken;
     left -= taken;
+    record.waiting_items.emplace_back(record.count, where);
   }
 }
 
@@ -353,12 +365,14 @@ void write_line_end(run_files& files, int file_number, failure_place where) {
   write_text(files, file_number, "\r\n", where);
 }
 
+void put_all_waiting_bytes(run_files& files) {
+  for (open_file_record& record : files.by_number)
+    if (record.direction == file_direction::output) put_waiting_bytes_or_stop(record, failure_place::close_files_at_end);
+}
+
 void close_all_files(run_files& files, failure_place where) {
-  for (open_file_record& record : files.by_number) {
-    if (record.direction != file_direction::output) continue;
-    const platform::os_error error = put_waiting_bytes(record);
-    if (error != platform::os_error::none) stop_for(error, file_use::writing, where);
-  }
+  for (open_file_record& record : files.by_number)
+    if (record.direction == file_direction::output) put_waiting_bytes_or_stop(record, where);
   close_all_files_quietly(files);
 }
 

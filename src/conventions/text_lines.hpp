@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "conventions/failure_reports.hpp"
 #include "conventions/text_primitives.hpp"
@@ -44,6 +46,9 @@ struct open_file_record {
   bool fill_blocks = false;   // input: read on after a short read until the block is full
   bool owns_handle = true;    // closed with the record (not so for standard input)
   bool first_block_current = false;  // input: the block is the file's first
+  // Output: where each waiting item ends in the buffer and the place that wrote it, so that a
+  // failing write is reported where the item it cut was written, as if nothing waited.
+  std::vector<std::pair<std::size_t, failure_place>> waiting_items;
   // Input: where the last line read stood, counted by the line ends before it (a line cut at 255
   // bytes goes on in the next one on the same line), and the last line that was cut, 0 if none.
   std::uint64_t line_ends_taken = 0;
@@ -107,9 +112,14 @@ std::uint64_t last_cut_line_number(const run_files& files, int file_number);
 void write_text(run_files& files, int file_number, std::string_view bytes, failure_place where);
 void write_line_end(run_files& files, int file_number, failure_place where);
 
-// Puts every waiting output byte into its file (a failure stops the run at `where`), then closes
-// every open file. A failing close is not reported.
+// Puts every waiting output byte into its file (a failure stops the run at the place of the item
+// whose bytes the file did not take), then closes every open file. A failing close is not
+// reported.
 void close_all_files(run_files& files, failure_place where);
+// Puts every waiting output byte into its file; a failure stops the run at the place of the item
+// whose bytes the file did not take. For the failure stop, whose own failure comes after the
+// bytes that wait.
+void put_all_waiting_bytes(run_files& files);
 // Closes every open file after putting what it can into the output files; reports nothing. For
 // the failure stop and the break, which have their own end.
 void close_all_files_quietly(run_files& files) noexcept;

@@ -57,10 +57,17 @@ bool print_out_looks_modern(std::string_view opening) {
   return false;
 }
 
-// The failure stop: every byte written so far goes into the results file, then the report.
-run_outcome stop_with_report(run_context& run, const run_failure& failure) {
+// The failure stop: every byte written so far goes into the results file, then the report. When
+// those bytes cannot all be written, that write failure came first in the run's order (the rows
+// were written before the failure was met) and is the one reported.
+run_outcome stop_with_report(run_context& run, run_failure failure) {
   const bool hint = run.settings.layout == print_out_layout::classic &&
                     print_out_looks_modern(opening_lines(run.files, print_out));
+  try {
+    put_all_waiting_bytes(run.files);
+  } catch (const run_failure& write_failure) {
+    failure = write_failure;
+  }
   close_all_files_quietly(run.files);
   console_line_end(run.console);
   console_write(run.console, failure_report_text(failure.number, failure.location));

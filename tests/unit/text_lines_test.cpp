@@ -184,7 +184,8 @@ TEST_F(OutputFile, AFullDiskIsFailure61WhenTheBytesGoOut) {
   std::filesystem::create_symlink("/dev/full", scratch.path / "FULL.TXT");
   open_output_file(files, "full.txt", 2, here);
   write_text(files, 2, "row", here);
-  EXPECT_RUN_FAILURE(61, failure_place::close_files_at_end, close_all_files(files, failure_place::close_files_at_end));
+  // Reported where the bytes the disk refused were written, as if nothing had waited.
+  EXPECT_RUN_FAILURE(61, here, close_all_files(files, failure_place::close_files_at_end));
   close_all_files_quietly(files);
   EXPECT_EQ(store.used, 0u);
 }

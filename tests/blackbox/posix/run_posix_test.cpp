@@ -63,7 +63,8 @@ TEST(Run, FullDiskStopsWith61AfterTheRowsAreWritten) {
   open_to_everyone(where);
   const tool_run run = run_tool_in(where, {.unprivileged = true});
   EXPECT_EQ(run.exit_status, 61);
-  EXPECT_EQ(run.console, failure_console(61, 150));  // the rows reach the disk as the files close
+  // The rows reach the disk as the files close; the first write the disk refused is the heading row.
+  EXPECT_EQ(run.console, failure_console(61, 411));
 }
 
 // With too little memory the tool refuses to start, before anything is shown or opened. Where the
