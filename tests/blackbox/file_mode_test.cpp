@@ -274,5 +274,35 @@ TEST(FileMode, TabsInNamesAndDecimalCommas) {
   EXPECT_EQ(run.console, "SOURCE\tCASE\tOXI DIZER\t" + heading_fields + "\ntab here.txt\t1\t70,5\t" + comma_values + "\n");
 }
 
+// However many threads read the files, the table, the messages and the status are those of one.
+TEST(FileMode, ThreadsGiveTheBytesOfOne) {
+  scratch_directory where;
+  std::vector<std::string> arguments;
+  for (int file = 0; file < 12; ++file) {
+    std::string bytes;
+    for (int c = 0; c <= file % 4; ++c)
+      bytes += modern_case({ingredient("1", "OXIDIZER " + std::to_string(file % 3), std::to_string(60 + c)),
+                            ingredient("2", "FUEL", std::to_string(40 - c))});
+    if (file % 5 == 2) bytes.resize(bytes.size() / 2);  // some fail part-way
+    const std::string name = "p" + std::to_string(file) + ".txt";
+    where.write(name, bytes);
+    arguments.push_back(name);
+  }
+  arguments.push_back("missing.txt");
+  std::vector<std::string> one = arguments;
+  one.insert(one.end(), {"-j", "1"});
+  const tool_run single = run_in(where, one);
+  EXPECT_NE(single.exit_status, 0);
+  EXPECT_NE(single.errors, "");
+  for (const char* jobs : {"2", "8"}) {
+    std::vector<std::string> many = arguments;
+    many.insert(many.end(), {"-j", jobs});
+    const tool_run run = run_in(where, many);
+    EXPECT_EQ(run.console, single.console) << jobs;
+    EXPECT_EQ(run.errors, single.errors) << jobs;
+    EXPECT_EQ(run.exit_status, single.exit_status) << jobs;
+  }
+}
+
 }  // namespace
 }  // namespace tornevix::testing
