@@ -191,8 +191,9 @@ bool run_memory_available(std::size_t bytes) {
 [[noreturn]] void end_process(int status) { std::exit(status); }
 
 [[noreturn]] void end_process_by_break() {
-  ::signal(SIGINT, SIG_DFL);
-  ::raise(SIGINT);
+  // Either failing leaves the exit below to end the process.
+  static_cast<void>(::signal(SIGINT, SIG_DFL));
+  static_cast<void>(::raise(SIGINT));
   ::_exit(128 + SIGINT);  // only if the signal could not end the process
 }
 

@@ -41,7 +41,8 @@ int failure_for(DWORD error, bool reading) {
   }
 }
 
-HANDLE as_handle(file_handle file) { return reinterpret_cast<HANDLE>(file); }
+// The handle travels as the one integer type of every system's files (platform.hpp).
+HANDLE as_handle(file_handle file) { return reinterpret_cast<HANDLE>(file); }  // NOLINT(performance-no-int-to-ptr)
 file_handle as_file(HANDLE handle) { return reinterpret_cast<file_handle>(handle); }
 
 HANDLE console_output() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
