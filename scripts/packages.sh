@@ -28,6 +28,7 @@ ci_packages=(
   g++-s390x-linux-gnu libc6-dev-s390x-cross     # the big-endian build
   qemu-user googletest                          # running them; GoogleTest built for them
   clang libclang-rt-14-dev                      # the fuzzer
+  clang-tidy-14 clang-format-14                 # the static checks
 )
 
 case "${1:-}" in

@@ -107,7 +107,7 @@ inline constexpr int path_not_found = 76;
   X(copy_text, 610)
 
 enum class failure_place : std::int32_t {
-#define TORNEVIX_PLACE_ENUM(name, number) name = number,
+#define TORNEVIX_PLACE_ENUM(name, number) name = (number),
   TORNEVIX_FAILURE_PLACES(TORNEVIX_PLACE_ENUM)
 #undef TORNEVIX_PLACE_ENUM
 };

@@ -159,7 +159,7 @@ int put_decimal_digits(char (&space)[20], std::uint64_t value) {
   }
   auto rest = static_cast<std::uint32_t>(value);
   while (rest >= 100) {
-    const std::size_t pair = (rest % 100) * 2;
+    const std::size_t pair = std::size_t{rest % 100} * 2;
     rest /= 100;
     at -= 2;
     space[at] = digit_pairs[pair];
@@ -167,8 +167,8 @@ int put_decimal_digits(char (&space)[20], std::uint64_t value) {
   }
   if (rest >= 10) {
     at -= 2;
-    space[at] = digit_pairs[rest * 2];
-    space[at + 1] = digit_pairs[rest * 2 + 1];
+    space[at] = digit_pairs[std::size_t{rest} * 2];
+    space[at + 1] = digit_pairs[std::size_t{rest} * 2 + 1];
   } else {
     space[--at] = static_cast<char>('0' + rest);
   }

@@ -56,43 +56,83 @@ decoded_number scale_beyond_table(bool negative, std::uint64_t digits, int n) {
   return {single.value, false};
 }
 
-// Sign, mantissa and exponent, from the first character after the white space.
-decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks) {
-  bool negative = false;
-  if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
+// The grammar of a decimal number: [sign] digits [mark digits] [letter [sign] digits], read from
+// the first character after the white space, each part by a function of its own that moves `at`
+// past what it takes.
 
-  // Every digit goes into M; with more than 18 the number is not taken, so a wrapped M is never used.
-  std::uint64_t digits = 0;
-  const char* const first_digit = at;
-  while (at != end && is_digit(*at)) digits = digits * 10 + digit_value(*at++);
-  std::ptrdiff_t digit_count = at - first_digit;
-  std::ptrdiff_t fraction_digits = 0;
-  if (at != end && (*at == '.' || (*at == ',' && marks == accepted_decimal_marks::point_or_comma))) {
-    const char* const first_fraction_digit = ++at;
-    while (at != end && is_digit(*at)) digits = digits * 10 + digit_value(*at++);
-    fraction_digits = at - first_fraction_digit;
-    digit_count += fraction_digits;
-  }
-  if (digit_count == 0 || digit_count > most_mantissa_digits) return {0.0f, false};
+// An optional '+' or '-': whether it was '-'.
+bool take_sign(const char*& at, const char* const end) {
+  if (at == end || (*at != '+' && *at != '-')) return false;
+  return *at++ == '-';
+}
 
-  int n = -static_cast<int>(fraction_digits);
-  if (at != end && (*at == 'E' || *at == 'e' || *at == 'D' || *at == 'd')) {
+// The mantissa: every digit goes into M, those after a decimal mark counted as fraction digits.
+// With more than 18 the number is not taken, so a wrapped M is never used.
+struct mantissa_digits {
+  std::uint64_t value = 0;
+  std::ptrdiff_t count = 0;
+  std::ptrdiff_t fraction_count = 0;
+};
+
+std::ptrdiff_t take_digits(const char*& at, const char* const end, std::uint64_t& value) {
+  const char* const first = at;
+  while (at != end && is_digit(*at)) value = value * 10 + digit_value(*at++);
+  return at - first;
+}
+
+bool is_decimal_mark(char c, accepted_decimal_marks marks) {
+  return c == '.' || (c == ',' && marks == accepted_decimal_marks::point_or_comma);
+}
+
+mantissa_digits take_mantissa(const char*& at, const char* const end, accepted_decimal_marks marks) {
+  mantissa_digits mantissa;
+  mantissa.count = take_digits(at, end, mantissa.value);
+  if (at != end && is_decimal_mark(*at, marks)) {
     ++at;
-    bool exponent_negative = false;
-    if (at != end && (*at == '+' || *at == '-')) exponent_negative = *at++ == '-';
-    if (at == end || !is_digit(*at)) return {0.0f, false};  // a letter without digits spoils the number
-    int exponent = 0;
-    while (at != end && is_digit(*at)) {
-      exponent = exponent * 10 + static_cast<int>(digit_value(*at++));
-      if (exponent > exponent_digits_limit) return {0.0f, false};
-    }
-    n += exponent_negative ? -exponent : exponent;
+    mantissa.fraction_count = take_digits(at, end, mantissa.value);
+    mantissa.count += mantissa.fraction_count;
+  }
+  return mantissa;
+}
+
+bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// The exponent part after its letter: an optional sign and at least one digit. A part without
+// digits, or one whose digits run beyond the limit, spoils the number: `spoiled` is set.
+struct exponent_part {
+  int value = 0;
+  bool spoiled = false;
+};
+
+exponent_part take_exponent(const char*& at, const char* const end) {
+  const bool negative = take_sign(at, end);
+  if (at == end || !is_digit(*at)) return {0, true};
+  int exponent = 0;
+  while (at != end && is_digit(*at)) {
+    exponent = exponent * 10 + static_cast<int>(digit_value(*at++));
+    if (exponent > exponent_digits_limit) return {0, true};
+  }
+  return {negative ? -exponent : exponent, false};
+}
+
+decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks) {
+  const bool negative = take_sign(at, end);
+  const mantissa_digits mantissa = take_mantissa(at, end, marks);
+  if (mantissa.count == 0 || mantissa.count > most_mantissa_digits) return {0.0f, false};
+
+  int n = -static_cast<int>(mantissa.fraction_count);
+  if (at != end && is_exponent_letter(*at)) {
+    ++at;
+    const exponent_part exponent = take_exponent(at, end);
+    if (exponent.spoiled) return {0.0f, false};
+    n += exponent.value;
     if (n < -decimal_exponent_limit || n > decimal_exponent_limit) return {0.0f, false};
   }
 
-  if (digits == 0) return {negative ? -0.0f : 0.0f, false};
-  if (n >= -table_power_limit && n <= table_power_limit) return {scale_by_table_power(negative, digits, n), false};
-  return scale_beyond_table(negative, digits, n);
+  if (mantissa.value == 0) return {negative ? -0.0f : 0.0f, false};
+  if (n >= -table_power_limit && n <= table_power_limit)
+    return {scale_by_table_power(negative, mantissa.value, n), false};
+  return scale_beyond_table(negative, mantissa.value, n);
 }
 
 // Value 0..35 of a radix digit ('0'-'9', then letters of either case), or 36 for anything else.

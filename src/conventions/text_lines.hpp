@@ -22,8 +22,8 @@
 namespace tornevix {
 
 inline constexpr std::size_t longest_line = 255;
-inline constexpr std::size_t input_block_size = 64 * 1024;
-inline constexpr std::size_t output_buffer_size = 64 * 1024;
+inline constexpr std::size_t input_block_size = std::size_t{64} * 1024;
+inline constexpr std::size_t output_buffer_size = std::size_t{64} * 1024;
 inline constexpr int highest_file_number = 15;
 
 enum class file_direction : std::uint8_t { closed, input, output };
@@ -39,7 +39,7 @@ struct open_file_record {
   std::size_t next = 0;      // input: index of the next byte to take
   std::array<char, 255> line_bytes{};  // input: a line gathered across blocks
   // Input: the first lines read, each followed by LF, kept for a look at the file's layout.
-  std::array<char, 3 * 256> opening_lines{};
+  std::array<char, 3 * (longest_line + 1)> opening_lines{};
   std::size_t opening_length = 0;
   int opening_line_count = 0;
   bool source_exhausted = false;

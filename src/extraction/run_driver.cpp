@@ -15,7 +15,8 @@ constexpr int print_out = 1;
 constexpr int results_file = 2;
 
 // What the run needs beyond its code: the text store, the two file buffers and some slack.
-constexpr std::size_t run_memory = text_store_capacity + input_block_size + output_buffer_size + 64 * 1024;
+constexpr std::size_t run_memory =
+    text_store_capacity + input_block_size + output_buffer_size + std::size_t{64} * 1024;
 
 // The tool's fixed texts take their room in the text store for the whole run.
 constexpr std::size_t fixed_text_room() {
