@@ -2,7 +2,8 @@
 // line discarded, every case block read and its row written (the heading row after the first).
 // Every input must end either normally or with a failure number of the tool's table at one of its
 // failure places; anything else aborts. The values the record holds at the end must also come
-// back unchanged from their number text.
+// back unchanged from their number text. Then the same bytes as a named print-out of the file
+// mode, its table written in every format (file_mode_checks.cpp).
 //
 // The print-out is served from memory in small, varying blocks, so that lines cross block edges;
 // the results go to TORNEVIX.TXT in a scratch directory of this process (see below).
@@ -17,6 +18,7 @@
 #include "conventions/number_text_form.hpp"
 #include "conventions/numeric_decoding.hpp"
 #include "extraction/run_driver.hpp"
+#include "file_mode_checks.hpp"
 
 namespace {
 
@@ -122,5 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove("TORNEVIX.TXT", ignored);
   }
   std::filesystem::current_path(start_directory);
+  fuzzing::check_file_mode(bytes);
   return 0;
 }

@@ -20,6 +20,8 @@ test_packages=(
   python3                             # the exact reference of the example's results
   groff-base                          # the man page rendering check
   g++-mingw-w64-x86-64-posix wine64   # the Windows package's check
+  chromium                            # the report page opened in a real browser
+  libreoffice-calc-nogui              # the table imported by a spreadsheet
 )
 
 # For CI, beyond the above.

@@ -180,6 +180,7 @@ void open_input_memory(run_files& files, std::string_view bytes, std::size_t chu
   record.memory_left = bytes.size();
   record.chunk = block;
   read_next_block(record, where);
+  record.first_block_current = true;
 }
 
 void open_input_handle(run_files& files, platform::file_handle handle, bool owned, int file_number,

@@ -121,6 +121,57 @@ bool looks_like_todays_layout(std::string_view first_bytes) {
   return any_line(first_bytes, [](std::string_view line) { return is_ingredient_heading(line); });
 }
 
+namespace {
+
+// Runs `read`, turning the failure that stops it into the result's (that of the case after the
+// rows read so far) and a break or termination signal into an interrupted result.
+template <class Read>
+void guarded(print_out_result& result, std::uint32_t source, const run_files& files, const case_record& record,
+             const std::uint64_t& case_start_line, Read&& read) {
+  try {
+    try {
+      read();
+    } catch (const run_failure& failure) {
+      result.failure = failure_in_case(source, failure, files, record, case_start_line, result.rows.size());
+    } catch (const std::bad_alloc&) {
+      result.failure = source_failure{source, failure_number::out_of_memory, 0,
+                                      std::string(failure_number_words(failure_number::out_of_memory))};
+    }
+  } catch (const run_interrupted&) {
+    result.interrupted = true;
+  }
+}
+
+}  // namespace
+
+print_out_result read_cases(run_files& files, std::uint32_t source, print_out_layout layout) {
+  print_out_result result;
+  text line;
+  case_record record;
+  column_keeper keeper{result.columns, {}, {}};
+  std::uint64_t case_start_line = 1;
+  guarded(result, source, files, record, case_start_line, [&] {
+    if (layout == print_out_layout::automatic) {
+      const std::optional<print_out_layout> found = layout_found(first_block(files, print_out));
+      if (!found) {
+        result.failure = no_case_found(source);
+        return;
+      }
+      layout = *found;
+    }
+    read_every_case(files, line, record, layout, [&](const case_record& read) {
+      case_row& row = result.rows.emplace_back();
+      row.source = source;
+      row.case_number = static_cast<std::uint32_t>(result.rows.size());
+      keeper.place(read, row);
+      fill_values(read, row);
+      case_start_line = last_line_number(files, print_out) + 1;
+    });
+    if (result.rows.empty()) result.failure = no_case_found(source);
+  });
+  return result;
+}
+
 print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout) {
   print_out_result result;
   platform::open_result opened{platform::standard_input(), platform::os_error::none};
@@ -132,40 +183,10 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, p
   }
   text_store store;
   run_files files(store);
-  text line;
-  case_record record;
-  column_keeper keeper{result.columns, {}, {}};
-  std::uint64_t case_start_line = 1;
-  try {
-    try {
-      open_input_handle(files, opened.handle, name != "-", print_out, failure_place::open_print_out);
-      if (layout == print_out_layout::automatic) {
-        const std::optional<print_out_layout> found = layout_found(first_block(files, print_out));
-        if (!found) {
-          result.failure = no_case_found(source);
-          close_all_files_quietly(files);
-          return result;
-        }
-        layout = *found;
-      }
-      read_every_case(files, line, record, layout, [&](const case_record& read) {
-        case_row& row = result.rows.emplace_back();
-        row.source = source;
-        row.case_number = static_cast<std::uint32_t>(result.rows.size());
-        keeper.place(read, row);
-        fill_values(read, row);
-        case_start_line = last_line_number(files, print_out) + 1;
-      });
-      if (result.rows.empty()) result.failure = no_case_found(source);
-    } catch (const run_failure& failure) {
-      result.failure = failure_in_case(source, failure, files, record, case_start_line, result.rows.size());
-    } catch (const std::bad_alloc&) {
-      result.failure = source_failure{source, failure_number::out_of_memory, 0,
-                                      std::string(failure_number_words(failure_number::out_of_memory))};
-    }
-  } catch (const run_interrupted&) {
-    result.interrupted = true;
-  }
+  guarded(result, source, files, case_record{}, 1, [&] {
+    open_input_handle(files, opened.handle, name != "-", print_out, failure_place::open_print_out);
+  });
+  if (!result.failure && !result.interrupted) result = read_cases(files, source, layout);
   close_all_files_quietly(files);
   return result;
 }

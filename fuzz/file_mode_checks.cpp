@@ -1,0 +1,304 @@
+#include "file_mode_checks.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conventions/failure_words.hpp"
+#include "conventions/text_lines.hpp"
+#include "extraction/print_out_reading.hpp"
+#include "extraction/table_formats.hpp"
+#include "support/json_reader.hpp"
+
+namespace tornevix::fuzzing {
+
+namespace {
+
+constexpr int print_out = 1;
+
+[[noreturn]] void violated(const char* what) {
+  std::fprintf(stderr, "file mode: %s\n", what);
+  std::abort();
+}
+
+void require(bool holds, const char* what) {
+  if (!holds) violated(what);
+}
+
+// --- The reading ---
+
+print_out_result read_from_memory(std::string_view bytes, print_out_layout layout) {
+  text_store store;
+  print_out_result result;
+  {
+    run_files files(store);
+    // The automatic layout decides on the first block: as large as a named file's. The others
+    // get small, varying blocks, so that lines cross block edges.
+    const std::size_t chunk = layout == print_out_layout::automatic ? input_block_size : 1 + bytes.size() % 7;
+    open_input_memory(files, bytes, chunk, print_out, failure_place::open_print_out);
+    result = read_cases(files, 0, layout);
+    close_all_files_quietly(files);
+  }
+  require(store.used == 0, "room of the text store not given back");
+  return result;
+}
+
+void check_failure(const source_failure& failure) {
+  const auto& known = all_failure_numbers;
+  require(std::find(known.begin(), known.end(), failure.number) != known.end(),
+          "a failure number outside the tool's table");
+  require(failure.source == 0, "a failure of another source");
+  require(!failure.words.empty(), "a failure without words");
+  require(failure.words.find_first_of("\r\n") == std::string::npos, "a failure's words hold a line end");
+}
+
+void check_columns(const std::vector<ingredient_column>& columns) {
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const std::string& name = columns[c].name;
+    require(name.empty() || (name.front() != ' ' && name.back() != ' '), "an ingredient name not trimmed");
+    bool earlier_occurrence = columns[c].occurrence == 0;
+    for (std::size_t d = 0; d < c; ++d) {
+      require(!(columns[d] == columns[c]), "an ingredient column twice");
+      earlier_occurrence |= columns[d].name == name && columns[d].occurrence + 1 == columns[c].occurrence;
+    }
+    require(earlier_occurrence, "a name's second column before its first");
+  }
+}
+
+void check_rows(const print_out_result& result) {
+  for (std::size_t r = 0; r < result.rows.size(); ++r) {
+    const case_row& row = result.rows[r];
+    require(row.source == 0 && row.case_number == r + 1, "cases not numbered from 1");
+    require(row.ingredient_count <= highest_ingredient_index, "more than ten ingredients");
+    for (std::size_t i = 0; i < row.ingredient_count; ++i) {
+      require(row.columns[i] < result.columns.size(), "an ingredient column out of range");
+      require(std::isfinite(row.amounts[i]), "an amount that is no finite number");
+      for (std::size_t j = 0; j < i; ++j) require(row.columns[j] != row.columns[i], "two amounts in one column");
+    }
+    for (const float value : row.values) require(std::isfinite(value), "a value that is no finite number");
+  }
+}
+
+void check_result(const print_out_result& result) {
+  require(!result.interrupted, "interrupted without a signal");
+  require(!result.rows.empty() || result.failure.has_value(), "no case found and no failure");
+  if (result.failure) check_failure(*result.failure);
+  check_columns(result.columns);
+  check_rows(result);
+}
+
+// --- The writers ---
+
+// A number field read back as a program reading the table would: blanks trimmed, a decimal
+// comma taken as the point. It must give the value written (a zero may lose its sign in the
+// classic form).
+void require_number(std::string_view field, float value, bool decimal_comma) {
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  std::string text(field);
+  if (decimal_comma) {
+    require(text.find('.') == std::string::npos, "a point in a number with a decimal comma");
+    std::replace(text.begin(), text.end(), ',', '.');
+  }
+  float back = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), back);
+  require(error == std::errc{} && end == text.data() + text.size(), "a number field that is no number");
+  require(std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(value) || (back == 0 && value == 0),
+          "a number field that does not read back to its value");
+}
+
+std::string tsv_name(std::string_view name) {
+  std::string shown(name);
+  std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  return shown;
+}
+
+using record = std::vector<std::string>;
+
+std::vector<record> split_tsv(std::string_view out) {
+  require(out.find('\r') == std::string_view::npos, "a CR in the TSV");
+  require(!out.empty() && out.back() == '\n', "TSV without its last line end");
+  std::vector<record> records;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    record fields;
+    std::size_t field_start = start;
+    for (std::size_t tab = out.find('\t', field_start); tab < end; tab = out.find('\t', field_start)) {
+      fields.emplace_back(out.substr(field_start, tab - field_start));
+      field_start = tab + 1;
+    }
+    fields.emplace_back(out.substr(field_start, end - field_start));
+    records.push_back(std::move(fields));
+    start = end + 1;
+  }
+  return records;
+}
+
+// RFC 4180: CR LF after every record; a quoted field may hold anything, its quotes doubled; an
+// unquoted one holds no quote, separator, CR or LF.
+std::vector<record> split_csv(std::string_view out, char separator) {
+  std::vector<record> records;
+  record fields;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    std::string field;
+    if (out[at] == '"') {
+      for (++at;; ++at) {
+        require(at < out.size(), "a CSV quote not closed");
+        if (out[at] != '"') {
+          field += out[at];
+        } else if (at + 1 < out.size() && out[at + 1] == '"') {
+          field += '"';
+          ++at;
+        } else {
+          ++at;
+          break;
+        }
+      }
+    } else {
+      while (at < out.size() && out[at] != separator && out[at] != '\r') {
+        require(out[at] != '"' && out[at] != '\n', "a quote or LF in an unquoted CSV field");
+        field += out[at++];
+      }
+    }
+    fields.push_back(std::move(field));
+    require(at < out.size(), "CSV without its last line end");
+    if (out[at] == separator) {
+      ++at;
+      continue;
+    }
+    require(out.substr(at, 2) == "\r\n", "a CSV field followed by neither separator nor CR LF");
+    at += 2;
+    records.push_back(std::move(fields));
+    fields.clear();
+  }
+  require(fields.empty(), "CSV without its last line end");
+  return records;
+}
+
+void check_delimited(const std::vector<record>& records, const comparison_table& table, const table_style& style) {
+  const bool tsv = style.format == table_format::tsv;
+  const auto shown = [&](std::string_view name) { return tsv ? tsv_name(name) : std::string(name); };
+  const std::size_t ingredients = table.ingredient_columns.size();
+  const std::size_t width = 2 + ingredients + fixed_headings.size();
+  require(records.size() == table.rows.size() + 1, "not one line per case after the heading");
+  const record& heading = records.front();
+  require(heading.size() == width, "a heading with a field too many or too few");
+  require(heading[0] == "SOURCE" && heading[1] == "CASE", "the heading does not begin with SOURCE and CASE");
+  for (std::size_t c = 0; c < ingredients; ++c)
+    require(heading[2 + c] == shown(table.ingredient_columns[c]), "an ingredient heading that is not its name");
+  for (std::size_t v = 0; v < fixed_headings.size(); ++v)
+    require(heading[2 + ingredients + v] == fixed_headings[v], "a fixed heading out of place");
+
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const case_row& row = table.rows[r];
+    const record& fields = records[r + 1];
+    require(fields.size() == width, "a row with a field too many or too few");
+    require(fields[0] == shown(table.sources[row.source]), "SOURCE is not the file name");
+    require(fields[1] == std::to_string(row.case_number), "CASE is not the case's ordinal");
+    std::vector<std::optional<float>> amounts(ingredients);
+    for (std::size_t i = 0; i < row.ingredient_count; ++i) amounts[row.columns[i]] = row.amounts[i];
+    for (std::size_t c = 0; c < ingredients; ++c) {
+      if (amounts[c])
+        require_number(fields[2 + c], *amounts[c], style.decimal_comma);
+      else
+        require(fields[2 + c].empty(), "a field under an ingredient the case does not hold");
+    }
+    for (std::size_t v = 0; v < row.values.size(); ++v)
+      require_number(fields[2 + ingredients + v], row.values[v], style.decimal_comma);
+  }
+}
+
+bool is_ascii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+void require_json_number(const testing::json_value& value, float expected) {
+  require(value.is(testing::json_value::kind::number), "a JSON value that should be a number");
+  require_number(value.text, expected, false);
+}
+
+void check_json_lines(std::string_view out, const comparison_table& table) {
+  using kind = testing::json_value::kind;
+  std::vector<testing::json_value> lines;
+  try {
+    lines = testing::read_json_lines(out);
+  } catch (const testing::json_error& error) {
+    std::fprintf(stderr, "file mode: JSON Lines not valid: %s\n", error.what());
+    std::abort();
+  }
+  require(lines.size() == table.rows.size(), "not one JSON line per case");
+  std::vector<std::string> keys{"source", "case", "ingredients"};
+  keys.insert(keys.end(), fixed_json_keys.begin(), fixed_json_keys.end());
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    const testing::json_value& line = lines[r];
+    const case_row& row = table.rows[r];
+    require(line.is(kind::object) && line.keys() == keys, "a JSON line without the keys in their order");
+    const testing::json_value& source = line.at("source");
+    require(source.is(kind::string), "source is no string");
+    const std::string& name = table.sources[row.source];
+    require(!is_ascii(name) || source.text == name, "source is not the file name");
+    require(line.at("case").is(kind::number) && line.at("case").text == std::to_string(row.case_number),
+            "case is not the case's ordinal");
+    const testing::json_value& ingredients = line.at("ingredients");
+    require(ingredients.is(kind::array) && ingredients.items.size() == row.ingredient_count,
+            "not one ingredient object per ingredient");
+    for (std::size_t i = 0; i < row.ingredient_count; ++i) {
+      const testing::json_value& ingredient = ingredients.items[i];
+      require(ingredient.is(kind::object) && ingredient.keys() == std::vector<std::string>{"name", "amount"},
+              "an ingredient object without name and amount");
+      const std::string& column = table.ingredient_columns[row.columns[i]];
+      require(ingredient.at("name").is(kind::string) && (!is_ascii(column) || ingredient.at("name").text == column),
+              "an ingredient's name is not its column's");
+      require_json_number(ingredient.at("amount"), row.amounts[i]);
+    }
+    for (std::size_t v = 0; v < fixed_json_keys.size(); ++v)
+      require_json_number(line.at(fixed_json_keys[v]), row.values[v]);
+  }
+}
+
+void check_writers(const comparison_table& table) {
+  for (const table_format format : {table_format::tsv, table_format::csv, table_format::jsonl})
+    for (const number_form numbers : {number_form::shortest, number_form::wide})
+      for (const bool decimal_comma : {false, true}) {
+        if (format == table_format::jsonl && decimal_comma) continue;  // refused on the command line
+        const table_style style{format, numbers, decimal_comma};
+        std::string out;
+        append_table_heading(out, table, style);
+        for (const case_row& row : table.rows) append_table_row(out, table, row, style);
+        if (format == table_format::tsv)
+          check_delimited(split_tsv(out), table, style);
+        else if (format == table_format::csv)
+          check_delimited(split_csv(out, decimal_comma ? ';' : ','), table, style);
+        else
+          check_json_lines(out, table);
+      }
+}
+
+}  // namespace
+
+void check_file_mode(std::string_view bytes) {
+  for (const print_out_layout layout :
+       {print_out_layout::automatic, print_out_layout::classic, print_out_layout::modern}) {
+    print_out_result result = read_from_memory(bytes, layout);
+    check_result(result);
+    comparison_table table;
+    // The input's first bytes as the file name: names with separators, quotes, line ends and
+    // bytes that are no UTF-8 go through the writers too.
+    table.sources.emplace_back(bytes.substr(0, 12));
+    for (const ingredient_column& column : result.columns) table.ingredient_columns.push_back(column.name);
+    table.rows = std::move(result.rows);
+    if (result.failure) table.failures.push_back(*result.failure);
+    check_writers(table);
+  }
+}
+
+}  // namespace tornevix::fuzzing
