@@ -1,5 +1,6 @@
 #include "extraction/command_line.hpp"
 
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -137,6 +138,37 @@ bool apply_input(parse_state& state, std::string_view name) {
   return true;
 }
 
+// An option that takes a value: its names, whether only the file mode takes it, and what it does
+// with the value (false when refused).
+struct valued_option {
+  std::string_view long_name;
+  std::string_view short_name;
+  std::string_view shown_name;  // in messages
+  bool file_mode_only;
+  bool (*apply)(parse_state&, std::string_view);
+};
+
+bool apply_output(parse_state& state, std::string_view value) {
+  return apply_text(state, state.output, "-o", value, state.parsed.file_mode.output);
+}
+bool apply_report(parse_state& state, std::string_view value) {
+  return apply_text(state, state.report, "--report", value, state.parsed.file_mode.report);
+}
+bool apply_report_x(parse_state& state, std::string_view value) {
+  return apply_text(state, state.report_x, "--report-x", value, state.parsed.file_mode.report_x);
+}
+
+// --report-x comes before --report, whose name it begins with.
+constexpr std::array valued_options{
+    valued_option{"--layout", "", "--layout", false, apply_layout},
+    valued_option{"--format", "", "--format", true, apply_format},
+    valued_option{"--numbers", "", "--numbers", true, apply_numbers},
+    valued_option{"--jobs", "-j", "-j", false, apply_jobs},
+    valued_option{"--output", "-o", "-o", true, apply_output},
+    valued_option{"--report-x", "", "--report-x", true, apply_report_x},
+    valued_option{"--report", "", "--report", true, apply_report},
+};
+
 // One argument (with the one after it, for an option that takes it); false when refused.
 bool apply_argument(parse_state& state, std::span<const std::string_view> arguments, std::size_t& at) {
   const std::string_view argument = arguments[at];
@@ -145,43 +177,17 @@ bool apply_argument(parse_state& state, std::span<const std::string_view> argume
   if (argument == "--decimal-comma") return state.parsed.settings.decimal_comma = true;
   if (argument == "-" || argument.empty() || argument[0] != '-') return apply_input(state, argument);
 
-  bool missing = false;
-  const auto refuse_missing = [&](std::string_view option) {
-    state.parsed.refusal = refusal(std::string(option) + " needs a value (see --help)");
-    return false;
-  };
-  const auto file_mode_only = [&](std::string_view option) {
-    if (state.file_mode_option.empty()) state.file_mode_option = option;
-  };
-  if (const auto value = value_of(argument, "--layout", "", arguments, at, missing))
-    return missing ? refuse_missing("--layout") : apply_layout(state, *value);
-  if (const auto value = value_of(argument, "--format", "", arguments, at, missing)) {
-    file_mode_only("--format");
-    return missing ? refuse_missing("--format") : apply_format(state, *value);
-  }
-  if (const auto value = value_of(argument, "--numbers", "", arguments, at, missing)) {
-    file_mode_only("--numbers");
-    return missing ? refuse_missing("--numbers") : apply_numbers(state, *value);
-  }
-  if (const auto value = value_of(argument, "--jobs", "-j", arguments, at, missing))
-    return missing ? refuse_missing("-j") : apply_jobs(state, *value);
-  if (const auto value = value_of(argument, "--output", "-o", arguments, at, missing)) {
-    file_mode_only("-o");
+  for (const valued_option& option : valued_options) {
+    bool missing = false;
+    const auto value = value_of(argument, option.long_name, option.short_name, arguments, at, missing);
+    if (!value) continue;
+    if (option.file_mode_only && state.file_mode_option.empty()) state.file_mode_option = option.shown_name;
     if (missing) {
-      state.parsed.refusal = refusal("-o needs a file name");
+      state.parsed.refusal = option.shown_name == "-o" ? refusal("-o needs a file name")
+                                                       : refusal(std::string(option.shown_name).append(" needs a value (see --help)"));
       return false;
     }
-    return apply_text(state, state.output, "-o", *value, state.parsed.file_mode.output);
-  }
-  if (const auto value = value_of(argument, "--report-x", "", arguments, at, missing)) {
-    file_mode_only("--report-x");
-    return missing ? refuse_missing("--report-x")
-                   : apply_text(state, state.report_x, "--report-x", *value, state.parsed.file_mode.report_x);
-  }
-  if (const auto value = value_of(argument, "--report", "", arguments, at, missing)) {
-    file_mode_only("--report");
-    return missing ? refuse_missing("--report")
-                   : apply_text(state, state.report, "--report", *value, state.parsed.file_mode.report);
+    return option.apply(state, *value);
   }
   state.parsed.refusal = not_an_option(argument);
   return false;

@@ -18,7 +18,7 @@ namespace tornevix {
 
 namespace {
 
-constexpr std::size_t write_chunk = 256 * 1024;
+constexpr std::size_t write_chunk = std::size_t{256} * 1024;
 
 void tell(std::string_view line) { platform::error_show("tornevix: " + std::string(line) + "\n"); }
 
@@ -95,7 +95,7 @@ comparison_table merge(const file_mode_settings& file_mode, std::vector<print_ou
 // Writes the table; false when the destination failed (told on standard error).
 bool write_table(const comparison_table& table, const table_style& style, table_destination& destination) {
   std::string out;
-  out.reserve(write_chunk + 64 * 1024);
+  out.reserve(write_chunk + std::size_t{64} * 1024);
   append_table_heading(out, table, style);
   for (const case_row& row : table.rows) {
     append_table_row(out, table, row, style);

@@ -215,6 +215,100 @@ std::optional<chart_point> highest_point(const std::vector<chart_point>& points)
   return best;
 }
 
+// Where a panel puts a value: the plot's edges and its two axes.
+struct panel_mapping {
+  const round_axis& x_axis;
+  const round_axis& y_axis;
+  double x(double value) const { return position(value, x_axis.low(), x_axis.high(), line_panel_plot_left, line_panel_plot_right); }
+  double y(double value) const { return position(value, y_axis.low(), y_axis.high(), line_plot_bottom, line_plot_top); }
+};
+
+// Each series: its line and its marked points.
+void append_series(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
+                   const panel_mapping& map) {
+  const auto x_of = [&](double x) { return map.x(x); };
+  const auto y_of = [&](double y) { return map.y(y); };
+  for (const line_series& one : series) {
+    out += "<g class=\"series\"";
+    append_text_data(out, "column", one.heading);
+    out += " fill=\"";
+    out += one.colour;
+    out += "\"><polyline fill=\"none\" stroke=\"";
+    out += one.colour;
+    out += "\" stroke-width=\"1.6\"";
+    if (one.dashed) out += " stroke-dasharray=\"6 3\"";
+    out += " points=\"";
+    for (std::size_t i = 0; i < one.points.size(); ++i) {
+      if (i > 0) out += ' ';
+      append_coordinate(out, x_of(one.points[i].x));
+      out += ',';
+      append_coordinate(out, y_of(one.points[i].y));
+    }
+    out += "\"/>";
+    for (const chart_point& point : one.points) {
+      out += "<circle class=\"point\" r=\"2.2\" cx=\"";
+      append_coordinate(out, x_of(point.x));
+      out += "\" cy=\"";
+      append_coordinate(out, y_of(point.y));
+      out += "\" data-case=\"";
+      append_int(out, point.case_number);
+      out += "\" data-x=\"";
+      append_attribute_number(out, point.x);
+      out += "\" data-y=\"";
+      append_attribute_number(out, point.y);
+      out += "\"><title>";
+      append_point_words(out, frame, one.heading, point);
+      out += "</title></circle>";
+    }
+    out += "</g>";
+  }
+
+}
+
+// The ring on the maximum and its label, "max 251.3 at 68.02 (case 17)".
+void append_maximum_label(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
+                          const std::optional<chart_point>& maximum, const panel_mapping& map) {
+  constexpr double left = line_panel_plot_left;
+  constexpr double top = line_plot_top;
+  const auto x_of = [&](double x) { return map.x(x); };
+  const auto y_of = [&](double y) { return map.y(y); };
+  if (maximum && !series.empty()) {
+    const double x = x_of(maximum->x);
+    const double y = y_of(maximum->y);
+    out += "<circle class=\"max-mark\" r=\"5\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.2\" cx=\"";
+    append_coordinate(out, x);
+    out += "\" cy=\"";
+    append_coordinate(out, y);
+    // "max 251.3 at 68.02 (case 17)", kept inside the panel: centred on the peak where there
+    // is room, else against the side it would cross.
+    std::string words = "max ";
+    append_report_number(words, maximum->y, frame.labels);
+    words += " at ";
+    append_report_number(words, maximum->x, frame.labels);
+    words += " (case ";
+    append_int(words, maximum->case_number);
+    words += ')';
+    const double width = bold_character_width * static_cast<double>(words.size());
+    const double start = std::clamp(x - width / 2, left, std::max(left, line_panel_width - 4 - width));
+    out += "\"/><text class=\"max-label\" x=\"";
+    append_coordinate(out, start);
+    out += "\" y=\"";
+    // Above the peak when there is room below the legend, else below it.
+    append_coordinate(out, y - 9 > top + 6 ? y - 9 : y + 17);
+    out += "\" data-column=\"";
+    append_html_text(out, series.front().heading);
+    out += "\" data-case=\"";
+    append_int(out, maximum->case_number);
+    out += "\" data-x=\"";
+    append_attribute_number(out, maximum->x);
+    out += "\" data-y=\"";
+    append_attribute_number(out, maximum->y);
+    out += "\">";
+    out += words;  // digits, letters and blanks only
+    out += "</text>";
+  }
+}
+
 void append_line_panel(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
                        const std::optional<chart_point>& maximum) {
   double y_min = 0;
@@ -233,8 +327,6 @@ void append_line_panel(std::string& out, const sweep_frame& frame, const std::ve
   constexpr double right = line_panel_plot_right;
   constexpr double top = line_plot_top;
   constexpr double bottom = line_plot_bottom;
-  const auto x_of = [&](double x) { return position(x, x_axis.low(), x_axis.high(), left, right); };
-  const auto y_of = [&](double y) { return position(y, y_axis.low(), y_axis.high(), bottom, top); };
 
   std::string label;
   for (const line_series& one : series) {
@@ -273,76 +365,9 @@ void append_line_panel(std::string& out, const sweep_frame& frame, const std::ve
     legend_x += 28 + character_width * static_cast<double>(one.heading.size()) + 18;
   }
 
-  for (const line_series& one : series) {
-    out += "<g class=\"series\"";
-    append_text_data(out, "column", one.heading);
-    out += " fill=\"";
-    out += one.colour;
-    out += "\"><polyline fill=\"none\" stroke=\"";
-    out += one.colour;
-    out += "\" stroke-width=\"1.6\"";
-    if (one.dashed) out += " stroke-dasharray=\"6 3\"";
-    out += " points=\"";
-    for (std::size_t i = 0; i < one.points.size(); ++i) {
-      if (i > 0) out += ' ';
-      append_coordinate(out, x_of(one.points[i].x));
-      out += ',';
-      append_coordinate(out, y_of(one.points[i].y));
-    }
-    out += "\"/>";
-    for (const chart_point& point : one.points) {
-      out += "<circle class=\"point\" r=\"2.2\" cx=\"";
-      append_coordinate(out, x_of(point.x));
-      out += "\" cy=\"";
-      append_coordinate(out, y_of(point.y));
-      out += "\" data-case=\"";
-      append_int(out, point.case_number);
-      out += "\" data-x=\"";
-      append_attribute_number(out, point.x);
-      out += "\" data-y=\"";
-      append_attribute_number(out, point.y);
-      out += "\"><title>";
-      append_point_words(out, frame, one.heading, point);
-      out += "</title></circle>";
-    }
-    out += "</g>";
-  }
-
-  if (maximum && !series.empty()) {
-    const double x = x_of(maximum->x);
-    const double y = y_of(maximum->y);
-    out += "<circle class=\"max-mark\" r=\"5\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.2\" cx=\"";
-    append_coordinate(out, x);
-    out += "\" cy=\"";
-    append_coordinate(out, y);
-    // "max 251.3 at 68.02 (case 17)", kept inside the panel: centred on the peak where there
-    // is room, else against the side it would cross.
-    std::string words = "max ";
-    append_report_number(words, maximum->y, frame.labels);
-    words += " at ";
-    append_report_number(words, maximum->x, frame.labels);
-    words += " (case ";
-    append_int(words, maximum->case_number);
-    words += ')';
-    const double width = bold_character_width * static_cast<double>(words.size());
-    const double start = std::clamp(x - width / 2, left, std::max(left, line_panel_width - 4 - width));
-    out += "\"/><text class=\"max-label\" x=\"";
-    append_coordinate(out, start);
-    out += "\" y=\"";
-    // Above the peak when there is room below the legend, else below it.
-    append_coordinate(out, y - 9 > top + 6 ? y - 9 : y + 17);
-    out += "\" data-column=\"";
-    append_html_text(out, series.front().heading);
-    out += "\" data-case=\"";
-    append_int(out, maximum->case_number);
-    out += "\" data-x=\"";
-    append_attribute_number(out, maximum->x);
-    out += "\" data-y=\"";
-    append_attribute_number(out, maximum->y);
-    out += "\">";
-    out += words;  // digits, letters and blanks only
-    out += "</text>";
-  }
+  const panel_mapping map{x_axis, y_axis};
+  append_series(out, frame, series, map);
+  append_maximum_label(out, frame, series, maximum, map);
   out += "</svg>";
 }
 

@@ -1,5 +1,6 @@
 #include "extraction/report_sweeps.hpp"
 
+#include <optional>
 #include <bit>
 
 #include "extraction/report_values.hpp"
@@ -36,6 +37,17 @@ bool any_amount_varies(const std::vector<const case_row*>& rows, std::size_t col
   return false;
 }
 
+// The first column (named `name`, when it is not empty) that every case fills and whose amount
+// varies.
+std::optional<std::uint32_t> x_column_of(const comparison_table& table, const std::vector<const case_row*>& rows,
+                                         std::string_view name) {
+  const auto column_count = static_cast<std::uint32_t>(table.ingredient_columns.size());
+  for (std::uint32_t column = 0; column < column_count; ++column) {
+    if ((name.empty() || table.ingredient_columns[column] == name) && fills_and_varies(rows, column)) return column;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_view asked_x) {
@@ -54,14 +66,10 @@ std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_v
     sweep_plan plan;
     plan.source = source;
     if (!asked_x.empty()) {
-      for (std::uint32_t column = 0; column < column_count && !plan.x_column; ++column) {
-        if (table.ingredient_columns[column] == asked_x && fills_and_varies(rows, column)) plan.x_column = column;
-      }
+      plan.x_column = x_column_of(table, rows, asked_x);
       plan.asked_x_unusable = !plan.x_column;
     }
-    for (std::uint32_t column = 0; column < column_count && !plan.x_column; ++column) {
-      if (fills_and_varies(rows, column)) plan.x_column = column;
-    }
+    if (!plan.x_column) plan.x_column = x_column_of(table, rows, {});
     plan.rows = std::move(rows);
     plans.push_back(std::move(plan));
   }

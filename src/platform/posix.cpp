@@ -194,8 +194,8 @@ void watch_break_key() {
     ::sigaction(entry.first, &noting, nullptr);
     sigaddset(&watched, entry.first);
   }
-  ::sigprocmask(SIG_UNBLOCK, &watched, nullptr);
-  ::signal(SIGXFSZ, SIG_IGN);
+  static_cast<void>(::sigprocmask(SIG_UNBLOCK, &watched, nullptr));
+  static_cast<void>(::signal(SIGXFSZ, SIG_IGN));
 }
 
 bool break_pending() { return stop_noted != 0; }
@@ -227,12 +227,13 @@ bool run_memory_available(std::size_t bytes) {
 
 [[noreturn]] void end_process_by_signal(stop_signal which) {
   const int number = signal_number_of(which);
-  ::signal(number, SIG_DFL);
+  // Each failing leaves the exit below to end the process.
+  static_cast<void>(::signal(number, SIG_DFL));
   sigset_t just_it;
   sigemptyset(&just_it);
   sigaddset(&just_it, number);
-  ::sigprocmask(SIG_UNBLOCK, &just_it, nullptr);
-  ::raise(number);
+  static_cast<void>(::sigprocmask(SIG_UNBLOCK, &just_it, nullptr));
+  static_cast<void>(::raise(number));
   ::_exit(128 + number);  // only if the signal could not end the process
 }
 

@@ -15,8 +15,6 @@ namespace tornevix::platform {
 
 namespace {
 
-HANDLE as_handle(file_handle file) { return reinterpret_cast<HANDLE>(file); }
-file_handle as_file(HANDLE handle) { return reinterpret_cast<file_handle>(handle); }
 
 HANDLE console_output() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
 

@@ -1,4 +1,5 @@
-// What GetLastError says, in the tool's terms: shared by the Windows platform files.
+// What GetLastError says, in the tool's terms, and the handle's two forms: shared by the Windows
+// platform files.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -42,5 +43,10 @@ inline os_error error_of(DWORD error) {
     default: return os_error::other;
   }
 }
+
+// The tool keeps a handle as a whole number, as POSIX keeps a descriptor; the casts are the
+// only way between the two forms.
+inline HANDLE as_handle(file_handle file) { return reinterpret_cast<HANDLE>(file); }  // NOLINT(performance-no-int-to-ptr)
+inline file_handle as_file(HANDLE handle) { return reinterpret_cast<file_handle>(handle); }
 
 }  // namespace tornevix::platform

@@ -9,9 +9,6 @@ namespace tornevix::platform {
 
 namespace {
 
-HANDLE as_handle(file_handle file) { return reinterpret_cast<HANDLE>(file); }
-file_handle as_file(HANDLE handle) { return reinterpret_cast<file_handle>(handle); }
-
 std::wstring wide(const std::string& utf8) {
   if (utf8.empty()) return {};
   const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
