@@ -267,11 +267,14 @@ TEST(FileMode, WideNumbersAreTheClassicTexts) {
 
 TEST(FileMode, TabsInNamesAndDecimalCommas) {
   scratch_directory where;
-  where.write("tab\there.txt", modern_case({ingredient("1", "OXI\tDIZER", "70.5")}));
-  const tool_run run = run_in(where, {"tab\there.txt", "--decimal-comma"});
+  // A tab in a file name is the system's to allow: POSIX does, Windows does not.
+  const std::string name = std::filesystem::path::preferred_separator == '/' ? "tab\there.txt" : "plain.txt";
+  where.write(name, modern_case({ingredient("1", "OXI\tDIZER", "70.5")}));
+  const tool_run run = run_in(where, {name, "--decimal-comma"});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
-  std::string comma_values = value_fields;
-  EXPECT_EQ(run.console, "SOURCE\tCASE\tOXI DIZER\t" + heading_fields + "\ntab here.txt\t1\t70,5\t" + comma_values + "\n");
+  std::string shown = name;
+  for (char& c : shown) c = c == '\t' ? ' ' : c;
+  EXPECT_EQ(run.console, "SOURCE\tCASE\tOXI DIZER\t" + heading_fields + "\n" + shown + "\t1\t70,5\t" + value_fields + "\n");
 }
 
 // However many threads read the files, the table, the messages and the status are those of one.

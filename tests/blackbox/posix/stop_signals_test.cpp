@@ -129,6 +129,8 @@ TEST(StopSignals, EachEndsALongRunWithCompleteRowsOnly) {
 }
 
 TEST(StopSignals, BackgroundJobIgnoresTheBreakAndRunsToItsEnd) {
+  // Under an emulator the long run to its end takes longer than the runner waits after a signal.
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the emulated run is too slow to run to its end";
   scratch_directory where;
   link_long_print_out(where);
   run_options options = signalled(SIGINT, 100ms);

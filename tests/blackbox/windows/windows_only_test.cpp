@@ -61,10 +61,10 @@ TEST(WindowsCommandLine, ArgumentWithBlanksQuotesAndBackslashesReachesTheToolWho
   for (const std::string argument : {"two words", "say \"so\"", "C:\\runs\\", "a\\\"b", "\t"}) {
     scratch_directory where;
     run_options options;
-    options.arguments = {argument};
+    options.arguments = {"PRINT.TXT", "--format=" + argument};
     const tool_run run = run_tool_in(where, options);
     EXPECT_EQ(run.exit_status, 2) << argument;
-    EXPECT_EQ(run.errors.rfind("tornevix: '" + argument + "' is not an option", 0), 0u) << run.errors;
+    EXPECT_EQ(run.errors, "tornevix: --format takes tsv, csv or jsonl, not '" + argument + "'\n");
   }
 }
 
