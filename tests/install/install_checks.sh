@@ -57,11 +57,35 @@ failure_numbers() {
     "$1/src/conventions/failure_reports.hpp" | LC_ALL=C sort -n
 }
 
-# The options the command line takes, one a line, sorted.
+# The options the command line takes, one a line, sorted: the arguments compared whole
+# (`argument == "--help"`, `arguments[at] == "--"`), the names of the valued options (`value_of(argument, "--output",
+# "-o", ...)`), and each value an apply_NAME function takes, as --NAME=VALUE
+# (`value == "auto"` in apply_layout gives --layout=auto).
 options_taken() {
-  grep -o 'argument == "[^"]*"' "$1/src/extraction/command_line.cpp" | sed 's/.*"\(.*\)"/\1/' \
-    | LC_ALL=C sort -u
+  awk '
+    /^bool apply_[a-z_]+\(/ { name = $2; sub(/^apply_/, "", name); sub(/\(.*/, "", name) }
+    /^}/ { name = "" }
+    {
+      line = $0
+      while (match(line, /argument(s\[at\])? == "[^"]*"/)) {
+        quoted = substr(line, RSTART, RLENGTH); sub(/^[^"]*"/, "", quoted); sub(/"$/, "", quoted)
+        print quoted; line = substr(line, RSTART + RLENGTH)
+      }
+      line = $0
+      if (match(line, /value_of\(argument, "[^"]*", "[^"]*"/)) {
+        split(substr(line, RSTART, RLENGTH), part, "\"")
+        print part[2]; if (part[4] != "") print part[4]
+      }
+      line = $0
+      while (name != "" && match(line, /value == "[^"]*"/)) {
+        print "--" name "=" substr(line, RSTART + 10, RLENGTH - 11); line = substr(line, RSTART + RLENGTH)
+      }
+    }' "$1/src/extraction/command_line.cpp" | LC_ALL=C sort -u
 }
+
+# OPTION as a pattern (grep -E) that does not match inside a longer option: --report is not
+# found in --report-x, nor -o in --output.
+option_pattern() { printf '%s' "$1" | sed 's/[].[*^$+?(){}|\\]/\\&/g'; }
 
 mode=${1:-}
 shift || true
@@ -122,11 +146,20 @@ case "$mode" in
     same_lines "failure numbers in the README's failure table" "$readme_numbers" "$expected_numbers"
     options=$(options_taken "$source")
     [ -n "$options" ] || { fail "no options found in command_line.cpp"; finish; }
-    man_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" | sed 's/\\-/-/g')
+    # The finder itself: each way command_line.cpp names an option is found.
+    for known in --help -h -- --decimal-comma -o --output -j --jobs --format=jsonl --numbers=wide \
+                 --report --report-x --layout=auto --layout=classic; do
+      grep -qxF -- "$known" <<< "$options" || fail "the option finder misses $known in command_line.cpp"
+    done
+    # The man page's OPTIONS as text: \- as -, font changes (\fB, \fI, \fR, \fP) left out.
+    man_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
     readme_options=$(sed -n '/^## Command line/,/^## /p' "$readme")
     for option in $options; do
-      grep -qF -- "$option" <<< "$man_options" || fail "the man page's OPTIONS do not name $option"
-      grep -qF -- "\`$option\`" <<< "$readme_options" \
+      pattern=$(option_pattern "$option")
+      grep -qE -- "(^|[^-=a-z])$pattern([^-a-z]|\$)" <<< "$man_options" \
+        || fail "the man page's OPTIONS do not name $option"
+      # In the README, in code: `-o FILE`, `--layout=auto`, `--format=csv`.
+      grep -qE -- "\`$pattern([\` =]|\$)" <<< "$readme_options" \
         || fail "the README's command line section does not name $option"
     done
     finish
