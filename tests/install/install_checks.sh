@@ -6,6 +6,7 @@
 #   install_checks.sh installed-files BUILD_DIR SOURCE_DIR WORK_DIR VERSION
 #   install_checks.sh man-page        SOURCE_DIR VERSION
 #   install_checks.sh documents       SOURCE_DIR
+#   install_checks.sh worked-example  TOOL SOURCE_DIR WORK_DIR
 #   install_checks.sh deb             BUILD_DIR SOURCE_DIR WORK_DIR VERSION
 #   install_checks.sh windows-zip     SOURCE_DIR WORK_DIR VERSION MINGW_CXX [WINE]
 set -uo pipefail
@@ -144,6 +145,13 @@ case "$mode" in
       | sed -n 's/^| *\([0-9][0-9, ]*[0-9]\|[0-9]\) *|.*/\1/p' | tr ',' '\n' | tr -d ' ' \
       | LC_ALL=C sort -n)
     same_lines "failure numbers in the README's failure table" "$readme_numbers" "$expected_numbers"
+    # The README lists every JSON key of the fixed columns, in code.
+    keys=$(sed -n '/fixed_json_keys{/,/};/p' "$source/src/extraction/results_table_writer.hpp" \
+      | grep -o '"[a-z_]*"' | tr -d '"')
+    [ "$(printf '%s\n' "$keys" | grep -c .)" -eq 41 ] || fail "not 41 JSON keys found in results_table_writer.hpp"
+    for key in $keys; do
+      grep -qF -- "\`$key\`" "$readme" || fail "the README does not list the JSON key $key"
+    done
     options=$(options_taken "$source")
     [ -n "$options" ] || { fail "no options found in command_line.cpp"; finish; }
     # The finder itself: each way command_line.cpp names an option is found.
@@ -162,6 +170,33 @@ case "$mode" in
       grep -qE -- "\`$pattern([\` =]|\$)" <<< "$readme_options" \
         || fail "the README's command line section does not name $option"
     done
+    finish
+    ;;
+
+  worked-example)
+    # The README's worked example is what the tool does: its print-out is the start of
+    # examples/runs/01 AP-HTPB.txt, and the table it shows is the tool's.
+    tool=$1 source=$2 work=$3
+    readme="$source/README.md"
+    section=$(sed -n '/^## A worked example/,/^## /p' "$readme")
+    # The first code block, without the marks of the lines values are taken from.
+    shown=$(awk '/^```/ { if (inside) exit; inside = 1; next } inside' <<< "$section" | sed 's/ *<$//')
+    lines=$(printf '%s\n' "$shown" | wc -l)
+    same_lines "the README's print-out" "$shown" "$(head -n "$lines" "$source/examples/runs/01 AP-HTPB.txt")"
+    rm -rf "$work" && mkdir -p "$work" && cp -R "$source/examples/runs" "$work/runs"
+    status=0
+    (cd "$work" && "$tool" -o runs.tsv runs/*.txt 2> errors.txt) || status=$?
+    [ "$status" -eq 0 ] || fail "the worked example exited with $status: $(cat "$work/errors.txt")"
+    # The columns the README shows, aligned as column -t aligns them.
+    table=$(cut -f 1-4,6,7,39,46 "$work/runs.tsv" | awk -F '\t' '
+      { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > width[i]) width[i] = length($i) }
+        if (NF > columns) columns = NF }
+      END { for (r = 1; r <= NR; ++r) { line = ""
+              for (i = 1; i < columns; ++i) line = line sprintf("%-*s  ", width[i], cell[r, i])
+              print line cell[r, columns] } }')
+    shown_table=$(awk '/^\$ cut -f 1-4,6,7,39,46 runs.tsv/ { inside = 1; next } inside && /^```/ { exit } inside' \
+      <<< "$section")
+    same_lines "the README's table of the worked example" "$shown_table" "$table"
     finish
     ;;
 
@@ -250,7 +285,7 @@ case "$mode" in
     ;;
 
   *)
-    echo "usage: $0 installed-files|man-page|documents|deb|windows-zip ..." >&2
+    echo "usage: $0 installed-files|man-page|documents|worked-example|deb|windows-zip ..." >&2
     exit 2
     ;;
 esac
