@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/run_tool.hpp"
@@ -46,8 +47,20 @@ TEST(CommandLine, HelpPrintsUsageAndTouchesNoFile) {
     const tool_run run = run_with(folder, {help});
     EXPECT_EQ(run.exit_status, 0) << help;
     EXPECT_EQ(run.console.rfind("Usage: tornevix", 0), 0u) << run.console;
-    for (const char* mentioned : {"PRINT.TXT", "TORNEVIX.TXT", "--layout=modern", "--decimal-comma", "Exit status"})
+    for (const char* mentioned : {"PRINT.TXT", "TORNEVIX.TXT", "--layout=modern", "--decimal-comma", "Exit status",
+                                  "FILE...", "-o FILE", "--format=tsv|csv|jsonl", "--numbers=shortest|wide",
+                                  "--layout=auto", "--report=FILE.html", "--report-x=NAME", "-j N"})
       EXPECT_NE(run.console.find(mentioned), std::string::npos) << mentioned;
+    // Every line fits an 80-column terminal without wrapping (the CRs of a Windows console left out).
+    std::size_t line_start = 0;
+    while (line_start < run.console.size()) {
+      std::size_t line_end = run.console.find('\n', line_start);
+      if (line_end == std::string::npos) line_end = run.console.size();
+      std::string_view line(run.console.data() + line_start, line_end - line_start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      EXPECT_LE(line.size(), 79u) << line;
+      line_start = line_end + 1;
+    }
     EXPECT_EQ(run.errors, "");
     expect_folder_untouched(folder, run);
   }

@@ -6,6 +6,7 @@
 #   install_checks.sh installed-files BUILD_DIR SOURCE_DIR WORK_DIR VERSION
 #   install_checks.sh man-page        SOURCE_DIR VERSION
 #   install_checks.sh documents       SOURCE_DIR
+#   install_checks.sh worked-example  TOOL SOURCE_DIR WORK_DIR
 #   install_checks.sh deb             BUILD_DIR SOURCE_DIR WORK_DIR VERSION
 #   install_checks.sh windows-zip     SOURCE_DIR WORK_DIR VERSION MINGW_CXX [WINE]
 set -uo pipefail
@@ -57,11 +58,35 @@ failure_numbers() {
     "$1/src/conventions/failure_reports.hpp" | LC_ALL=C sort -n
 }
 
-# The options the command line takes, one a line, sorted.
+# The options the command line takes, one a line, sorted: the arguments compared whole
+# (`argument == "--help"`, `arguments[at] == "--"`), the names of the valued options (`value_of(argument, "--output",
+# "-o", ...)`), and each value an apply_NAME function takes, as --NAME=VALUE
+# (`value == "auto"` in apply_layout gives --layout=auto).
 options_taken() {
-  grep -o 'argument == "[^"]*"' "$1/src/extraction/command_line.cpp" | sed 's/.*"\(.*\)"/\1/' \
-    | LC_ALL=C sort -u
+  awk '
+    /^bool apply_[a-z_]+\(/ { name = $2; sub(/^apply_/, "", name); sub(/\(.*/, "", name) }
+    /^}/ { name = "" }
+    {
+      line = $0
+      while (match(line, /argument(s\[at\])? == "[^"]*"/)) {
+        quoted = substr(line, RSTART, RLENGTH); sub(/^[^"]*"/, "", quoted); sub(/"$/, "", quoted)
+        print quoted; line = substr(line, RSTART + RLENGTH)
+      }
+      line = $0
+      if (match(line, /value_of\(argument, "[^"]*", "[^"]*"/)) {
+        split(substr(line, RSTART, RLENGTH), part, "\"")
+        print part[2]; if (part[4] != "") print part[4]
+      }
+      line = $0
+      while (name != "" && match(line, /value == "[^"]*"/)) {
+        print "--" name "=" substr(line, RSTART + 10, RLENGTH - 11); line = substr(line, RSTART + RLENGTH)
+      }
+    }' "$1/src/extraction/command_line.cpp" | LC_ALL=C sort -u
 }
+
+# OPTION as a pattern (grep -E) that does not match inside a longer option: --report is not
+# found in --report-x, nor -o in --output.
+option_pattern() { printf '%s' "$1" | sed 's/[].[*^$+?(){}|\\]/\\&/g'; }
 
 mode=${1:-}
 shift || true
@@ -120,15 +145,58 @@ case "$mode" in
       | sed -n 's/^| *\([0-9][0-9, ]*[0-9]\|[0-9]\) *|.*/\1/p' | tr ',' '\n' | tr -d ' ' \
       | LC_ALL=C sort -n)
     same_lines "failure numbers in the README's failure table" "$readme_numbers" "$expected_numbers"
+    # The README lists every JSON key of the fixed columns, in code.
+    keys=$(sed -n '/fixed_json_keys{/,/};/p' "$source/src/extraction/results_table_writer.hpp" \
+      | grep -o '"[a-z_]*"' | tr -d '"')
+    [ "$(printf '%s\n' "$keys" | grep -c .)" -eq 41 ] || fail "not 41 JSON keys found in results_table_writer.hpp"
+    for key in $keys; do
+      grep -qF -- "\`$key\`" "$readme" || fail "the README does not list the JSON key $key"
+    done
     options=$(options_taken "$source")
     [ -n "$options" ] || { fail "no options found in command_line.cpp"; finish; }
-    man_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" | sed 's/\\-/-/g')
+    # The finder itself: each way command_line.cpp names an option is found.
+    for known in --help -h -- --decimal-comma -o --output -j --jobs --format=jsonl --numbers=wide \
+                 --report --report-x --layout=auto --layout=classic; do
+      grep -qxF -- "$known" <<< "$options" || fail "the option finder misses $known in command_line.cpp"
+    done
+    # The man page's OPTIONS as text: \- as -, font changes (\fB, \fI, \fR, \fP) left out.
+    man_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
     readme_options=$(sed -n '/^## Command line/,/^## /p' "$readme")
     for option in $options; do
-      grep -qF -- "$option" <<< "$man_options" || fail "the man page's OPTIONS do not name $option"
-      grep -qF -- "\`$option\`" <<< "$readme_options" \
+      pattern=$(option_pattern "$option")
+      grep -qE -- "(^|[^-=a-z])$pattern([^-a-z]|\$)" <<< "$man_options" \
+        || fail "the man page's OPTIONS do not name $option"
+      # In the README, in code: `-o FILE`, `--layout=auto`, `--format=csv`.
+      grep -qE -- "\`$pattern([\` =]|\$)" <<< "$readme_options" \
         || fail "the README's command line section does not name $option"
     done
+    finish
+    ;;
+
+  worked-example)
+    # The README's worked example is what the tool does: its print-out is the start of
+    # examples/runs/01 AP-HTPB.txt, and the table it shows is the tool's.
+    tool=$1 source=$2 work=$3
+    readme="$source/README.md"
+    section=$(sed -n '/^## A worked example/,/^## /p' "$readme")
+    # The first code block, without the marks of the lines values are taken from.
+    shown=$(awk '/^```/ { if (inside) exit; inside = 1; next } inside' <<< "$section" | sed 's/ *<$//')
+    lines=$(printf '%s\n' "$shown" | wc -l)
+    same_lines "the README's print-out" "$shown" "$(head -n "$lines" "$source/examples/runs/01 AP-HTPB.txt")"
+    rm -rf "$work" && mkdir -p "$work" && cp -R "$source/examples/runs" "$work/runs"
+    status=0
+    (cd "$work" && "$tool" -o runs.tsv runs/*.txt 2> errors.txt) || status=$?
+    [ "$status" -eq 0 ] || fail "the worked example exited with $status: $(cat "$work/errors.txt")"
+    # The columns the README shows, aligned as column -t aligns them.
+    table=$(cut -f 1-4,6,7,39,46 "$work/runs.tsv" | awk -F '\t' '
+      { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > width[i]) width[i] = length($i) }
+        if (NF > columns) columns = NF }
+      END { for (r = 1; r <= NR; ++r) { line = ""
+              for (i = 1; i < columns; ++i) line = line sprintf("%-*s  ", width[i], cell[r, i])
+              print line cell[r, columns] } }')
+    shown_table=$(awk '/^\$ cut -f 1-4,6,7,39,46 runs.tsv/ { inside = 1; next } inside && /^```/ { exit } inside' \
+      <<< "$section")
+    same_lines "the README's table of the worked example" "$shown_table" "$table"
     finish
     ;;
 
@@ -217,7 +285,7 @@ case "$mode" in
     ;;
 
   *)
-    echo "usage: $0 installed-files|man-page|documents|deb|windows-zip ..." >&2
+    echo "usage: $0 installed-files|man-page|documents|worked-example|deb|windows-zip ..." >&2
     exit 2
     ;;
 esac
