@@ -79,6 +79,14 @@ void limit_resource(int resource, long value) {
   if (::setrlimit(resource, &limit) != 0) ::_exit(204);
 }
 
+// What a shell gives a command it starts: every signal at its default action, none blocked.
+void take_shell_dispositions() {
+  for (int number = 1; number < NSIG; ++number) ::signal(number, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 [[noreturn]] void become_tool(const scratch_directory& where, const run_options& options, int console,
                               int errors, const char* tool) {
   ::dup2(console, STDOUT_FILENO);
@@ -93,22 +101,18 @@ void limit_resource(int resource, long value) {
   if (options.unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(202);
   }
-  // A shell's dispositions: every signal at its default, none blocked; a background job ignores
-  // the break and quit keys.
-  for (int number = 1; number < NSIG; ++number) ::signal(number, SIG_DFL);
-  if (options.breaks_ignored) {
+  take_shell_dispositions();
+  if (options.breaks_ignored) {  // as a shell starts a background job
     ::signal(SIGINT, SIG_IGN);
     ::signal(SIGQUIT, SIG_IGN);
   }
-  sigset_t mask;
-  sigemptyset(&mask);
   if (options.break_pending_at_start) {
     // Blocked and pending across exec: delivered as soon as the tool watches for it.
-    sigaddset(&mask, SIGINT);
-    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    sigset_t just_break;
+    sigemptyset(&just_break);
+    sigaddset(&just_break, SIGINT);
+    ::sigprocmask(SIG_SETMASK, &just_break, nullptr);
     ::raise(SIGINT);
-  } else {
-    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
   }
   limit_resource(RLIMIT_NOFILE, options.open_file_limit);
   limit_resource(RLIMIT_FSIZE, options.file_size_limit);
@@ -200,6 +204,7 @@ std::string terminal_console_of_run(const scratch_directory& where, int columns)
   if (pid < 0) throw std::runtime_error("no terminal for the tool");
   if (pid == 0) {
     if (::chdir(where.path.c_str()) != 0) ::_exit(201);
+    take_shell_dispositions();
     exec_tool(TORNEVIX_EXECUTABLE, {});
   }
   std::string console;
