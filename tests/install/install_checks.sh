@@ -59,8 +59,8 @@ failure_numbers() {
 }
 
 # The options the command line takes, one a line, sorted: the arguments compared whole
-# (`argument == "--help"`, `arguments[at] == "--"`), the names of the valued options (`value_of(argument, "--output",
-# "-o", ...)`), and each value an apply_NAME function takes, as --NAME=VALUE
+# (`argument == "--help"`, `arguments[at] == "--"`), the names of the valued options in their table
+# (`valued_option{"--output", "-o", ...}`), and each value an apply_NAME function takes, as --NAME=VALUE
 # (`value == "auto"` in apply_layout gives --layout=auto).
 options_taken() {
   awk '
@@ -73,7 +73,7 @@ options_taken() {
         print quoted; line = substr(line, RSTART + RLENGTH)
       }
       line = $0
-      if (match(line, /value_of\(argument, "[^"]*", "[^"]*"/)) {
+      if (match(line, /valued_option\{"[^"]*", "[^"]*"/)) {
         split(substr(line, RSTART, RLENGTH), part, "\"")
         print part[2]; if (part[4] != "") print part[4]
       }
