@@ -65,6 +65,7 @@ void drop_record(run_files& files, open_file_record& record) noexcept {
 // Fills the input block with the next bytes of the file (nothing once the file is exhausted).
 void read_next_block(open_file_record& record, failure_place where) {
   record.first_block_current = false;
+  record.bytes_before_block += record.count;
   record.count = 0;
   record.next = 0;
   if (record.source_exhausted) return;
@@ -265,6 +266,7 @@ std::string_view gather_line(open_file_record& record, failure_place where, line
 // the last line of data without an end).
 std::string_view next_line_bytes(open_file_record& record, failure_place where, line_rules rules, bool& ended) {
   if (peek_byte(record, where) == end_of_data) fail_run(failure_number::read_past_end, where);
+  record.last_line_offset = record.bytes_before_block + record.next;
   // Nearly every line lies within the block: its bytes are taken where they are.
   const unsigned char* from = record.buffer.get() + record.next;
   const std::size_t available = record.count - record.next;
@@ -335,6 +337,29 @@ text read_line(run_files& files, int file_number, failure_place where, line_rule
 std::uint64_t last_line_number(const run_files& files, int file_number) {
   if (!valid_file_number(file_number)) return 0;
   return files.by_number[static_cast<std::size_t>(file_number)].last_line_number;
+}
+
+std::uint64_t last_line_offset(const run_files& files, int file_number) {
+  if (!valid_file_number(file_number)) return 0;
+  return files.by_number[static_cast<std::size_t>(file_number)].last_line_offset;
+}
+
+remaining_input remaining_input_of(const run_files& files, int file_number) {
+  if (!valid_file_number(file_number)) return {};
+  const open_file_record& record = files.by_number[static_cast<std::size_t>(file_number)];
+  if (record.direction != file_direction::input) return {};
+  return {{reinterpret_cast<const char*>(record.buffer.get()) + record.next, record.count - record.next},
+          {reinterpret_cast<const char*>(record.memory), record.memory_left},
+          record.handle,
+          record.source_exhausted};
+}
+
+std::size_t read_raw_bytes(platform::file_handle handle, unsigned char* into, std::size_t capacity,
+                           failure_place where) {
+  act_on_pending_break();
+  const platform::read_result got = platform::read_bytes(handle, into, capacity);
+  if (got.error != platform::os_error::none) stop_for(got.error, file_use::reading, where);
+  return got.count;
 }
 
 std::uint64_t last_cut_line_number(const run_files& files, int file_number) {

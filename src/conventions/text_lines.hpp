@@ -54,6 +54,8 @@ struct open_file_record {
   std::uint64_t line_ends_taken = 0;
   std::uint64_t last_line_number = 0;
   std::uint64_t last_cut_line = 0;
+  std::uint64_t bytes_before_block = 0;  // input: the source's bytes before the current block
+  std::uint64_t last_line_offset = 0;    // input: where in the source the last line read began
   // Bytes served from memory instead of a file (tests, fuzzing), `chunk` at a time.
   const unsigned char* memory = nullptr;
   std::size_t memory_left = 0;
@@ -109,6 +111,23 @@ bool at_end_of_file(run_files& files, int file_number, failure_place where);
 // first), and the last line that was longer than 255 bytes and read as several (0 if none).
 std::uint64_t last_line_number(const run_files& files, int file_number);
 std::uint64_t last_cut_line_number(const run_files& files, int file_number);
+// Where in its source (counting bytes from 0) the last line read of input file `file_number` began.
+std::uint64_t last_line_offset(const run_files& files, int file_number);
+
+// What an input file from which no line has been read yet still holds, for a reader that takes its
+// bytes whole: its first block, then the rest of its bytes in memory or the handle to read them
+// from; `ended` once the data end (the end of the file, or a 1Ah byte) lies in what was read.
+struct remaining_input {
+  std::string_view block;
+  std::string_view memory;
+  platform::file_handle handle = platform::no_file;
+  bool ended = false;
+};
+remaining_input remaining_input_of(const run_files& files, int file_number);
+// Up to `capacity` bytes read from `handle`, 0 at its end; a pending break or termination signal
+// ends the run as interrupted, and what the system reports stops it at `where`.
+std::size_t read_raw_bytes(platform::file_handle handle, unsigned char* into, std::size_t capacity,
+                           failure_place where);
 void write_text(run_files& files, int file_number, std::string_view bytes, failure_place where);
 void write_line_end(run_files& files, int file_number, failure_place where);
 

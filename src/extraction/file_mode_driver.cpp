@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
+#include <future>
 #include <map>
+#include <optional>
 #include <memory>
 #include <thread>
 
@@ -50,12 +53,13 @@ std::string refused_output(const file_mode_settings& file_mode) {
 }
 
 // Every print-out read, `jobs` at a time; the results stand in argument order.
-std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout, unsigned jobs) {
+std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout, unsigned jobs,
+                                       batch_workers* batch_readers) {
   std::vector<print_out_result> results(file_mode.inputs.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t at = next++; at < results.size(); at = next++)
-      results[at] = read_print_out(static_cast<std::uint32_t>(at), file_mode.inputs[at], layout);
+      results[at] = read_print_out(static_cast<std::uint32_t>(at), file_mode.inputs[at], layout, batch_readers);
   };
   const std::size_t threads = std::min<std::size_t>(jobs, results.size());
   std::vector<std::thread> helpers;
@@ -72,7 +76,6 @@ comparison_table merge(const file_mode_settings& file_mode, std::vector<print_ou
   std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> by_name;
   std::size_t row_count = 0;
   for (const print_out_result& result : results) row_count += result.rows.size();
-  table.rows.reserve(row_count);
   for (print_out_result& result : results) {
     std::vector<std::uint32_t> global(result.columns.size());
     for (std::size_t c = 0; c < result.columns.size(); ++c) {
@@ -82,9 +85,13 @@ comparison_table merge(const file_mode_settings& file_mode, std::vector<print_ou
       if (added) table.ingredient_columns.push_back(column.name);
       global[c] = found->second;
     }
-    for (case_row& row : result.rows) {
+    for (case_row& row : result.rows)
       for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = global[row.columns[i]];
-      table.rows.push_back(row);
+    if (result.rows.size() == row_count) {
+      table.rows = std::move(result.rows);  // the rows of one print-out are not copied
+    } else {
+      table.rows.reserve(row_count);
+      table.rows.insert(table.rows.end(), result.rows.begin(), result.rows.end());
     }
     result.rows = {};
     if (result.failure) table.failures.push_back(*result.failure);
@@ -93,19 +100,42 @@ comparison_table merge(const file_mode_settings& file_mode, std::vector<print_ou
 }
 
 // Writes the table; false when the destination failed (told on standard error).
-bool write_table(const comparison_table& table, const table_style& style, table_destination& destination) {
+// The rows from `first`, up to `count` of them, as the format writes them.
+std::string formatted_rows(const comparison_table& table, const table_style& style, std::size_t first,
+                           std::size_t count) {
   std::string out;
-  out.reserve(write_chunk + std::size_t{64} * 1024);
-  append_table_heading(out, table, style);
-  for (const case_row& row : table.rows) {
-    append_table_row(out, table, row, style);
-    if (out.size() >= write_chunk) {
-      destination.write(out);
-      out.clear();
-      if (destination.error() != platform::os_error::none) break;
+  const std::size_t end = std::min(table.rows.size(), first + count);
+  for (std::size_t at = first; at < end; ++at) append_table_row(out, table, table.rows[at], style);
+  return out;
+}
+
+// Writes the table, its rows formatted by the workers a stretch at a time and written in order;
+// false when the destination failed (told on standard error).
+bool write_table(const comparison_table& table, const table_style& style, table_destination& destination,
+                 batch_workers* workers) {
+  constexpr std::size_t rows_per_stretch = 1024;
+  std::string heading;
+  append_table_heading(heading, table, style);
+  destination.write(heading);
+  const std::size_t stretches = (table.rows.size() + rows_per_stretch - 1) / rows_per_stretch;
+  const std::size_t ahead = workers != nullptr ? std::size_t{2} * workers->size() : 0;
+  std::deque<std::future<std::string>> waiting;
+  std::size_t next = 0;
+  for (std::size_t stretch = 0; stretch < stretches && destination.error() == platform::os_error::none; ++stretch) {
+    if (workers == nullptr) {
+      destination.write(formatted_rows(table, style, stretch * rows_per_stretch, rows_per_stretch));
+      continue;
     }
+    for (; next < stretches && next <= stretch + ahead; ++next) {
+      const std::size_t first = next * rows_per_stretch;
+      waiting.push_back(workers->submit(std::function<std::string()>(
+          [&table, &style, first] { return formatted_rows(table, style, first, rows_per_stretch); })));
+    }
+    destination.write(waiting.front().get());
+    waiting.pop_front();
   }
-  destination.write(out);
+  // The stretches still being formatted refer to the table: they end before it does.
+  for (std::future<std::string>& stretch : waiting) stretch.wait();
   return destination.finish() == platform::os_error::none;
 }
 
@@ -143,7 +173,11 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
   platform::watch_break_key();
   const unsigned jobs = settings.jobs != 0 ? settings.jobs : platform::usable_cores();
 
-  std::vector<print_out_result> results = read_all(file_mode, settings.layout, jobs);
+  // The batches of large print-outs and the stretches of the table's rows go to one pool.
+  std::optional<batch_workers> pool;
+  if (jobs > 1) pool.emplace(jobs);
+  batch_workers* const workers = pool ? &*pool : nullptr;
+  std::vector<print_out_result> results = read_all(file_mode, settings.layout, jobs, workers);
   if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
     return {0, true};
   const comparison_table table = merge(file_mode, results);
@@ -158,7 +192,7 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
     page = destination_for(file_mode.report);
     if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
   }
-  if (!write_table(table, file_mode.style, *destination)) return destination_failed(*destination, "write");
+  if (!write_table(table, file_mode.style, *destination, workers)) return destination_failed(*destination, "write");
   if (page && !write_report(table, file_mode, *page)) return destination_failed(*page, "write");
   return {table.failures.empty() ? 0 : table.failures.front().number, false};
 }

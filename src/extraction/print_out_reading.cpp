@@ -7,6 +7,8 @@
 #include "conventions/os_failures.hpp"
 #include "extraction/case_failure_words.hpp"
 #include "extraction/case_passes.hpp"
+#include "extraction/case_rows.hpp"
+#include "extraction/batch_reading.hpp"
 #include "platform/named_files.hpp"
 
 namespace tornevix {
@@ -14,65 +16,6 @@ namespace tornevix {
 namespace {
 
 constexpr int print_out = 1;
-
-std::string_view trim_blanks(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
-
-// Gives each case's ingredients their columns of this print-out, reusing the last case's when its
-// names are the same (as in a sweep).
-struct column_keeper {
-  std::vector<ingredient_column>& columns;
-  std::vector<std::string> last_names;
-  std::array<std::uint32_t, highest_ingredient_index> last_columns{};
-
-  std::uint32_t column_of(std::string_view name, std::uint32_t occurrence) {
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      if (columns[c].occurrence == occurrence && columns[c].name == name) return static_cast<std::uint32_t>(c);
-    columns.push_back({std::string(name), occurrence});
-    return static_cast<std::uint32_t>(columns.size() - 1);
-  }
-
-  void place(const case_record& record, case_row& row) {
-    const auto count = static_cast<std::size_t>(record.ingredient_count);
-    bool same = count == last_names.size();
-    for (std::size_t i = 0; same && i < count; ++i)
-      same = trim_blanks(record.ingredient_names[i + 1].view()) == last_names[i];
-    if (!same) {
-      last_names.assign(count, {});
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view name = trim_blanks(record.ingredient_names[i + 1].view());
-        std::uint32_t occurrence = 0;
-        for (std::size_t j = 0; j < i; ++j) occurrence += last_names[j] == name ? 1u : 0u;
-        last_names[i] = std::string(name);
-        last_columns[i] = column_of(name, occurrence);
-      }
-    }
-    row.ingredient_count = static_cast<std::uint8_t>(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      row.columns[i] = last_columns[i];
-      row.amounts[i] = record.ingredient_amounts[i + 1];
-    }
-  }
-};
-
-void fill_values(const case_record& record, case_row& row) {
-  std::size_t at = 0;
-  row.values[at++] = record.density_lb_per_cu_in;
-  row.values[at++] = record.density_g_per_cc;
-  for (const float value : record.chamber_values) row.values[at++] = value;
-  row.values[at++] = record.chamber_molecular_weight;
-  for (const float value : record.exhaust_values) row.values[at++] = value;
-  row.values[at++] = record.exhaust_molecular_weight;
-  for (const float value : record.frozen_values) row.values[at++] = value;
-  for (const float value : record.shifting_values) row.values[at++] = value;
-}
-
-source_failure no_case_found(std::uint32_t source) {
-  return {source, failure_number::read_past_end, 0, "no case found: is this a print-out?"};
-}
 
 // The failure of the case after `rows_read` complete ones, with the line it was met on.
 source_failure failure_in_case(std::uint32_t source, const run_failure& failure, const run_files& files,
@@ -144,21 +87,25 @@ void guarded(print_out_result& result, std::uint32_t source, const run_files& fi
 
 }  // namespace
 
-print_out_result read_cases(run_files& files, std::uint32_t source, print_out_layout layout) {
+print_out_result read_cases(run_files& files, std::uint32_t source, print_out_layout layout,
+                            batch_workers* workers) {
+  if (layout == print_out_layout::automatic) {
+    const std::optional<print_out_layout> found = layout_found(first_block(files, print_out));
+    if (!found) {
+      print_out_result result;
+      result.failure = no_case_found(source);
+      return result;
+    }
+    layout = *found;
+  }
+  // Today's print-outs are read in batches, spread over the workers.
+  if (layout == print_out_layout::modern) return read_modern_in_batches(files, source, workers);
   print_out_result result;
   text line;
   case_record record;
-  column_keeper keeper{result.columns, {}, {}};
+  column_keeper keeper{result.columns};
   std::uint64_t case_start_line = 1;
   guarded(result, source, files, record, case_start_line, [&] {
-    if (layout == print_out_layout::automatic) {
-      const std::optional<print_out_layout> found = layout_found(first_block(files, print_out));
-      if (!found) {
-        result.failure = no_case_found(source);
-        return;
-      }
-      layout = *found;
-    }
     read_every_case(files, line, record, layout, [&](const case_record& read) {
       case_row& row = result.rows.emplace_back();
       row.source = source;
@@ -172,7 +119,8 @@ print_out_result read_cases(run_files& files, std::uint32_t source, print_out_la
   return result;
 }
 
-print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout) {
+print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout,
+                                batch_workers* workers) {
   print_out_result result;
   platform::open_result opened{platform::standard_input(), platform::os_error::none};
   if (name != "-") opened = platform::open_named_for_reading(name);
@@ -186,7 +134,7 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, p
   guarded(result, source, files, case_record{}, 1, [&] {
     open_input_handle(files, opened.handle, name != "-", print_out, failure_place::open_print_out);
   });
-  if (!result.failure && !result.interrupted) result = read_cases(files, source, layout);
+  if (!result.failure && !result.interrupted) result = read_cases(files, source, layout, workers);
   close_all_files_quietly(files);
   return result;
 }

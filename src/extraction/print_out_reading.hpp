@@ -9,6 +9,7 @@
 
 #include "extraction/command_line.hpp"
 #include "conventions/text_lines.hpp"
+#include "extraction/batch_workers.hpp"
 #include "extraction/comparison_table.hpp"
 
 namespace tornevix {
@@ -31,11 +32,15 @@ struct print_out_result {
 // Reads the print-out `name` ("-": standard input) by `layout` (automatic: decided from its first
 // 64 KiB). Rows before a failing case are kept; a print-out in which no case is found is failure
 // 62.
-print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout);
+// `workers`: threads that read batches of a large print-out of today's layout; none: all on this
+// thread, with the same result.
+print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout,
+                                batch_workers* workers = nullptr);
 
 // The cases of the print-out open as file 1 of `files`, read as read_print_out does (which opens
 // the file and calls this). The file stays open.
-print_out_result read_cases(run_files& files, std::uint32_t source, print_out_layout layout);
+print_out_result read_cases(run_files& files, std::uint32_t source, print_out_layout layout,
+                            batch_workers* workers = nullptr);
 
 // Whether today's rules read these first bytes of a print-out: an ingredient heading line
 // (blanks, then "Code") among them.

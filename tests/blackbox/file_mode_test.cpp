@@ -3,6 +3,7 @@
 // layout found per file, and the three formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -304,6 +305,59 @@ TEST(FileMode, ThreadsGiveTheBytesOfOne) {
     EXPECT_EQ(run.console, single.console) << jobs;
     EXPECT_EQ(run.errors, single.errors) << jobs;
     EXPECT_EQ(run.exit_status, single.exit_status) << jobs;
+  }
+}
+
+// A large print-out is read in batches of about 512 KiB, cut before a heading line, on several
+// threads. These print-outs put at the first cut a case that reads the next case's heading as its
+// own shifting line (that case is then never read), and then a small case or one larger than a
+// batch: the table must be what one reading from the start gives, as the run without file
+// arguments reads it.
+TEST(FileMode, LargePrintOutsGiveWhatOneReadingGives) {
+  const std::string normal = modern_case({ingredient("1", "OXIDIZER", "70"), ingredient("2", "FUEL", "30")});
+  const std::string filler = " SPECIES   CO 0.91022  CO2 0.01502  H2 1.10451  H2O 0.42001  N2 0.27233\r\n";
+  // A case without its shifting line, whose frozen line stands at about 512 KiB.
+  const auto heading_eater = [&](std::string& bytes) {
+    std::string eater = normal.substr(0, normal.rfind("   34 35"));
+    const std::size_t performance = eater.find(" *** PERFORMANCE");
+    std::string padding;
+    while (bytes.size() + eater.size() + padding.size() < 512 * 1024 + 100) padding += filler;
+    eater.insert(performance, padding);
+    bytes += eater;
+  };
+  const std::string eaten_heading = "        Code 1 2 3 4 5 6 7 8 9 10 11\r\n";
+  for (const std::size_t eaten_filler : {std::size_t{0}, std::size_t{9000}}) {
+    std::string bytes;
+    while (bytes.size() < 400 * 1024) bytes += normal;
+    heading_eater(bytes);
+    std::string eaten = normal.substr(normal.find("\r\n") + 2);
+    for (std::size_t i = 0; i < eaten_filler; ++i) eaten += filler;  // 9000 lines: larger than a batch
+    bytes += eaten_heading + eaten;
+    for (int i = 0; i < 3000; ++i) bytes += normal;
+    bytes.resize(bytes.size() - 34);  // the last case ends before its shifting line: failure 62
+
+    scratch_directory where;
+    where.write("PRINT.TXT", bytes);
+    const tool_run classic = run_in(where, {"--layout=modern"});
+    ASSERT_TRUE(classic.results.has_value());
+    EXPECT_EQ(classic.exit_status, 62);
+    std::string expected;
+    std::size_t rows = 0;
+    for (std::size_t at = classic.results->find("\r\n") + 2; at < classic.results->size(); ++rows) {
+      const std::size_t end = classic.results->find("\r\n", at);
+      expected += "PRINT.TXT\t" + std::to_string(rows + 1) + "\t" + classic.results->substr(at, end - at) + "\n";
+      at = end + 2;
+    }
+    // The last line read, the frozen line, ends the print-out.
+    const auto last_line = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    for (const char* jobs : {"1", "3", "8"}) {
+      const tool_run run = run_in(where, {"PRINT.TXT", "--numbers=wide", "-j", jobs});
+      EXPECT_EQ(run.exit_status, 62) << jobs;
+      EXPECT_EQ(run.errors, "tornevix: PRINT.TXT:" + std::to_string(last_line) + ": the print-out ends inside case " +
+                                std::to_string(rows + 1) + ": no shifting performance line after the frozen one (failure 62)\n")
+          << jobs;
+      EXPECT_EQ(run.console.substr(run.console.find('\n') + 1), expected) << "eaten filler " << eaten_filler << ", -j " << jobs;
+    }
   }
 }
 
