@@ -126,8 +126,10 @@ using run_clock = std::chrono::steady_clock;
 // `kill_after` the signal is killed, so that a tool that does not act on it fails its test
 // instead of hanging it.
 struct signal_plan {
-  static constexpr std::chrono::seconds kill_after{5};
   pid_t pid = -1;
+  // A tool that ignores the signal (as a background job) is given the time of a whole run, however
+  // slow the build (a sanitizer's) or the machine.
+  std::chrono::seconds kill_after{5};
   int number = 0;
   std::chrono::milliseconds delay{0};
   std::string_view after_text = "Extracting data...";
@@ -146,7 +148,7 @@ int milliseconds_until(run_clock::time_point when) {
 int wait_for_signal(signal_plan& plan, const std::string& console) {
   if (plan.number == 0 || plan.killed) return -1;
   if (plan.sent) {
-    const run_clock::time_point kill_at = *plan.sent + signal_plan::kill_after;
+    const run_clock::time_point kill_at = *plan.sent + plan.kill_after;
     if (run_clock::now() < kill_at) return milliseconds_until(kill_at);
     ::kill(plan.pid, SIGKILL);
     plan.killed = true;
@@ -159,7 +161,7 @@ int wait_for_signal(signal_plan& plan, const std::string& console) {
   if (run_clock::now() >= *plan.due) {
     ::kill(plan.pid, plan.number);
     plan.sent = run_clock::now();
-    return milliseconds_until(*plan.sent + signal_plan::kill_after);
+    return milliseconds_until(*plan.sent + plan.kill_after);
   }
   return milliseconds_until(*plan.due);
 }
@@ -273,6 +275,7 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
   signal_plan plan;
   plan.number = options.send_signal;
   plan.delay = options.signal_delay;
+  if (options.breaks_ignored) plan.kill_after = std::chrono::seconds{600};
   return finish_tool_signalled(start_tool(where, options), where, plan);
 }
 
