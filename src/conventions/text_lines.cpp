@@ -71,6 +71,11 @@ void read_next_block(open_file_record& record, failure_place where) {
   if (record.source_exhausted) return;
   act_on_pending_break();
   if (record.handle == platform::no_file) {  // bytes served from memory
+    if (record.memory_left == 0 && !record.memory_after.empty()) {
+      record.memory = reinterpret_cast<const unsigned char*>(record.memory_after.data());
+      record.memory_left = record.memory_after.size();
+      record.memory_after = {};
+    }
     const std::size_t count = std::min(record.chunk, record.memory_left);
     if (count != 0) std::memcpy(record.buffer.get(), record.memory, count);
     record.memory += count;
@@ -173,12 +178,13 @@ std::string file_system_name(std::string_view name) {
 }
 
 void open_input_memory(run_files& files, std::string_view bytes, std::size_t chunk, int file_number,
-                       failure_place where) {
+                       failure_place where, std::string_view after) {
   open_file_record& record = start_opening(files, "memory", file_number, file_direction::input, where);
   const std::size_t block = std::max<std::size_t>(chunk, 1);
   give_buffer(record, block);
   record.memory = reinterpret_cast<const unsigned char*>(bytes.data());
   record.memory_left = bytes.size();
+  record.memory_after = after;
   record.chunk = block;
   read_next_block(record, where);
   record.first_block_current = true;

@@ -59,6 +59,7 @@ struct open_file_record {
   // Bytes served from memory instead of a file (tests, fuzzing), `chunk` at a time.
   const unsigned char* memory = nullptr;
   std::size_t memory_left = 0;
+  std::string_view memory_after;  // served once `memory` is used up
   std::size_t chunk = 0;
 };
 
@@ -74,9 +75,10 @@ std::string file_system_name(std::string_view name);
 
 // Opens an existing file for reading and reads its first block.
 void open_input_file(run_files& files, std::string_view name, int file_number, failure_place where);
-// Serves `bytes` as if they were a file's, `chunk` bytes per block read (bytes must outlive it).
+// Serves `bytes` as if they were a file's, `chunk` bytes per block read (bytes must outlive it),
+// then `after` (two pieces read as one, without joining them).
 void open_input_memory(run_files& files, std::string_view bytes, std::size_t chunk, int file_number,
-                       failure_place where);
+                       failure_place where, std::string_view after = {});
 // Reads from a file the caller opened (the file mode's print-outs, standard input), each block
 // filled as far as the file goes, so that the first holds the first 64 KiB even from a pipe.
 // `owned`: the handle is closed with the file.

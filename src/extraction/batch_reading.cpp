@@ -55,20 +55,21 @@ class batch_framer {
     pending_.assign(input.block);
   }
 
-  // The next batch; nullopt when the bytes are all given out.
+  // The next batch; nullopt when the bytes are all given out. The bytes read go out as they
+  // lie: only what follows the cut is copied, to begin the next batch.
   std::optional<std::string> next() {
     for (;;) {
-      const std::string_view waiting = std::string_view(pending_).substr(given_);
-      const std::size_t cut = waiting.size() > batch_size ? heading_after_line_end(waiting, batch_size)
-                                                          : std::string_view::npos;
+      const std::size_t cut = pending_.size() > batch_size ? heading_after_line_end(pending_, batch_size)
+                                                           : std::string_view::npos;
       if (cut != std::string_view::npos) {
-        given_ += cut;
-        return std::string(waiting.substr(0, cut));
+        std::string next_batch = pending_.substr(cut);
+        next_batch.reserve(batch_size + read_size);
+        pending_.resize(cut);
+        return std::exchange(pending_, std::move(next_batch));
       }
       if (ended_) {
-        if (waiting.empty()) return std::nullopt;
-        given_ = pending_.size();
-        return std::string(waiting);
+        if (pending_.empty()) return std::nullopt;
+        return std::exchange(pending_, {});
       }
       read_more();
     }
@@ -77,16 +78,11 @@ class batch_framer {
   // Everything not yet given out, in one piece.
   std::string rest() {
     while (!ended_) read_more();
-    std::string all = pending_.substr(given_);
-    given_ = pending_.size();
-    return all;
+    return std::exchange(pending_, {});
   }
 
  private:
   void read_more() {
-    // What was given out goes before more is read, so that the buffer holds about a batch.
-    pending_.erase(0, given_);
-    given_ = 0;
     const std::size_t before = pending_.size();
     if (!input_.memory.empty()) {
       const std::size_t taken = std::min(input_.memory.size(), read_size);
@@ -113,7 +109,6 @@ class batch_framer {
   remaining_input input_;
   bool ended_;
   std::string pending_;
-  std::size_t given_ = 0;  // the bytes of pending_ given out already
 };
 
 // What reading one batch gave.
@@ -131,13 +126,14 @@ struct batch_outcome {
   std::uint64_t line_ends_of_own = 0;        // in all of the batch's own bytes
 };
 
-// Reads the cases whose headings begin in the first `own` bytes of `bytes`, from `start` on. The
-// bytes after `own` are the next batch's, for a case that runs on; `all_of_the_rest`: they reach
-// the print-out's end.
-batch_outcome read_batch(std::string_view bytes, std::size_t start, std::size_t own, bool all_of_the_rest) {
+// Reads the cases whose headings begin in the batch's bytes `own`, from `start` on. `after` is the
+// next batch's, for a case that runs on; `all_of_the_rest`: they reach the print-out's end.
+batch_outcome read_batch(std::string_view own_bytes, std::string_view after, std::size_t start,
+                         bool all_of_the_rest) {
+  const std::size_t own = own_bytes.size();
   batch_outcome outcome;
-  outcome.line_ends_before_start = line_ends_in(bytes.substr(0, start));
-  outcome.line_ends_of_own = outcome.line_ends_before_start + line_ends_in(bytes.substr(start, own - start));
+  outcome.line_ends_before_start = line_ends_in(own_bytes.substr(0, start));
+  outcome.line_ends_of_own = outcome.line_ends_before_start + line_ends_in(own_bytes.substr(start));
   text_store store;
   run_files files(store);
   text line;
@@ -146,14 +142,15 @@ batch_outcome read_batch(std::string_view bytes, std::size_t start, std::size_t 
   std::uint64_t case_line = 1;
   try {
     try {
-      open_input_memory(files, bytes.substr(start), blocks_per_batch_read, print_out, failure_place::open_print_out);
+      open_input_memory(files, own_bytes.substr(start), blocks_per_batch_read, print_out, failure_place::open_print_out,
+                        after);
       for (;;) {
         if (!find_case_heading(files, line)) {
           outcome.ran_past_its_bytes = !all_of_the_rest;
           break;
         }
         const std::size_t heading = start + last_line_offset(files, print_out);
-        if (heading >= own) {
+        if (heading >= own) {  // the next batch's first case, or one after it
           outcome.next_case = heading;
           break;
         }
@@ -186,17 +183,14 @@ batch_outcome read_batch(std::string_view bytes, std::size_t start, std::size_t 
 
 // One batch and what is known of its reading.
 struct batch_slot {
-  std::shared_ptr<std::string> bytes;  // its own bytes, then (once framed) the next batch's
-  std::size_t own = 0;
+  std::shared_ptr<const std::string> bytes;
+  std::shared_ptr<const std::string> next_bytes;  // the next batch's, once framed
   bool last = false;  // no batch follows
-  bool next_joined = false;
   std::optional<std::future<batch_outcome>> reading;
 };
 
-// Puts a batch's rows after those taken before (in `taken`, joined into the result at the end),
-// their columns renumbered as the print-out's.
-void take_rows(print_out_result& result, std::vector<std::vector<case_row>>& taken, std::size_t& rows_taken,
-               batch_outcome& outcome, std::uint32_t source) {
+// Puts a batch's rows after those taken before, their columns renumbered as the print-out's.
+void take_rows(print_out_result& result, batch_outcome& outcome, std::uint32_t source) {
   std::vector<std::uint32_t> columns(outcome.columns.size());
   for (std::size_t c = 0; c < outcome.columns.size(); ++c) {
     const auto found = std::find(result.columns.begin(), result.columns.end(), outcome.columns[c]);
@@ -205,16 +199,11 @@ void take_rows(print_out_result& result, std::vector<std::vector<case_row>>& tak
   }
   for (case_row& row : outcome.rows) {
     row.source = source;
-    row.case_number = static_cast<std::uint32_t>(++rows_taken);
+    row.case_number = static_cast<std::uint32_t>(result.rows.size() + 1);
     for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
+    result.rows.push_back(row);
   }
-  taken.push_back(std::move(outcome.rows));
-}
-
-void join_rows(print_out_result& result, std::vector<std::vector<case_row>>& taken, std::size_t rows_taken) {
-  result.rows.reserve(rows_taken);
-  for (std::vector<case_row>& rows : taken) result.rows.insert(result.rows.end(), rows.begin(), rows.end());
-  taken.clear();
+  outcome.rows = {};
 }
 
 class batch_coordinator {
@@ -228,7 +217,6 @@ class batch_coordinator {
     try {
       try {
         take_batches();
-        join_rows(result_, taken_, rows_taken_);
       } catch (const run_failure& failure) {
         result_.failure = source_failure{source_, failure.number, 0,
                                          case_failure_words(failure, {result_.rows.size() + 1, 0})};
@@ -239,7 +227,6 @@ class batch_coordinator {
     } catch (const run_interrupted&) {
       result_.interrupted = true;
     }
-    join_rows(result_, taken_, rows_taken_);
     if (!result_.failure && !result_.interrupted && result_.rows.empty()) result_.failure = no_case_found(source_);
     return std::move(result_);
   }
@@ -256,26 +243,27 @@ class batch_coordinator {
       if (resume == 0) {
         outcome = slot.reading->get();
       } else {
-        outcome = read_batch(*slot.bytes, resume, slot.own, reaches_the_end(0));
+        outcome = read_batch(*slot.bytes, slot.next_bytes ? std::string_view(*slot.next_bytes) : std::string_view(),
+                             resume, reaches_the_end(0));
       }
       const std::uint64_t lines_to_start = outcome->line_ends_before_start;
       const std::uint64_t lines_of_own = outcome->line_ends_of_own;
       if (outcome->ran_past_its_bytes) {
         // A case runs on past the next batch: the rest of the print-out is read in one piece.
-        std::string rest(slot.bytes->data(), slot.own);
-        for (std::size_t s = 1; s < slots_.size(); ++s) rest.append(slots_[s].bytes->data(), slots_[s].own);
+        std::string rest = *slot.bytes;
+        for (std::size_t s = 1; s < slots_.size(); ++s) rest += *slots_[s].bytes;
         rest += framer_.rest();
-        outcome = read_batch(rest, resume, rest.size(), true);
+        outcome = read_batch(rest, {}, resume, true);
       }
       if (outcome->interrupted) {
         result.interrupted = true;
         return;
       }
-      take_rows(result, taken_, rows_taken_, *outcome, source_);
+      take_rows(result, *outcome, source_);
       if (outcome->failure) {
         const std::uint64_t base = lines_before + lines_to_start;
         const std::uint64_t line = outcome->failure_line == 0 ? 0 : base + outcome->failure_line;
-        const case_failure_context context{rows_taken_ + 1,
+        const case_failure_context context{result.rows.size() + 1,
                                            outcome->cut_line == 0 ? 0 : base + outcome->cut_line};
         result.failure = source_failure{source_, outcome->failure->number, line,
                                         case_failure_words(*outcome->failure, context)};
@@ -283,7 +271,7 @@ class batch_coordinator {
       }
       if (!outcome->next_case) break;
       lines_before += lines_of_own;
-      resume = *outcome->next_case - slot.own;
+      resume = *outcome->next_case - slot.bytes->size();
       slots_.pop_front();
       frame_ahead();
     }
@@ -298,15 +286,8 @@ class batch_coordinator {
         break;
       }
       batch_slot slot;
-      slot.own = bytes->size();
-      slot.bytes = std::make_shared<std::string>(std::move(*bytes));
-      // Room for the next batch too, which is joined to this one.
-      slot.bytes->reserve(slot.own + batch_size + batch_size / 2);
-      if (!slots_.empty()) {
-        batch_slot& previous = slots_.back();
-        previous.bytes->append(*slot.bytes);
-        previous.next_joined = true;
-      }
+      slot.bytes = std::make_shared<const std::string>(std::move(*bytes));
+      if (!slots_.empty()) slots_.back().next_bytes = slot.bytes;
       slots_.push_back(std::move(slot));
       start_readings();
     }
@@ -320,16 +301,14 @@ class batch_coordinator {
     return slots_[s].last || (s + 1 < slots_.size() && slots_[s + 1].last);
   }
 
-  // A batch's reading starts once the next batch is joined to it, or no batch follows.
+  // A batch's reading starts once the next batch is framed, or no batch follows.
   void start_readings() {
     for (std::size_t s = 0; s < slots_.size(); ++s) {
       batch_slot& slot = slots_[s];
-      if (slot.reading || !(slot.next_joined || slot.last)) continue;
-      const std::shared_ptr<std::string> bytes = slot.bytes;
-      const std::size_t own = slot.own;
+      if (slot.reading || !(slot.next_bytes || slot.last)) continue;
       const bool all_of_the_rest = reaches_the_end(s);
-      std::function<batch_outcome()> work = [bytes, own, all_of_the_rest] {
-        return read_batch(*bytes, 0, own, all_of_the_rest);
+      std::function<batch_outcome()> work = [bytes = slot.bytes, next = slot.next_bytes, all_of_the_rest] {
+        return read_batch(*bytes, next ? std::string_view(*next) : std::string_view(), 0, all_of_the_rest);
       };
       if (workers_ != nullptr) {
         slot.reading = workers_->submit(std::move(work));
@@ -347,8 +326,6 @@ class batch_coordinator {
   std::deque<batch_slot> slots_;
   bool framing_done_ = false;
   print_out_result result_;
-  std::vector<std::vector<case_row>> taken_;
-  std::size_t rows_taken_ = 0;
 };
 
 }  // namespace

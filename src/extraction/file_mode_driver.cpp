@@ -113,7 +113,7 @@ std::string formatted_rows(const comparison_table& table, const table_style& sty
 // false when the destination failed (told on standard error).
 bool write_table(const comparison_table& table, const table_style& style, table_destination& destination,
                  batch_workers* workers) {
-  constexpr std::size_t rows_per_stretch = 1024;
+  constexpr std::size_t rows_per_stretch = 256;
   std::string heading;
   append_table_heading(heading, table, style);
   destination.write(heading);
