@@ -13,6 +13,9 @@
 
 #include "conventions/failure_words.hpp"
 #include "conventions/text_lines.hpp"
+#include "extraction/batch_reading.hpp"
+#include "extraction/case_passes.hpp"
+#include "extraction/case_rows.hpp"
 #include "extraction/print_out_reading.hpp"
 #include "extraction/table_formats.hpp"
 #include "support/json_reader.hpp"
@@ -283,9 +286,95 @@ void check_writers(const comparison_table& table) {
       }
 }
 
+// --- Today's layout in batches against one reading from the start ---
+
+// The cases read in one pass, the way the run without file arguments reads them.
+print_out_result read_in_one_pass(std::string_view bytes) {
+  text_store store;
+  run_files files(store);
+  print_out_result result;
+  text line;
+  case_record record;
+  column_keeper keeper{result.columns};
+  open_input_memory(files, bytes, 1 + bytes.size() % 5, print_out, failure_place::open_print_out);
+  try {
+    read_every_case(files, line, record, print_out_layout::modern, [&](const case_record& read) {
+      case_row& row = result.rows.emplace_back();
+      keeper.place(read, row);
+      fill_values(read, row);
+    });
+  } catch (const run_failure& failure) {
+    result.failure = source_failure{0, failure.number, last_line_number(files, print_out), {}};
+  }
+  close_all_files_quietly(files);
+  return result;
+}
+
+print_out_result read_in_batches(std::string_view bytes, batch_workers* workers, std::size_t batch_bytes) {
+  text_store store;
+  run_files files(store);
+  open_input_memory(files, bytes, 1 + bytes.size() % 7, print_out, failure_place::open_print_out);
+  print_out_result result = read_modern_in_batches(files, 0, workers, batch_bytes);
+  close_all_files_quietly(files);
+  return result;
+}
+
+std::vector<std::string> column_names_of(const print_out_result& result, const case_row& row) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < row.ingredient_count; ++i) names.push_back(result.columns[row.columns[i]].name);
+  return names;
+}
+
+bool same_rows(const print_out_result& a, const print_out_result& b) {
+  if (a.rows.size() != b.rows.size()) return false;
+  for (std::size_t r = 0; r < a.rows.size(); ++r) {
+    const case_row& x = a.rows[r];
+    const case_row& y = b.rows[r];
+    if (column_names_of(a, x) != column_names_of(b, y)) return false;
+    for (std::size_t i = 0; i < x.ingredient_count; ++i)
+      if (std::bit_cast<std::uint32_t>(x.amounts[i]) != std::bit_cast<std::uint32_t>(y.amounts[i])) return false;
+    for (std::size_t v = 0; v < x.values.size(); ++v)
+      if (std::bit_cast<std::uint32_t>(x.values[v]) != std::bit_cast<std::uint32_t>(y.values[v])) return false;
+  }
+  return true;
+}
+
+bool store_ran_out(const std::optional<source_failure>& failure) {
+  return failure && (failure->number == failure_number::text_store_full || failure->number == failure_number::text_too_long);
+}
+
+// Batches of a few bytes, so that nearly every heading is a cut, read on one thread and on four:
+// the rows, the failure and its line are those of one pass. (Where the text store runs out the
+// two may differ: one pass keeps the earlier cases' texts in its store.)
+void check_batches(std::string_view bytes) {
+  static batch_workers four(4);
+  const print_out_result one_pass = read_in_one_pass(bytes);
+  if (store_ran_out(one_pass.failure)) return;
+  const std::size_t batch_bytes = 40 + bytes.size() % 300;
+  const print_out_result alone = read_in_batches(bytes, nullptr, batch_bytes);
+  const print_out_result shared = read_in_batches(bytes, &four, batch_bytes);
+  if (store_ran_out(alone.failure)) return;
+  require(same_rows(alone, shared) && alone.failure.has_value() == shared.failure.has_value(),
+          "batches read on four threads give another result than on one");
+  if (alone.failure) {
+    require(alone.failure->number == shared.failure->number && alone.failure->line == shared.failure->line &&
+                alone.failure->words == shared.failure->words,
+            "batches read on four threads fail otherwise than on one");
+  }
+  require(same_rows(alone, one_pass), "batches give other rows than one pass");
+  // One pass that finds no case stops with 62 at the case heading search: the batches say no
+  // case is found.
+  require(alone.failure.has_value() == one_pass.failure.has_value(), "batches and one pass disagree on a failure");
+  if (alone.failure && !(one_pass.rows.empty() && alone.failure->line == 0)) {
+    require(alone.failure->number == one_pass.failure->number, "batches fail with another number than one pass");
+    require(alone.failure->line == one_pass.failure->line, "batches fail on another line than one pass");
+  }
+}
+
 }  // namespace
 
 void check_file_mode(std::string_view bytes) {
+  check_batches(bytes);
   for (const print_out_layout layout :
        {print_out_layout::automatic, print_out_layout::classic, print_out_layout::modern}) {
     print_out_result result = read_from_memory(bytes, layout);

@@ -50,8 +50,8 @@ std::size_t heading_after_line_end(std::string_view bytes, std::size_t from) {
 // The print-out's bytes, cut into batches.
 class batch_framer {
  public:
-  explicit batch_framer(const remaining_input& input)
-      : input_(input), ended_(input.ended && input.memory.empty()) {
+  batch_framer(const remaining_input& input, std::size_t batch_bytes)
+      : input_(input), ended_(input.ended && input.memory.empty()), batch_bytes_(batch_bytes) {
     pending_.assign(input.block);
   }
 
@@ -59,11 +59,11 @@ class batch_framer {
   // lie: only what follows the cut is copied, to begin the next batch.
   std::optional<std::string> next() {
     for (;;) {
-      const std::size_t cut = pending_.size() > batch_size ? heading_after_line_end(pending_, batch_size)
-                                                           : std::string_view::npos;
+      const std::size_t cut = pending_.size() > batch_bytes_ ? heading_after_line_end(pending_, batch_bytes_)
+                                                             : std::string_view::npos;
       if (cut != std::string_view::npos) {
         std::string next_batch = pending_.substr(cut);
-        next_batch.reserve(batch_size + read_size);
+        next_batch.reserve(batch_bytes_ + read_size);
         pending_.resize(cut);
         return std::exchange(pending_, std::move(next_batch));
       }
@@ -108,6 +108,7 @@ class batch_framer {
 
   remaining_input input_;
   bool ended_;
+  std::size_t batch_bytes_;
   std::string pending_;
 };
 
@@ -208,8 +209,8 @@ void take_rows(print_out_result& result, batch_outcome& outcome, std::uint32_t s
 
 class batch_coordinator {
  public:
-  batch_coordinator(run_files& files, std::uint32_t source, batch_workers* workers)
-      : framer_(remaining_input_of(files, print_out)), source_(source), workers_(workers) {}
+  batch_coordinator(run_files& files, std::uint32_t source, batch_workers* workers, std::size_t batch_bytes)
+      : framer_(remaining_input_of(files, print_out), batch_bytes), source_(source), workers_(workers) {}
 
   // The print-out's cases; a failure of the framing's reading (a device fault) or a break ends it
   // after the rows taken so far.
@@ -330,8 +331,9 @@ class batch_coordinator {
 
 }  // namespace
 
-print_out_result read_modern_in_batches(run_files& files, std::uint32_t source, batch_workers* workers) {
-  batch_coordinator coordinator(files, source, workers);
+print_out_result read_modern_in_batches(run_files& files, std::uint32_t source, batch_workers* workers,
+                                        std::size_t batch_bytes) {
+  batch_coordinator coordinator(files, source, workers, batch_bytes);
   return coordinator.read();
 }
 

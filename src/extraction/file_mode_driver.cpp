@@ -21,7 +21,6 @@ namespace tornevix {
 
 namespace {
 
-constexpr std::size_t write_chunk = std::size_t{256} * 1024;
 
 void tell(std::string_view line) { platform::error_show("tornevix: " + std::string(line) + "\n"); }
 
