@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "conventions/os_failures.hpp"
+#include "platform/named_files.hpp"
 #include "conventions/precondition.hpp"
 
 namespace tornevix {
@@ -90,6 +91,7 @@ void read_next_block(open_file_record& record, failure_place where) {
       record.count += got.count;
     } while (record.fill_blocks && record.count < record.capacity);
   }
+  if (record.bytes_read_counter != nullptr) record.bytes_read_counter->fetch_add(record.count, std::memory_order_relaxed);
   // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
   if (const void* mark = std::memchr(record.buffer.get(), end_of_data_mark, record.count)) {
     record.count = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - record.buffer.get());
@@ -357,7 +359,22 @@ remaining_input remaining_input_of(const run_files& files, int file_number) {
   return {{reinterpret_cast<const char*>(record.buffer.get()) + record.next, record.count - record.next},
           {reinterpret_cast<const char*>(record.memory), record.memory_left},
           record.handle,
-          record.source_exhausted};
+          record.source_exhausted,
+          record.bytes_read_counter};
+}
+
+void count_bytes_read(run_files& files, int file_number, std::atomic<std::uint64_t>* counter) {
+  if (!valid_file_number(file_number) || counter == nullptr) return;
+  open_file_record& record = files.by_number[static_cast<std::size_t>(file_number)];
+  record.bytes_read_counter = counter;
+  counter->fetch_add(record.bytes_before_block + record.count, std::memory_order_relaxed);
+}
+
+std::optional<std::uint64_t> input_file_size(const run_files& files, int file_number) {
+  if (!valid_file_number(file_number)) return std::nullopt;
+  const open_file_record& record = files.by_number[static_cast<std::size_t>(file_number)];
+  if (record.direction != file_direction::input || record.handle == platform::no_file) return std::nullopt;
+  return platform::regular_file_size(record.handle);
 }
 
 std::size_t read_raw_bytes(platform::file_handle handle, unsigned char* into, std::size_t capacity,

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,6 +62,7 @@ struct open_file_record {
   const unsigned char* memory = nullptr;
   std::size_t memory_left = 0;
   std::string_view memory_after;  // served once `memory` is used up
+  std::atomic<std::uint64_t>* bytes_read_counter = nullptr;  // input: where the bytes read are added up
   std::size_t chunk = 0;
 };
 
@@ -124,12 +127,19 @@ struct remaining_input {
   std::string_view memory;
   platform::file_handle handle = platform::no_file;
   bool ended = false;
+  std::atomic<std::uint64_t>* bytes_read_counter = nullptr;
 };
 remaining_input remaining_input_of(const run_files& files, int file_number);
 // Up to `capacity` bytes read from `handle`, 0 at its end; a pending break or termination signal
 // ends the run as interrupted, and what the system reports stops it at `where`.
 std::size_t read_raw_bytes(platform::file_handle handle, unsigned char* into, std::size_t capacity,
                            failure_place where);
+// From now on the bytes read from input file `file_number` (as blocks, or whole through
+// remaining_input_of) are added to `counter`, for a progress display.
+// (What was read before is added at once.)
+void count_bytes_read(run_files& files, int file_number, std::atomic<std::uint64_t>* counter);
+// The size of input file `file_number` when it is a regular file.
+std::optional<std::uint64_t> input_file_size(const run_files& files, int file_number);
 void write_text(run_files& files, int file_number, std::string_view bytes, failure_place where);
 void write_line_end(run_files& files, int file_number, failure_place where);
 

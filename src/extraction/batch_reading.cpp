@@ -97,6 +97,7 @@ class batch_framer {
                                              read_size, failure_place::search_case_heading);
       pending_.resize(before + got);
       if (got == 0) ended_ = true;
+      if (input_.bytes_read_counter != nullptr) input_.bytes_read_counter->fetch_add(got, std::memory_order_relaxed);
     }
     // The data end at the first 1Ah byte: nothing after it is read.
     const std::size_t mark = pending_.find(static_cast<char>(end_of_data_mark), before);

@@ -55,10 +55,14 @@ std::string refused_output(const file_mode_settings& file_mode) {
 std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout, unsigned jobs,
                                        batch_workers* batch_readers) {
   std::vector<print_out_result> results(file_mode.inputs.size());
+  progress_counts progress;
+  progress.files_total = results.size();
+  const progress_display display(progress);
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t at = next++; at < results.size(); at = next++)
-      results[at] = read_print_out(static_cast<std::uint32_t>(at), file_mode.inputs[at], layout, batch_readers);
+      results[at] =
+          read_print_out(static_cast<std::uint32_t>(at), file_mode.inputs[at], layout, batch_readers, &progress);
   };
   const std::size_t threads = std::min<std::size_t>(jobs, results.size());
   std::vector<std::thread> helpers;

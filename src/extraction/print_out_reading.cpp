@@ -119,8 +119,22 @@ print_out_result read_cases(run_files& files, std::uint32_t source, print_out_la
   return result;
 }
 
+namespace {
+print_out_result read_named(std::uint32_t source, const std::string& name, print_out_layout layout,
+                            batch_workers* workers, progress_counts* progress);
+}  // namespace
+
 print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout,
-                                batch_workers* workers) {
+                                batch_workers* workers, progress_counts* progress) {
+  print_out_result result = read_named(source, name, layout, workers, progress);
+  if (progress != nullptr) progress->files_done.fetch_add(1, std::memory_order_relaxed);
+  return result;
+}
+
+namespace {
+
+print_out_result read_named(std::uint32_t source, const std::string& name, print_out_layout layout,
+                            batch_workers* workers, progress_counts* progress) {
   print_out_result result;
   platform::open_result opened{platform::standard_input(), platform::os_error::none};
   if (name != "-") opened = platform::open_named_for_reading(name);
@@ -133,10 +147,16 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, p
   run_files files(store);
   guarded(result, source, files, case_record{}, 1, [&] {
     open_input_handle(files, opened.handle, name != "-", print_out, failure_place::open_print_out);
+    if (progress != nullptr) {
+      progress->bytes_total.fetch_add(input_file_size(files, print_out).value_or(0), std::memory_order_relaxed);
+      count_bytes_read(files, print_out, &progress->bytes_read);
+    }
   });
   if (!result.failure && !result.interrupted) result = read_cases(files, source, layout, workers);
   close_all_files_quietly(files);
   return result;
 }
+
+}  // namespace
 
 }  // namespace tornevix

@@ -11,6 +11,7 @@
 #include "conventions/text_lines.hpp"
 #include "extraction/batch_workers.hpp"
 #include "extraction/comparison_table.hpp"
+#include "extraction/progress_display.hpp"
 
 namespace tornevix {
 
@@ -34,8 +35,9 @@ struct print_out_result {
 // 62.
 // `workers`: threads that read batches of a large print-out of today's layout; none: all on this
 // thread, with the same result.
+// `progress`: where the bytes read and the file's size are added up, and the file counted when done.
 print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout,
-                                batch_workers* workers = nullptr);
+                                batch_workers* workers = nullptr, progress_counts* progress = nullptr);
 
 // The cases of the print-out open as file 1 of `files`, read as read_print_out does (which opens
 // the file and calls this). The file stays open.

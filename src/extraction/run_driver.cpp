@@ -4,6 +4,7 @@
 #include <new>
 
 #include "extraction/case_passes.hpp"
+#include "extraction/progress_display.hpp"
 #include "extraction/results_table_writer.hpp"
 #include "platform/platform.hpp"
 
@@ -39,7 +40,14 @@ void extract(run_context& run) {
   // The print-out is opened first: when it cannot be, the results file is left untouched.
   open_input_file(run.files, print_out_name, print_out, failure_place::open_print_out);
   open_output_file(run.files, results_file_name_as_spelt, results_file, failure_place::open_results_file);
-  write_results_table(run.files, run.current_line, run.record, run.settings);
+  {
+    // On standard error, when it is a terminal; erased before the run's last console text.
+    progress_counts progress;
+    progress.bytes_total = input_file_size(run.files, print_out).value_or(0);
+    count_bytes_read(run.files, print_out, &progress.bytes_read);
+    const progress_display display(progress);
+    write_results_table(run.files, run.current_line, run.record, run.settings);
+  }
   close_all_files(run.files, failure_place::close_files_at_end);
   console_write(run.console, done_message);
   console_line_end(run.console);

@@ -3,6 +3,7 @@
 // temporary one that replaces it only when the run ends.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,11 @@ file_handle standard_input();
 file_handle standard_output();
 // Whether `name` names an existing directory.
 bool is_directory(const std::string& name);
+
+// Whether standard error is a terminal (where a progress display may be drawn).
+bool error_is_terminal();
+// The size of an open regular file; nullopt for a pipe, a device or when it cannot be told.
+std::optional<std::uint64_t> regular_file_size(file_handle file);
 
 // The processors this process may run on (its affinity, not the machine's count); at least 1.
 unsigned usable_cores();

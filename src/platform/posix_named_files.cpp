@@ -56,6 +56,14 @@ open_result open_named_for_reading(const std::string& name) {
   return {fd, os_error::none};
 }
 
+bool error_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+std::optional<std::uint64_t> regular_file_size(file_handle file) {
+  struct stat status {};
+  if (::fstat(static_cast<int>(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 unsigned usable_cores() {
 #ifdef CPU_COUNT
   cpu_set_t allowed;

@@ -44,6 +44,18 @@ open_result open_named_for_reading(const std::string& name) {
   return {as_file(handle), os_error::none};
 }
 
+bool error_is_terminal() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+std::optional<std::uint64_t> regular_file_size(file_handle file) {
+  if (::GetFileType(as_handle(file)) != FILE_TYPE_DISK) return std::nullopt;
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(as_handle(file), &size)) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 unsigned usable_cores() {
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;

@@ -196,7 +196,8 @@ void read_both(int console_pipe, std::string& console, int error_pipe, std::stri
 
 }  // namespace
 
-std::string terminal_console_of_run(const scratch_directory& where, int columns) {
+std::string terminal_console_of_run(const scratch_directory& where, int columns,
+                                    const std::vector<std::string>& arguments) {
   winsize size{};
   size.ws_row = 24;
   size.ws_col = static_cast<unsigned short>(columns);
@@ -207,7 +208,7 @@ std::string terminal_console_of_run(const scratch_directory& where, int columns)
   if (pid == 0) {
     if (::chdir(where.path.c_str()) != 0) ::_exit(201);
     take_shell_dispositions();
-    exec_tool(TORNEVIX_EXECUTABLE, {});
+    exec_tool(TORNEVIX_EXECUTABLE, arguments);
   }
   std::string console;
   char buffer[4096];

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "support/run_tool.hpp"
 
@@ -21,6 +22,8 @@ started_tool start_tool(const scratch_directory& where, run_options options = {}
 tool_run finish_tool(started_tool started, const scratch_directory& where);
 
 // The console bytes of a run whose standard output is a terminal `columns` wide.
-std::string terminal_console_of_run(const scratch_directory& where, int columns);
+// (Standard input and error are the same terminal.)
+std::string terminal_console_of_run(const scratch_directory& where, int columns,
+                                    const std::vector<std::string>& arguments = {});
 
 }  // namespace tornevix::testing

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <stdexcept>
 #include <thread>
 
 #include "support/print_out_builder.hpp"
@@ -103,6 +104,65 @@ TEST(FileModePosix, BreakWhileAFifoStallsLeavesTheOldOutputFile) {
   EXPECT_LT(took, std::chrono::seconds(1));
   EXPECT_EQ(where.read("table.tsv"), "old table\n");
   EXPECT_EQ(names_in(where), (std::set<std::string>{"sweep.txt", "table.tsv"}));
+}
+
+// A print-out that arrives slowly: after about a second the run shows its progress on standard
+// error when that is a terminal, and erases it at the end; with standard error a pipe it shows
+// nothing.
+class SlowFifo {
+ public:
+  explicit SlowFifo(const scratch_directory& where) : path_((where.path / "slow.txt").string()) {
+    if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("no FIFO");
+    writer_ = std::thread([this] {
+      const int fd = ::open(path_.c_str(), O_WRONLY);
+      const std::string bytes = many_cases(40);
+      const std::size_t half = bytes.size() / 2;
+      bool whole = ::write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+      whole = whole && ::write(fd, bytes.data() + half, bytes.size() - half) == static_cast<ssize_t>(bytes.size() - half);
+      written_whole_ = whole;
+      ::close(fd);
+    });
+  }
+  ~SlowFifo() {
+    if (writer_.joinable()) writer_.join();
+  }
+  SlowFifo(const SlowFifo&) = delete;
+  SlowFifo& operator=(const SlowFifo&) = delete;
+  bool finish() {
+    writer_.join();
+    return written_whole_;
+  }
+
+ private:
+  std::string path_;
+  std::thread writer_;
+  bool written_whole_ = false;
+};
+
+TEST(FileModePosix, ProgressIsShownOnATerminalAndErased) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the terminal would be the emulator's";
+  scratch_directory where;
+  SlowFifo fifo(where);
+  const std::string screen = terminal_console_of_run(where, 80, {"slow.txt", "-o", "table.tsv"});
+  EXPECT_TRUE(fifo.finish());
+  // A FIFO has no size: the line tells the bytes read and the rate.
+  EXPECT_NE(screen.find("\rtornevix: 0.0 MB, 0.0 MB/s\x1b[K"), std::string::npos) << screen;
+  ASSERT_GE(screen.size(), 4u);
+  EXPECT_EQ(screen.substr(screen.size() - 4), "\r\x1b[K");  // erased: nothing else was shown
+  EXPECT_EQ(where.read("table.tsv").substr(0, 12), "SOURCE\tCASE\t");
+}
+
+TEST(FileModePosix, NoProgressWhenStandardErrorIsNoTerminal) {
+  scratch_directory where;
+  SlowFifo fifo(where);
+  run_options options;
+  options.arguments = {"slow.txt", "-o", "table.tsv"};
+  const tool_run run = run_tool_in(where, options);
+  EXPECT_TRUE(fifo.finish());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.console, "");
 }
 
 }  // namespace
