@@ -51,7 +51,7 @@ std::size_t heading_after_line_end(std::string_view bytes, std::size_t from) {
 class batch_framer {
  public:
   batch_framer(const remaining_input& input, std::size_t batch_bytes)
-      : input_(input), ended_(input.ended && input.memory.empty()), batch_bytes_(batch_bytes) {
+      : input_(input), ended_(input.ended), batch_bytes_(batch_bytes) {
     pending_.assign(input.block);
   }
 
