@@ -361,10 +361,16 @@ number_text_chars lay_out_number_text(number_digits value) {
   return lay_out(value.negative, value.digits, value.scale);
 }
 
-number_text_chars number_text(float value, failure_place where) {
-  if (!is_finite(value)) fail_run(failure_number::overflow, where);
+checked_number_text number_text_checked(float value) {
+  if (!is_finite(value)) return {{{}, 0}, true};
   const number_digits digits = digits_of(value);
-  return lay_out(digits.negative, digits.digits, digits.scale);
+  return {lay_out(digits.negative, digits.digits, digits.scale), false};
+}
+
+number_text_chars number_text(float value, failure_place where) {
+  const checked_number_text checked = number_text_checked(value);
+  if (checked.overflow) fail_run(failure_number::overflow, where);
+  return checked.text;
 }
 
 void write_number_item(run_files& files, int file_number, float value, failure_place where,

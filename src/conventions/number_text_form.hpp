@@ -18,7 +18,14 @@ struct number_text_chars {
   std::string_view view() const { return {chars, length}; }
 };
 
-// The number text of `value`. Infinity or NaN stops the run with failure 6 at `where`.
+// The number text of `value`, and whether it has none (infinity or NaN; the text is then empty),
+// as std::to_chars answers: the caller raises the failure at its own place.
+struct checked_number_text {
+  number_text_chars text;
+  bool overflow;
+};
+checked_number_text number_text_checked(float value);
+// The same, with infinity or NaN stopping the run with failure 6 at `where`.
 number_text_chars number_text(float value, failure_place where);
 
 // Writes number_text(value) to the output file `file_number` as one text item. The conversion

@@ -91,6 +91,21 @@ TEST(NumberText, GivesTheTextOfEachStoredValue) {
   }
 }
 
+// The checked form answers as std::to_chars does: the text, or that there is none.
+TEST(NumberText, CheckedFormTellsInfinityAndNanWithoutStoppingTheRun) {
+  for (const float value : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()}) {
+    const checked_number_text checked = number_text_checked(value);
+    EXPECT_TRUE(checked.overflow);
+    EXPECT_EQ(checked.text.view(), "");
+  }
+  for (const float value : {0.0f, -0.0f, 0.0642f, 3.4028235e38f, 1e-45f}) {
+    const checked_number_text checked = number_text_checked(value);
+    EXPECT_FALSE(checked.overflow);
+    EXPECT_EQ(checked.text.view(), number_text(value, failure_place::write_value_item).view());
+  }
+}
+
 // Reading a written text back gives the stored value again (zero of either sign gives +0).
 TEST(NumberText, DecodesBackToTheStoredValue) {
   for (const TextCase& c : text_cases) {
