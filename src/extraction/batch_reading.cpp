@@ -17,8 +17,8 @@ namespace tornevix {
 namespace {
 
 constexpr int print_out = 1;
-constexpr std::size_t read_size = 1024 * 1024;
-constexpr std::size_t blocks_per_batch_read = 64 * 1024;  // the memory source's block
+constexpr std::size_t read_size = std::size_t{1024} * 1024;
+constexpr std::size_t blocks_per_batch_read = std::size_t{64} * 1024;  // the memory source's block
 constexpr std::size_t most_batches_waiting = 16;
 constexpr unsigned char end_of_data_mark = 0x1A;
 

@@ -19,7 +19,7 @@
 
 namespace tornevix {
 
-inline constexpr std::size_t batch_size = 512 * 1024;
+inline constexpr std::size_t batch_size = std::size_t{512} * 1024;
 
 // The cases of the print-out open as file 1 of `files` (no line read from it yet), by today's
 // rules. `workers`: the threads that read batches; none: all on this thread. `batch_bytes`: the

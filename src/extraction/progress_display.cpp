@@ -1,6 +1,6 @@
 #include "extraction/progress_display.hpp"
 
-#include <cstdio>
+#include <cmath>
 
 #include "platform/named_files.hpp"
 
@@ -12,17 +12,16 @@ using progress_clock = std::chrono::steady_clock;
 constexpr auto first_drawing = std::chrono::seconds(1);
 constexpr auto between_drawings = std::chrono::milliseconds(100);
 
+// Tenths of a megabyte, rounded down: "250.0 MB".
 std::string megabytes(std::uint64_t bytes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-  return text;
+  const std::uint64_t tenths = bytes / 100'000;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
 }
 
 std::string minutes_and_seconds(double seconds) {
-  const auto whole = static_cast<long long>(seconds + 0.5);
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
-  return text;
+  const long long whole = std::llround(seconds);
+  const long long within_minute = whole % 60;
+  return std::to_string(whole / 60) + (within_minute < 10 ? ":0" : ":") + std::to_string(within_minute);
 }
 
 }  // namespace
@@ -71,9 +70,12 @@ void progress_display::draw_until_stopped() {
   if (stop_.wait_until(hold, start + first_drawing, [this] { return stopping_; })) return;
   do {
     const double seconds = std::chrono::duration<double>(progress_clock::now() - start).count();
-    platform::error_show("\r" + progress_line(counts_.bytes_read.load(), counts_.bytes_total.load(),
-                                              counts_.files_done.load(), counts_.files_total, seconds) +
-                         "\x1b[K");
+    // Joined by appending: GCC 12 warns falsely about `"x" + std::string(...)` at -O3.
+    std::string drawing("\r");
+    drawing.append(progress_line(counts_.bytes_read.load(), counts_.bytes_total.load(), counts_.files_done.load(),
+                                 counts_.files_total, seconds));
+    drawing.append("\x1b[K");
+    platform::error_show(drawing);
     drawn_ = true;
   } while (!stop_.wait_for(hold, between_drawings, [this] { return stopping_; }));
 }
