@@ -48,8 +48,8 @@ constexpr auto place = failure_place::write_value_item;
 // Values of the kind a print-out holds: amounts, densities, pressures, temperatures, molecular
 // weights, ratios, impulses, and a few small ones.
 const std::vector<float> realistic_values = {
-    3450.12f, -1.234e-2f, 2345.6f, 0.1f,    1.0f,     101.325f, 3562.7f,  24.123f,
-    1.2345f,  2890.4f,    0.5f,    12.0f,   1.7e-3f,  65.5f,    0.9876f,  -0.0421f,
+    3450.12f, -1.234e-2f, 2345.6f, 0.1f,     1.0f,    101.325f, 3562.7f,  24.123f,
+    1.2345f,  2890.4f,    0.5f,    12.0f,    1.7e-3f, 65.5f,    0.9876f,  -0.0421f,
     70.0f,    18.0f,      1.8e-5f, 4.56e-4f, 1.0e-1f, 0.2915f,  1542.31f, 6.0869f,
 };
 
@@ -85,7 +85,7 @@ std::vector<std::string> varied_field_texts() {
   std::uint64_t state = 0x2545f4914f6cdd1du;
   for (int i = 0; i < 4096; ++i) {
     const std::uint64_t r = next_pseudo_random(state);
-    const int decade = static_cast<int>(r % 11) - 6;  // 10^-6 .. 10^4
+    const int decade = static_cast<int>(r % 11) - 6;          // 10^-6 .. 10^4
     const std::uint64_t mantissa = 10000 + (r >> 8) % 90000;  // five digits
     const std::string sign = (r >> 40) % 5 == 0 ? "-" : "";
     std::string digits = std::to_string(mantissa);
@@ -136,7 +136,8 @@ const std::vector<std::string> realistic_texts = texts_of(realistic_values);
 
 void count_allocations(benchmark::State& state, std::uint64_t before) {
   const std::uint64_t made = allocation_count.load(std::memory_order_relaxed) - before;
-  state.counters["allocations"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
 
 void decode_texts(benchmark::State& state, const std::vector<std::string>* texts) {
@@ -178,9 +179,9 @@ void to_chars_values(benchmark::State& state, const std::vector<float>* values, 
   char out[64];
   for (auto _ : state) {
     const float v = (*values)[i];
-    const std::to_chars_result r = precision == 0
-                                       ? std::to_chars(out, out + sizeof out, v)
-                                       : std::to_chars(out, out + sizeof out, v, std::chars_format::general, precision);
+    const std::to_chars_result r =
+        precision == 0 ? std::to_chars(out, out + sizeof out, v)
+                       : std::to_chars(out, out + sizeof out, v, std::chars_format::general, precision);
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(out);
     if (++i == values->size()) i = 0;

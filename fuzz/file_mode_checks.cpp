@@ -119,7 +119,8 @@ void require_number(std::string_view field, float value, bool decimal_comma) {
 
 std::string tsv_name(std::string_view name) {
   std::string shown(name);
-  std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      shown.begin(), shown.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
   return shown;
 }
 
@@ -187,7 +188,8 @@ std::vector<record> split_csv(std::string_view out, char separator) {
   return records;
 }
 
-void check_delimited(const std::vector<record>& records, const comparison_table& table, const table_style& style) {
+void check_delimited(const std::vector<record>& records, const comparison_table& table,
+                     const table_style& style) {
   const bool tsv = style.format == table_format::tsv;
   const auto shown = [&](std::string_view name) { return tsv ? tsv_name(name) : std::string(name); };
   const std::size_t ingredients = table.ingredient_columns.size();
@@ -210,10 +212,8 @@ void check_delimited(const std::vector<record>& records, const comparison_table&
     std::vector<std::optional<float>> amounts(ingredients);
     for (std::size_t i = 0; i < row.ingredient_count; ++i) amounts[row.columns[i]] = row.amounts[i];
     for (std::size_t c = 0; c < ingredients; ++c) {
-      if (amounts[c])
-        require_number(fields[2 + c], *amounts[c], style.decimal_comma);
-      else
-        require(fields[2 + c].empty(), "a field under an ingredient the case does not hold");
+      if (amounts[c]) require_number(fields[2 + c], *amounts[c], style.decimal_comma);
+      else require(fields[2 + c].empty(), "a field under an ingredient the case does not hold");
     }
     for (std::size_t v = 0; v < row.values.size(); ++v)
       require_number(fields[2 + ingredients + v], row.values[v], style.decimal_comma);
@@ -259,8 +259,9 @@ void check_json_lines(std::string_view out, const comparison_table& table) {
       require(ingredient.is(kind::object) && ingredient.keys() == std::vector<std::string>{"name", "amount"},
               "an ingredient object without name and amount");
       const std::string& column = table.ingredient_columns[row.columns[i]];
-      require(ingredient.at("name").is(kind::string) && (!is_ascii(column) || ingredient.at("name").text == column),
-              "an ingredient's name is not its column's");
+      require(
+          ingredient.at("name").is(kind::string) && (!is_ascii(column) || ingredient.at("name").text == column),
+          "an ingredient's name is not its column's");
       require_json_number(ingredient.at("amount"), row.amounts[i]);
     }
     for (std::size_t v = 0; v < fixed_json_keys.size(); ++v)
@@ -277,12 +278,10 @@ void check_writers(const comparison_table& table) {
         std::string out;
         append_table_heading(out, table, style);
         for (const case_row& row : table.rows) append_table_row(out, table, row, style);
-        if (format == table_format::tsv)
-          check_delimited(split_tsv(out), table, style);
+        if (format == table_format::tsv) check_delimited(split_tsv(out), table, style);
         else if (format == table_format::csv)
           check_delimited(split_csv(out, decimal_comma ? ';' : ','), table, style);
-        else
-          check_json_lines(out, table);
+        else check_json_lines(out, table);
       }
 }
 
@@ -340,7 +339,8 @@ bool same_rows(const print_out_result& a, const print_out_result& b) {
 }
 
 bool store_ran_out(const std::optional<source_failure>& failure) {
-  return failure && (failure->number == failure_number::text_store_full || failure->number == failure_number::text_too_long);
+  return failure &&
+         (failure->number == failure_number::text_store_full || failure->number == failure_number::text_too_long);
 }
 
 // Batches of a few bytes, so that nearly every heading is a cut, read on one thread and on four:
@@ -364,7 +364,8 @@ void check_batches(std::string_view bytes) {
   require(same_rows(alone, one_pass), "batches give other rows than one pass");
   // One pass that finds no case stops with 62 at the case heading search: the batches say no
   // case is found.
-  require(alone.failure.has_value() == one_pass.failure.has_value(), "batches and one pass disagree on a failure");
+  require(alone.failure.has_value() == one_pass.failure.has_value(),
+          "batches and one pass disagree on a failure");
   if (alone.failure && !(one_pass.rows.empty() && alone.failure->line == 0)) {
     require(alone.failure->number == one_pass.failure->number, "batches fail with another number than one pass");
     require(alone.failure->line == one_pass.failure->line, "batches fail on another line than one pass");

@@ -29,11 +29,12 @@ constexpr int results_file = 2;
 
 bool in_failure_table(int number) {
   namespace n = failure_number;
-  for (int known : {n::bad_argument, n::overflow, n::out_of_memory, n::index_out_of_range, n::division_by_zero,
-                    n::text_store_full, n::text_too_long, n::other_file_failure, n::file_not_found,
-                    n::file_not_open, n::file_already_open, n::device_failure, n::disk_full, n::read_past_end,
-                    n::empty_file_name, n::too_many_files, n::write_protected, n::drive_not_ready,
-                    n::medium_fault, n::access_denied, n::path_not_found})
+  for (int known : {n::bad_argument,     n::overflow,        n::out_of_memory,     n::index_out_of_range,
+                    n::division_by_zero, n::text_store_full, n::text_too_long,     n::other_file_failure,
+                    n::file_not_found,   n::file_not_open,   n::file_already_open, n::device_failure,
+                    n::disk_full,        n::read_past_end,   n::empty_file_name,   n::too_many_files,
+                    n::write_protected,  n::drive_not_ready, n::medium_fault,      n::access_denied,
+                    n::path_not_found})
     if (number == known) return true;
   return false;
 }

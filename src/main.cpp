@@ -13,15 +13,9 @@ namespace tornevix {
 int tool_main(std::span<const std::string_view> arguments) {
   const command command = parse_command_line(arguments);
   switch (command.kind) {
-    case command_kind::show_help:
-      platform::console_show(help_text());
-      return 0;
-    case command_kind::show_version:
-      platform::console_show(version_text());
-      return 0;
-    case command_kind::refuse:
-      platform::error_show(command.refusal);
-      return refused_arguments_status;
+    case command_kind::show_help: platform::console_show(help_text()); return 0;
+    case command_kind::show_version: platform::console_show(version_text()); return 0;
+    case command_kind::refuse: platform::error_show(command.refusal); return refused_arguments_status;
     case command_kind::run_file_mode: {
       const run_outcome outcome = run_file_mode(command.settings, command.file_mode);
       if (outcome.interrupted) platform::end_process_by_break();

@@ -21,8 +21,7 @@ constexpr bool locations_are_distinct_and_non_negative() {
   }
   return true;
 }
-static_assert(locations_are_distinct_and_non_negative(),
-              "two failure places share a location number");
+static_assert(locations_are_distinct_and_non_negative(), "two failure places share a location number");
 
 // One blank, the decimal digits without leading zeros, one blank.
 void append_framed_number(std::string& out, int value) {
@@ -33,9 +32,7 @@ void append_framed_number(std::string& out, int value) {
 
 }  // namespace
 
-[[noreturn]] void fail_run(int number, failure_place where) {
-  throw run_failure{number, location_number(where)};
-}
+[[noreturn]] void fail_run(int number, failure_place where) { throw run_failure{number, location_number(where)}; }
 
 [[noreturn]] void fail_run_at_next_case(int number, failure_place where) {
   throw run_failure{number, location_number(where), failure_detail::next_case_began};

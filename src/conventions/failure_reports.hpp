@@ -20,11 +20,11 @@ inline constexpr int overflow = 6;            // number too large for its target
 inline constexpr int out_of_memory = 7;       // the system has no memory for a file call
 inline constexpr int index_out_of_range = 9;  // table index outside 0 to 10
 inline constexpr int division_by_zero = 11;
-inline constexpr int text_store_full = 14;    // no room for a new text or an open file record
-inline constexpr int text_too_long = 15;      // a joined text would pass 32767 characters
+inline constexpr int text_store_full = 14;  // no room for a new text or an open file record
+inline constexpr int text_too_long = 15;    // a joined text would pass 32767 characters
 inline constexpr int other_file_failure = 51;
 inline constexpr int file_not_found = 53;
-inline constexpr int file_not_open = 54;      // wrong file number or direction
+inline constexpr int file_not_open = 54;  // wrong file number or direction
 inline constexpr int file_already_open = 55;
 inline constexpr int device_failure = 57;
 inline constexpr int disk_full = 61;
@@ -67,7 +67,7 @@ inline constexpr int path_not_found = 76;
   X(decode_exhaust_weight, 271)                                     \
   X(read_to_frozen_line, 272)                                       \
   X(read_shifting_line, 280)                                        \
-  /* case block reader, today's layout */                          \
+  /* case block reader, today's layout */                           \
   X(search_case_heading, 510)                                       \
   X(read_modern_ingredient_line, 520)                               \
   X(store_modern_ingredient, 521)                                   \

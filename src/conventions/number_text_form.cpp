@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "conventions/number_text_layout.hpp"
-#include "conventions/text_lines.hpp"
-#include "conventions/wide_float.hpp"
 #include "conventions/power_of_ten_table.hpp"
 #include "conventions/power_of_two_method.hpp"
 #include "conventions/precondition.hpp"
+#include "conventions/text_lines.hpp"
 #include "conventions/u128_arithmetic.hpp"
+#include "conventions/wide_float.hpp"
 #include "conventions/wide_float_inline.hpp"
 
 namespace tornevix {
@@ -99,7 +99,8 @@ number_digits digits_of(float value) {
   // single has 40 zeros above its 24 bits.
   const std::uint64_t integer = biased == 0 ? fraction : (fraction | 0x800000u);
   const int shift = biased == 0 ? std::countl_zero(integer) : 40;
-  const wide_float a{false, (biased == 0 ? -149 : static_cast<std::int32_t>(biased) - 150) - shift, integer << shift};
+  const wide_float a{false, (biased == 0 ? -149 : static_cast<std::int32_t>(biased) - 150) - shift,
+                     integer << shift};
 
   // a = s * 2^b, 1 <= s < 2; every single's b lies in the table (the clamp only tells the compiler).
   const std::int32_t b = std::clamp(a.exponent + 63, lowest_single_b, highest_single_b);
@@ -131,9 +132,7 @@ number_digits digits_of(float value) {
   return {negative, whole + (up ? 1u : 0u), scale};
 }
 
-bool is_finite(float value) {
-  return (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) != 0x7f800000u;
-}
+bool is_finite(float value) { return (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) != 0x7f800000u; }
 
 char* copy_chars(char* out, const char* from, int count) {
   std::memcpy(out, from, static_cast<std::size_t>(count));
@@ -308,8 +307,8 @@ number_text_chars lay_out_whole(bool negative, std::uint64_t digits) {
 number_text_chars lay_out_sixteen(bool negative, std::uint64_t digits, std::int32_t scale) {
   const sixteen_digits places = sixteen_digit_values(digits);
   // Trailing zeros, counted on the digit values: the last digit is the highest byte.
-  const int trailing_zeros = places.second != 0 ? std::countl_zero(places.second) / 8
-                                                : 8 + std::countl_zero(places.first) / 8;
+  const int trailing_zeros =
+      places.second != 0 ? std::countl_zero(places.second) / 8 : 8 + std::countl_zero(places.first) / 8;
   const int kept = 16 - trailing_zeros;  // the first digit is not 0
   const bool exponent_part = scale > 0 || scale < -16;
   const int before_point = exponent_part ? 1 : 16 + scale;
@@ -349,7 +348,8 @@ number_text_chars lay_out_sixteen(bool negative, std::uint64_t digits, std::int3
 
 number_text_chars lay_out(bool negative, std::uint64_t digits, std::int32_t scale) {
   if (scale == 0 && digits < sixteen_digit_limit) return lay_out_whole(negative, digits);
-  if (digits >= fifteen_digit_limit && digits < sixteen_digit_limit) return lay_out_sixteen(negative, digits, scale);
+  if (digits >= fifteen_digit_limit && digits < sixteen_digit_limit)
+    return lay_out_sixteen(negative, digits, scale);
   return lay_out_digit_by_digit({negative, digits, scale});
 }
 
@@ -373,8 +373,7 @@ number_text_chars number_text(float value, failure_place where) {
   return checked.text;
 }
 
-void write_number_item(run_files& files, int file_number, float value, failure_place where,
-                       decimal_mark mark) {
+void write_number_item(run_files& files, int file_number, float value, failure_place where, decimal_mark mark) {
   number_text_chars text = number_text(value, where);
   if (mark != decimal_mark::point)
     for (std::size_t i = 0; i < text.length; ++i)

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "conventions/wide_float.hpp"
 #include "conventions/power_of_ten_table.hpp"
+#include "conventions/wide_float.hpp"
 #include "conventions/wide_float_inline.hpp"
 
 namespace tornevix {
@@ -149,9 +149,23 @@ float decode_radix(std::string_view text) {
   unsigned base = 8;
   if (at < text.size()) {
     switch (text[at]) {
-      case 'H': case 'h': base = 16; ++at; break;
-      case 'O': case 'o': case 'Q': case 'q': base = 8; ++at; break;
-      case 'B': case 'b': base = 2; ++at; break;
+      case 'H':
+      case 'h':
+        base = 16;
+        ++at;
+        break;
+      case 'O':
+      case 'o':
+      case 'Q':
+      case 'q':
+        base = 8;
+        ++at;
+        break;
+      case 'B':
+      case 'b':
+        base = 2;
+        ++at;
+        break;
       default: break;  // no letter: base 8, and this character is the first digit
     }
   }
@@ -163,7 +177,8 @@ float decode_radix(std::string_view text) {
     any_digit = true;
   }
   if (!any_digit) return 0.0f;
-  const int as_signed = accumulator >= 0x8000u ? static_cast<int>(accumulator) - 0x10000 : static_cast<int>(accumulator);
+  const int as_signed =
+      accumulator >= 0x8000u ? static_cast<int>(accumulator) - 0x10000 : static_cast<int>(accumulator);
   return static_cast<float>(as_signed);
 }
 

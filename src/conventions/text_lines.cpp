@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "conventions/os_failures.hpp"
-#include "platform/named_files.hpp"
 #include "conventions/precondition.hpp"
+#include "platform/named_files.hpp"
 
 namespace tornevix {
 
@@ -22,17 +22,13 @@ constexpr std::size_t file_record_room = 16;
 constexpr std::size_t input_block_room = 128;
 
 std::size_t record_room(const open_file_record& record) {
-  return record.direction == file_direction::input ? file_record_room + input_block_room
-                                                   : file_record_room;
+  return record.direction == file_direction::input ? file_record_room + input_block_room : file_record_room;
 }
 
-bool valid_file_number(int file_number) {
-  return file_number >= 1 && file_number <= highest_file_number;
-}
+bool valid_file_number(int file_number) { return file_number >= 1 && file_number <= highest_file_number; }
 
 // The record of an open file of the wanted direction, or failure 54.
-open_file_record& record_for(run_files& files, int file_number, file_direction direction,
-                             failure_place where) {
+open_file_record& record_for(run_files& files, int file_number, file_direction direction, failure_place where) {
   if (!valid_file_number(file_number)) fail_run(failure_number::file_not_open, where);
   open_file_record& record = files.by_number[static_cast<std::size_t>(file_number)];
   if (record.direction != direction) fail_run(failure_number::file_not_open, where);
@@ -84,14 +80,15 @@ void read_next_block(open_file_record& record, failure_place where) {
     record.count = count;
   } else {
     do {
-      const platform::read_result got = platform::read_bytes(record.handle, record.buffer.get() + record.count,
-                                                             record.capacity - record.count);
+      const platform::read_result got =
+          platform::read_bytes(record.handle, record.buffer.get() + record.count, record.capacity - record.count);
       if (got.error != platform::os_error::none) stop_for(got.error, file_use::reading, where);
       if (got.count == 0) break;
       record.count += got.count;
     } while (record.fill_blocks && record.count < record.capacity);
   }
-  if (record.bytes_read_counter != nullptr) record.bytes_read_counter->fetch_add(record.count, std::memory_order_relaxed);
+  if (record.bytes_read_counter != nullptr)
+    record.bytes_read_counter->fetch_add(record.count, std::memory_order_relaxed);
   // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
   if (const void* mark = std::memchr(record.buffer.get(), end_of_data_mark, record.count)) {
     record.count = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - record.buffer.get());
@@ -150,8 +147,8 @@ bool names_an_input_file(const run_files& files, const std::string& system_name)
 }
 
 // Opens the named file for `direction`; an input file's first block is read at once.
-void open_named_file(run_files& files, std::string_view name, int file_number,
-                     file_direction direction, failure_place where) {
+void open_named_file(run_files& files, std::string_view name, int file_number, file_direction direction,
+                     failure_place where) {
   open_file_record& record = start_opening(files, name, file_number, direction, where);
   const std::string system_name = file_system_name(name);
   const bool input = direction == file_direction::input;
@@ -159,8 +156,8 @@ void open_named_file(run_files& files, std::string_view name, int file_number,
     drop_record(files, record);
     fail_run(failure_number::access_denied, where);
   }
-  const platform::open_result opened = input ? platform::open_existing_for_reading(system_name)
-                                             : platform::create_for_writing(system_name);
+  const platform::open_result opened =
+      input ? platform::open_existing_for_reading(system_name) : platform::create_for_writing(system_name);
   if (opened.error != platform::os_error::none) {
     drop_record(files, record);
     stop_for(opened.error, input ? file_use::reading : file_use::writing, where);
@@ -416,7 +413,8 @@ void write_line_end(run_files& files, int file_number, failure_place where) {
 
 void put_all_waiting_bytes(run_files& files) {
   for (open_file_record& record : files.by_number)
-    if (record.direction == file_direction::output) put_waiting_bytes_or_stop(record, failure_place::close_files_at_end);
+    if (record.direction == file_direction::output)
+      put_waiting_bytes_or_stop(record, failure_place::close_files_at_end);
 }
 
 void close_all_files(run_files& files, failure_place where) {

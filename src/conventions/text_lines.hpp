@@ -36,17 +36,17 @@ struct open_file_record {
   file_direction direction = file_direction::closed;
   platform::file_handle handle = platform::no_file;
   std::unique_ptr<unsigned char[]> buffer;
-  std::size_t capacity = 0;  // size of `buffer`
-  std::size_t count = 0;     // input: bytes in the block; output: bytes waiting
-  std::size_t next = 0;      // input: index of the next byte to take
+  std::size_t capacity = 0;            // size of `buffer`
+  std::size_t count = 0;               // input: bytes in the block; output: bytes waiting
+  std::size_t next = 0;                // input: index of the next byte to take
   std::array<char, 255> line_bytes{};  // input: a line gathered across blocks
   // Input: the first lines read, each followed by LF, kept for a look at the file's layout.
   std::array<char, 3 * (longest_line + 1)> opening_lines{};
   std::size_t opening_length = 0;
   int opening_line_count = 0;
   bool source_exhausted = false;
-  bool fill_blocks = false;   // input: read on after a short read until the block is full
-  bool owns_handle = true;    // closed with the record (not so for standard input)
+  bool fill_blocks = false;          // input: read on after a short read until the block is full
+  bool owns_handle = true;           // closed with the record (not so for standard input)
   bool first_block_current = false;  // input: the block is the file's first
   // Output: where each waiting item ends in the buffer and the place that wrote it, so that a
   // failing write is reported where the item it cut was written, as if nothing waited.
@@ -61,7 +61,7 @@ struct open_file_record {
   // Bytes served from memory instead of a file (tests, fuzzing), `chunk` at a time.
   const unsigned char* memory = nullptr;
   std::size_t memory_left = 0;
-  std::string_view memory_after;  // served once `memory` is used up
+  std::string_view memory_after;                             // served once `memory` is used up
   std::atomic<std::uint64_t>* bytes_read_counter = nullptr;  // input: where the bytes read are added up
   std::size_t chunk = 0;
 };
@@ -109,8 +109,7 @@ std::string_view opening_lines(const run_files& files, int file_number);
 // Reads the next line into `line`, reusing its room; reading when no byte is left is failure 62.
 void read_line_into(run_files& files, int file_number, text& line, failure_place where,
                     line_rules rules = line_rules::classic);
-text read_line(run_files& files, int file_number, failure_place where,
-               line_rules rules = line_rules::classic);
+text read_line(run_files& files, int file_number, failure_place where, line_rules rules = line_rules::classic);
 bool at_end_of_file(run_files& files, int file_number, failure_place where);
 // The line of input file `file_number` on which the last line read stood (from 1; 0 before the
 // first), and the last line that was longer than 255 bytes and read as several (0 if none).

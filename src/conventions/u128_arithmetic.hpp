@@ -23,9 +23,7 @@ struct u64_division {
 
 constexpr bool operator==(u128 a, u128 b) { return a.high == b.high && a.low == b.low; }
 
-constexpr bool is_below(u128 a, u128 b) {
-  return a.high != b.high ? a.high < b.high : a.low < b.low;
-}
+constexpr bool is_below(u128 a, u128 b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
 
 // a + b and a - b, modulo 2^128 (the callers' values never wrap).
 constexpr u128 add(u128 a, u128 b) {
@@ -33,9 +31,7 @@ constexpr u128 add(u128 a, u128 b) {
   return {a.high + b.high + (low < a.low ? 1u : 0u), low};
 }
 
-constexpr u128 subtract(u128 a, u128 b) {
-  return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low};
-}
+constexpr u128 subtract(u128 a, u128 b) { return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low}; }
 
 // a >> count, count 0..127.
 constexpr u128 shift_right(u128 a, int count) {

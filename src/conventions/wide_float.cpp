@@ -65,10 +65,8 @@ int wide_compare(wide_float a, wide_float b) {
   if (b_zero) return a.negative ? -1 : 1;
   if (a.negative != b.negative) return a.negative ? -1 : 1;
   int magnitude_order = 0;
-  if (a.exponent != b.exponent)
-    magnitude_order = a.exponent < b.exponent ? -1 : 1;
-  else if (a.significand != b.significand)
-    magnitude_order = a.significand < b.significand ? -1 : 1;
+  if (a.exponent != b.exponent) magnitude_order = a.exponent < b.exponent ? -1 : 1;
+  else if (a.significand != b.significand) magnitude_order = a.significand < b.significand ? -1 : 1;
   return a.negative ? -magnitude_order : magnitude_order;
 }
 

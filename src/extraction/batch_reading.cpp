@@ -93,11 +93,13 @@ class batch_framer {
       ended_ = true;
     } else {
       pending_.resize(before + read_size);
-      const std::size_t got = read_raw_bytes(input_.handle, reinterpret_cast<unsigned char*>(pending_.data() + before),
-                                             read_size, failure_place::search_case_heading);
+      const std::size_t got =
+          read_raw_bytes(input_.handle, reinterpret_cast<unsigned char*>(pending_.data() + before), read_size,
+                         failure_place::search_case_heading);
       pending_.resize(before + got);
       if (got == 0) ended_ = true;
-      if (input_.bytes_read_counter != nullptr) input_.bytes_read_counter->fetch_add(got, std::memory_order_relaxed);
+      if (input_.bytes_read_counter != nullptr)
+        input_.bytes_read_counter->fetch_add(got, std::memory_order_relaxed);
     }
     // The data end at the first 1Ah byte: nothing after it is read.
     const std::size_t mark = pending_.find(static_cast<char>(end_of_data_mark), before);
@@ -144,8 +146,8 @@ batch_outcome read_batch(std::string_view own_bytes, std::string_view after, std
   std::uint64_t case_line = 1;
   try {
     try {
-      open_input_memory(files, own_bytes.substr(start), blocks_per_batch_read, print_out, failure_place::open_print_out,
-                        after);
+      open_input_memory(files, own_bytes.substr(start), blocks_per_batch_read, print_out,
+                        failure_place::open_print_out, after);
       for (;;) {
         if (!find_case_heading(files, line)) {
           outcome.ran_past_its_bytes = !all_of_the_rest;
@@ -187,7 +189,7 @@ batch_outcome read_batch(std::string_view own_bytes, std::string_view after, std
 struct batch_slot {
   std::shared_ptr<const std::string> bytes;
   std::shared_ptr<const std::string> next_bytes;  // the next batch's, once framed
-  bool last = false;  // no batch follows
+  bool last = false;                              // no batch follows
   std::optional<std::future<batch_outcome>> reading;
 };
 
@@ -220,8 +222,8 @@ class batch_coordinator {
       try {
         take_batches();
       } catch (const run_failure& failure) {
-        result_.failure = source_failure{source_, failure.number, 0,
-                                         case_failure_words(failure, {result_.rows.size() + 1, 0})};
+        result_.failure =
+            source_failure{source_, failure.number, 0, case_failure_words(failure, {result_.rows.size() + 1, 0})};
       } catch (const std::bad_alloc&) {
         result_.failure = source_failure{source_, failure_number::out_of_memory, 0,
                                          std::string(failure_number_words(failure_number::out_of_memory))};
@@ -229,7 +231,8 @@ class batch_coordinator {
     } catch (const run_interrupted&) {
       result_.interrupted = true;
     }
-    if (!result_.failure && !result_.interrupted && result_.rows.empty()) result_.failure = no_case_found(source_);
+    if (!result_.failure && !result_.interrupted && result_.rows.empty())
+      result_.failure = no_case_found(source_);
     return std::move(result_);
   }
 
@@ -245,8 +248,9 @@ class batch_coordinator {
       if (resume == 0) {
         outcome = slot.reading->get();
       } else {
-        outcome = read_batch(*slot.bytes, slot.next_bytes ? std::string_view(*slot.next_bytes) : std::string_view(),
-                             resume, reaches_the_end(0));
+        outcome =
+            read_batch(*slot.bytes, slot.next_bytes ? std::string_view(*slot.next_bytes) : std::string_view(),
+                       resume, reaches_the_end(0));
       }
       const std::uint64_t lines_to_start = outcome->line_ends_before_start;
       const std::uint64_t lines_of_own = outcome->line_ends_of_own;

@@ -72,8 +72,7 @@ void read_case_block(run_files& files, text& line, case_record& record) {
   read_into(files, line, failure_place::read_density_line);
   record.density_lb_per_cu_in =
       decode_from(line, density_lb_per_cu_in_column, failure_place::decode_density_lb_per_cu_in);
-  record.density_g_per_cc =
-      decode_from(line, density_g_per_cc_column, failure_place::decode_density_g_per_cc);
+  record.density_g_per_cc = decode_from(line, density_g_per_cc_column, failure_place::decode_density_g_per_cc);
 
   read_to_marker(files, line, chamber_marker, failure_place::search_chamber_marker);
   skip_lines(files, line, 3, failure_place::read_to_chamber_line);

@@ -20,7 +20,8 @@ std::string_view looked_for(failure_place place) {
     case failure_place::search_chamber_weight: return "no THE MOL line after the chamber line";
     case failure_place::read_to_exhaust_line: return "no exhaust line 5 lines after the THE MOL line";
     case failure_place::search_exhaust_weight: return "no THE MOL line after the exhaust line";
-    case failure_place::read_to_frozen_line: return "no frozen performance line 5 lines after the second THE MOL line";
+    case failure_place::read_to_frozen_line:
+      return "no frozen performance line 5 lines after the second THE MOL line";
     case failure_place::read_shifting_line: return "no shifting performance line after the frozen one";
     case failure_place::read_modern_ingredient_line: return "no blank line after its ingredient lines";
     case failure_place::search_density_line: return "no THE PROPELLANT DENSITY line after the ingredient lines";
@@ -75,7 +76,8 @@ std::string case_failure_words(const run_failure& failure, const case_failure_co
       }
       break;
     case failure_number::overflow:
-      if (failure.field.length != 0) return "a value beyond single precision: " + std::string(failure.field.view());
+      if (failure.field.length != 0)
+        return "a value beyond single precision: " + std::string(failure.field.view());
       break;
     case failure_number::index_out_of_range: {
       std::string words = "an eleventh ingredient line in case " + case_number + " (10 at most";

@@ -10,8 +10,8 @@
 namespace tornevix {
 
 struct case_failure_context {
-  std::uint64_t case_number;     // the case being read, from 1
-  std::uint64_t cut_line;        // a line of this case longer than 255 bytes, read as several; 0 if none
+  std::uint64_t case_number;  // the case being read, from 1
+  std::uint64_t cut_line;     // a line of this case longer than 255 bytes, read as several; 0 if none
 };
 
 std::string case_failure_words(const run_failure& failure, const case_failure_context& context);

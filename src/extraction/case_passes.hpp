@@ -13,7 +13,8 @@ namespace tornevix {
 
 // `on_case(record)` after each case; `layout` is classic or modern.
 template <class OnCase>
-void read_every_case(run_files& files, text& line, case_record& record, print_out_layout layout, OnCase&& on_case) {
+void read_every_case(run_files& files, text& line, case_record& record, print_out_layout layout,
+                     OnCase&& on_case) {
   constexpr int print_out = 1;
   if (layout == print_out_layout::modern) {
     bool any_case = false;

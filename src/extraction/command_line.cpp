@@ -60,7 +60,8 @@ std::optional<std::string_view> value_of(std::string_view argument, std::string_
   if (argument.size() > long_name.size() && argument.substr(0, long_name.size()) == long_name &&
       argument[long_name.size()] == '=')
     return argument.substr(long_name.size() + 1);
-  if (!short_name.empty() && argument.size() > short_name.size() && argument.substr(0, short_name.size()) == short_name)
+  if (!short_name.empty() && argument.size() > short_name.size() &&
+      argument.substr(0, short_name.size()) == short_name)
     return argument.substr(short_name.size());
   return std::nullopt;
 }
@@ -183,8 +184,9 @@ bool apply_argument(parse_state& state, std::span<const std::string_view> argume
     if (!value) continue;
     if (option.file_mode_only && state.file_mode_option.empty()) state.file_mode_option = option.shown_name;
     if (missing) {
-      state.parsed.refusal = option.shown_name == "-o" ? refusal("-o needs a file name")
-                                                       : refusal(std::string(option.shown_name).append(" needs a value (see --help)"));
+      state.parsed.refusal = option.shown_name == "-o"
+                                 ? refusal("-o needs a file name")
+                                 : refusal(std::string(option.shown_name).append(" needs a value (see --help)"));
       return false;
     }
     return option.apply(state, *value);
@@ -209,7 +211,8 @@ bool combination_refused(parse_state& state) {
     }
   }
   if (parsed.file_mode.style.format == table_format::jsonl && parsed.settings.decimal_comma) {
-    state.parsed.refusal = refusal("--decimal-comma does not go with --format=jsonl: JSON numbers have a decimal point");
+    state.parsed.refusal =
+        refusal("--decimal-comma does not go with --format=jsonl: JSON numbers have a decimal point");
     return true;
   }
   if (!parsed.file_mode.report_x.empty() && parsed.file_mode.report.empty()) {

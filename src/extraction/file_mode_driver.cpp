@@ -5,8 +5,8 @@
 #include <deque>
 #include <future>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "conventions/os_failures.hpp"
@@ -20,7 +20,6 @@
 namespace tornevix {
 
 namespace {
-
 
 void tell(std::string_view line) { platform::error_show("tornevix: " + std::string(line) + "\n"); }
 
@@ -46,14 +45,15 @@ std::string refused_output(const file_mode_settings& file_mode) {
   std::string refused = check(file_mode.output, "-o");
   if (refused.empty()) refused = check(file_mode.report, "--report");
   if (refused.empty() && !file_mode.output.empty() &&
-      (file_mode.output == file_mode.report || platform::same_file(file_mode.output, file_mode.report).value_or(false)))
+      (file_mode.output == file_mode.report ||
+       platform::same_file(file_mode.output, file_mode.report).value_or(false)))
     refused = "-o and --report name the same file: " + file_mode.output;
   return refused;
 }
 
 // Every print-out read, `jobs` at a time; the results stand in argument order.
-std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout, unsigned jobs,
-                                       batch_workers* batch_readers) {
+std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout,
+                                       unsigned jobs, batch_workers* batch_readers) {
   std::vector<print_out_result> results(file_mode.inputs.size());
   progress_counts progress;
   progress.files_total = results.size();
@@ -83,8 +83,8 @@ comparison_table merge(const file_mode_settings& file_mode, std::vector<print_ou
     std::vector<std::uint32_t> global(result.columns.size());
     for (std::size_t c = 0; c < result.columns.size(); ++c) {
       const ingredient_column& column = result.columns[c];
-      const auto [found, added] = by_name.try_emplace({column.name, column.occurrence},
-                                                      static_cast<std::uint32_t>(table.ingredient_columns.size()));
+      const auto [found, added] = by_name.try_emplace(
+          {column.name, column.occurrence}, static_cast<std::uint32_t>(table.ingredient_columns.size()));
       if (added) table.ingredient_columns.push_back(column.name);
       global[c] = found->second;
     }
@@ -124,7 +124,8 @@ bool write_table(const comparison_table& table, const table_style& style, table_
   const std::size_t ahead = workers != nullptr ? std::size_t{2} * workers->size() : 0;
   std::deque<std::future<std::string>> waiting;
   std::size_t next = 0;
-  for (std::size_t stretch = 0; stretch < stretches && destination.error() == platform::os_error::none; ++stretch) {
+  for (std::size_t stretch = 0; stretch < stretches && destination.error() == platform::os_error::none;
+       ++stretch) {
     if (workers == nullptr) {
       destination.write(formatted_rows(table, style, stretch * rows_per_stretch, rows_per_stretch));
       continue;
@@ -160,8 +161,7 @@ std::unique_ptr<table_destination> destination_for(const std::string& name) {
 // The report page, written as the table is: through a temporary file that replaces the old page.
 bool write_report(const comparison_table& table, const file_mode_settings& file_mode, table_destination& page) {
   std::string out;
-  append_html_report(out, table,
-                     {file_mode.report_x, file_mode.style.numbers, file_mode.style.decimal_comma});
+  append_html_report(out, table, {file_mode.report_x, file_mode.style.numbers, file_mode.style.decimal_comma});
   page.write(out);
   return page.finish() == platform::os_error::none;
 }
@@ -195,7 +195,8 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
     page = destination_for(file_mode.report);
     if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
   }
-  if (!write_table(table, file_mode.style, *destination, workers)) return destination_failed(*destination, "write");
+  if (!write_table(table, file_mode.style, *destination, workers))
+    return destination_failed(*destination, "write");
   if (page && !write_report(table, file_mode, *page)) return destination_failed(*page, "write");
   return {table.failures.empty() ? 0 : table.failures.front().number, false};
 }

@@ -24,7 +24,7 @@ inline constexpr std::string_view molecular_weight_marker = "THE MOL";
 
 // The texts above that take room in the text store for the whole run.
 inline constexpr std::array<std::string_view, 7> texts_kept_for_the_run{
-    credit_line,  extracting_message, print_out_name, results_file_name_as_spelt,
+    credit_line,  extracting_message, print_out_name,         results_file_name_as_spelt,
     done_message, chamber_marker,     molecular_weight_marker};
 
 // On standard error after the report of a classic run whose print-out looks like today's layout.

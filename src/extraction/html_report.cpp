@@ -141,7 +141,8 @@ std::vector<chart_point> series_points(const sweep_plan& plan, std::size_t value
   for (const case_row* row : plan.rows) {
     chart_point point;
     point.case_number = row->case_number;
-    point.x = plan.x_column ? amount_under(*row, *plan.x_column).value_or(0) : static_cast<float>(row->case_number);
+    point.x =
+        plan.x_column ? amount_under(*row, *plan.x_column).value_or(0) : static_cast<float>(row->case_number);
     point.y = row->values[value_column];
     if (std::isfinite(point.x) && std::isfinite(point.y)) points.push_back(point);
   }
@@ -177,10 +178,12 @@ void append_sweep(std::string& out, const comparison_table& table, const sweep_p
   std::vector<std::vector<line_series>> panels;
   panels.push_back({make_series(plan, fixed_headings[shifting], shifting, blue, false),
                     make_series(plan, fixed_headings[frozen], frozen, orange, true)});
-  panels.push_back({make_series(plan, fixed_headings[chamber_temperature], chamber_temperature, vermillion, false)});
+  panels.push_back(
+      {make_series(plan, fixed_headings[chamber_temperature], chamber_temperature, vermillion, false)});
   panels.push_back(
       {make_series(plan, fixed_headings[characteristic_velocity], characteristic_velocity, bluish_green, false)});
-  panels.push_back({make_series(plan, fixed_headings[molecular_weight], molecular_weight, reddish_purple, false)});
+  panels.push_back(
+      {make_series(plan, fixed_headings[molecular_weight], molecular_weight, reddish_purple, false)});
 
   double x_low = 0;
   double x_high = 0;
@@ -199,7 +202,8 @@ void append_sweep(std::string& out, const comparison_table& table, const sweep_p
   if (thinned) {
     for (std::vector<line_series>& panel : panels) {
       for (line_series& series : panel) {
-        series.points = thin_points(series.points, frame.x_axis.low(), frame.x_axis.high(), line_panel_plot_columns);
+        series.points =
+            thin_points(series.points, frame.x_axis.low(), frame.x_axis.high(), line_panel_plot_columns);
       }
     }
   }
@@ -223,8 +227,9 @@ void append_sweep(std::string& out, const comparison_table& table, const sweep_p
     out += ".</p>";
   }
   if (thinned) {
-    out += "<p class=\"note\">Thinned for drawing: each pixel column shows its lowest and highest value "
-           "of each line; the table holds every case.</p>";
+    out +=
+        "<p class=\"note\">Thinned for drawing: each pixel column shows its lowest and highest value "
+        "of each line; the table holds every case.</p>";
   }
   out += "<div class=\"panels\">";
   for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -253,7 +258,8 @@ std::vector<chart_bar> best_bars(const comparison_table& table, std::size_t colu
     bar.value = value;
     bars.push_back(std::move(bar));
   }
-  std::stable_sort(bars.begin(), bars.end(), [](const chart_bar& a, const chart_bar& b) { return a.value > b.value; });
+  std::stable_sort(bars.begin(), bars.end(),
+                   [](const chart_bar& a, const chart_bar& b) { return a.value > b.value; });
   return bars;
 }
 
@@ -281,10 +287,11 @@ void append_comparison(std::string& out, const comparison_table& table, const re
 }  // namespace
 
 void append_html_report(std::string& out, const comparison_table& table, const report_settings& settings) {
-  out += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-         "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Tornevix report: ";
+  out +=
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+      "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Tornevix report: ";
   append_count(out, table.rows.size(), "case", "cases");
   out += " from ";
   append_count(out, table.sources.size(), "file", "files");

@@ -75,12 +75,13 @@ void read_ingredients(run_files& files, text& line, case_record& record) {
     }
     n = n + 1;
     const std::size_t at = ingredient_index(n, failure_place::store_modern_ingredient);
-    const std::string_view name_field = tail_from_view(
-        left_part_view(bytes, name_end_column, failure_place::store_modern_ingredient), code_width + 1,
-        failure_place::store_modern_ingredient);
+    const std::string_view name_field =
+        tail_from_view(left_part_view(bytes, name_end_column, failure_place::store_modern_ingredient),
+                       code_width + 1, failure_place::store_modern_ingredient);
     record.ingredient_lines[at].assign(*files.store, line.view(), failure_place::copy_text);
     record.ingredient_line_numbers[at] = last_line_number(files, print_out);
-    record.ingredient_names[at].assign(*files.store, trim_blanks(name_field), failure_place::store_modern_ingredient);
+    record.ingredient_names[at].assign(*files.store, trim_blanks(name_field),
+                                       failure_place::store_modern_ingredient);
     record.ingredient_amounts[at] = decode_from(line, amount_column, failure_place::decode_modern_amount);
   }
   record.ingredient_count = n;
@@ -116,8 +117,8 @@ bool is_first_run_line(std::string_view line) {
 bool find_case_heading(run_files& files, text& line) {
   for (;;) {
     if (at_end_of_file(files, print_out, failure_place::search_case_heading)) return false;
-    const std::string_view found = read_line_bytes(files, print_out, failure_place::search_case_heading,
-                                                   line_rules::modern);
+    const std::string_view found =
+        read_line_bytes(files, print_out, failure_place::search_case_heading, line_rules::modern);
     if (is_ingredient_heading(found)) {
       line.assign(*files.store, found, failure_place::search_case_heading);
       return true;

@@ -5,10 +5,10 @@
 
 #include "conventions/failure_words.hpp"
 #include "conventions/os_failures.hpp"
+#include "extraction/batch_reading.hpp"
 #include "extraction/case_failure_words.hpp"
 #include "extraction/case_passes.hpp"
 #include "extraction/case_rows.hpp"
-#include "extraction/batch_reading.hpp"
 #include "platform/named_files.hpp"
 
 namespace tornevix {
@@ -26,7 +26,8 @@ source_failure failure_in_case(std::uint32_t source, const run_failure& failure,
     return no_case_found(source);
   std::uint64_t line = last_line_number(files, print_out);
   // The classic rules decode the amounts after the whole list: the line is the ingredient's own.
-  if (static_cast<failure_place>(failure.location) == failure_place::decode_ingredient_amount && failure.count > 0)
+  if (static_cast<failure_place>(failure.location) == failure_place::decode_ingredient_amount &&
+      failure.count > 0)
     line = record.ingredient_line_numbers[static_cast<std::size_t>(failure.count)];
   const std::uint64_t cut = last_cut_line_number(files, print_out);
   const case_failure_context context{rows_read + 1, cut >= case_start_line ? cut : 0};

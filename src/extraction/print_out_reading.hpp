@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "extraction/command_line.hpp"
 #include "conventions/text_lines.hpp"
 #include "extraction/batch_workers.hpp"
+#include "extraction/command_line.hpp"
 #include "extraction/comparison_table.hpp"
 #include "extraction/progress_display.hpp"
 

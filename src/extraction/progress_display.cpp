@@ -30,7 +30,8 @@ std::string progress_line(std::uint64_t bytes_read, std::uint64_t bytes_total, s
                           std::uint64_t files_total, double seconds) {
   std::string line = "tornevix: ";
   if (files_total > 1) {
-    line += std::to_string(files_done) + " of " + std::to_string(files_total) + " files, " + megabytes(bytes_read);
+    line +=
+        std::to_string(files_done) + " of " + std::to_string(files_total) + " files, " + megabytes(bytes_read);
   } else if (bytes_total != 0 && bytes_read <= bytes_total) {
     line += std::to_string(bytes_read * 100 / bytes_total) + "% of " + megabytes(bytes_total);
   } else {

@@ -219,8 +219,12 @@ std::optional<chart_point> highest_point(const std::vector<chart_point>& points)
 struct panel_mapping {
   const round_axis& x_axis;
   const round_axis& y_axis;
-  double x(double value) const { return position(value, x_axis.low(), x_axis.high(), line_panel_plot_left, line_panel_plot_right); }
-  double y(double value) const { return position(value, y_axis.low(), y_axis.high(), line_plot_bottom, line_plot_top); }
+  double x(double value) const {
+    return position(value, x_axis.low(), x_axis.high(), line_panel_plot_left, line_panel_plot_right);
+  }
+  double y(double value) const {
+    return position(value, y_axis.low(), y_axis.high(), line_plot_bottom, line_plot_top);
+  }
 };
 
 // Each series: its line and its marked points.
@@ -262,7 +266,6 @@ void append_series(std::string& out, const sweep_frame& frame, const std::vector
     }
     out += "</g>";
   }
-
 }
 
 // The ring on the maximum and its label, "max 251.3 at 68.02 (case 17)".

@@ -1,7 +1,7 @@
 #include "extraction/report_sweeps.hpp"
 
-#include <optional>
 #include <bit>
+#include <optional>
 
 #include "extraction/report_values.hpp"
 
@@ -43,7 +43,8 @@ std::optional<std::uint32_t> x_column_of(const comparison_table& table, const st
                                          std::string_view name) {
   const auto column_count = static_cast<std::uint32_t>(table.ingredient_columns.size());
   for (std::uint32_t column = 0; column < column_count; ++column) {
-    if ((name.empty() || table.ingredient_columns[column] == name) && fills_and_varies(rows, column)) return column;
+    if ((name.empty() || table.ingredient_columns[column] == name) && fills_and_varies(rows, column))
+      return column;
   }
   return std::nullopt;
 }

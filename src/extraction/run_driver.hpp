@@ -2,8 +2,8 @@
 #pragma once
 
 #include "conventions/text_lines.hpp"
-#include "extraction/command_line.hpp"
 #include "extraction/case_record.hpp"
+#include "extraction/command_line.hpp"
 #include "extraction/fixed_texts.hpp"
 
 namespace tornevix {

@@ -2,10 +2,10 @@
 
 namespace tornevix {
 
-table_destination::table_destination()
-    : handle_(platform::standard_output()), shown_name_("standard output") {}
+table_destination::table_destination() : handle_(platform::standard_output()), shown_name_("standard output") {}
 
-table_destination::table_destination(const std::string& name) : replaces_(true), target_(name), shown_name_(name) {
+table_destination::table_destination(const std::string& name)
+    : replaces_(true), target_(name), shown_name_(name) {
   platform::replacement_result made = platform::create_replacement(name);
   error_ = made.error;
   replacement_ = made.file;
@@ -16,7 +16,8 @@ table_destination::~table_destination() { abandon(); }
 
 void table_destination::write(std::string_view bytes) {
   if (error_ != platform::os_error::none || bytes.empty()) return;
-  error_ = platform::write_bytes(handle_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()).error;
+  error_ =
+      platform::write_bytes(handle_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()).error;
 }
 
 platform::os_error table_destination::finish() {

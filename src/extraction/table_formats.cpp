@@ -47,10 +47,8 @@ std::string_view line_end_of(const table_style& style) {
 }
 
 void append_name_field(std::string& out, std::string_view bytes, const table_style& style) {
-  if (style.format == table_format::csv)
-    append_csv_field(out, bytes, separator_of(style));
-  else
-    append_tsv_field(out, bytes);
+  if (style.format == table_format::csv) append_csv_field(out, bytes, separator_of(style));
+  else append_tsv_field(out, bytes);
 }
 
 void append_whole_number(std::string& out, std::uint32_t value) {
@@ -64,10 +62,8 @@ void append_whole_number(std::string& out, std::uint32_t value) {
 void append_delimited_number(std::string& out, float value, failure_place where, const table_style& style) {
   assert(std::isfinite(value));
   const std::size_t start = out.size();
-  if (style.numbers == number_form::shortest)
-    out.append(shortest_number_text(value).view());
-  else
-    out.append(number_text(value, where).view());
+  if (style.numbers == number_form::shortest) out.append(shortest_number_text(value).view());
+  else out.append(number_text(value, where).view());
   if (!style.decimal_comma) return;
   // A number text has one point at most.
   const std::size_t point = std::string_view(out).find('.', start);

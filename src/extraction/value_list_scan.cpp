@@ -34,7 +34,8 @@ void scan_value_list(text& line, std::span<float> values, accepted_decimal_marks
     // The tail starts with the blank that ended the previous value; the trim takes it away.
     const std::int16_t p = to_text_position(position, failure_place::scan_position);
     // No blank after the last value: the line holds j values only.
-    if (p < 1) fail_run_counting(failure_number::bad_argument, failure_place::scan_next_tail, which, static_cast<int>(j));
+    if (p < 1)
+      fail_run_counting(failure_number::bad_argument, failure_place::scan_next_tail, which, static_cast<int>(j));
     rest = trim_leading_blanks(tail_from_view(rest, p, failure_place::scan_next_tail));
     values[j] = decode_number(rest, failure_place::scan_next_value, marks);
     if (j + 1 < values.size()) position = position_of(rest, blank);

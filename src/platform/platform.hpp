@@ -17,20 +17,20 @@ inline constexpr file_handle no_file = -1;
 // users see are given to these in one table outside this layer.
 enum class os_error : std::uint8_t {
   none,
-  not_found,          // no such file
-  path_not_found,     // a folder of the path does not exist
-  drive_not_found,    // no such drive (Windows)
-  access_denied,      // permission, read-only, a file held by another program
-  is_directory,       // a folder where a file was wanted
+  not_found,        // no such file
+  path_not_found,   // a folder of the path does not exist
+  drive_not_found,  // no such drive (Windows)
+  access_denied,    // permission, read-only, a file held by another program
+  is_directory,     // a folder where a file was wanted
   too_many_open_files,
   out_of_memory,
-  disk_full,          // no space, quota, or the file-size limit
-  device_fault,       // a read, write, seek or data fault of the device
+  disk_full,     // no space, quota, or the file-size limit
+  device_fault,  // a read, write, seek or data fault of the device
   write_protected,
   drive_not_ready,
-  device_failure,     // a device not recognised, or a general failure
-  broken_pipe,        // the reader of a pipe went away
-  interrupted,        // a break or a termination signal arrived during a blocking call
+  device_failure,  // a device not recognised, or a general failure
+  broken_pipe,     // the reader of a pipe went away
+  interrupted,     // a break or a termination signal arrived during a blocking call
   other,
 };
 

@@ -27,8 +27,6 @@ extern "C" void note_stop(int signal_number) {
   if (stop_noted == 0) stop_noted = signal_number;
 }
 
-
-
 int open_retrying(const char* name, int flags, mode_t mode = 0) {
   int fd;
   do fd = ::open(name, flags | O_CLOEXEC, mode);
@@ -118,7 +116,8 @@ bool same_identity(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 std::optional<bool> same_file(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   const std::optional<bool> a_exists = status_of(a, first);
   const std::optional<bool> b_exists = status_of(b, second);
   if (a_exists == false || b_exists == false) return false;
@@ -127,7 +126,8 @@ std::optional<bool> same_file(const std::string& a, const std::string& b) {
 }
 
 std::optional<bool> same_file(const std::string& name, file_handle open) {
-  struct stat named {}, opened {};
+  struct stat named {
+  }, opened{};
   const std::optional<bool> exists = status_of(name, named);
   if (exists != true) return exists;
   if (::fstat(static_cast<int>(open), &opened) != 0) return std::nullopt;

@@ -33,7 +33,8 @@ std::string folder_of(const std::string& target) {
 // A name beside `target` that no file has yet, for the moment before it takes the target's place.
 std::string fresh_name_beside(const std::string& target) {
   std::random_device seed;
-  std::mt19937_64 numbers{(static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^ static_cast<std::uint64_t>(::getpid())};
+  std::mt19937_64 numbers{(static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
+                          static_cast<std::uint64_t>(::getpid())};
   return target + ".tornevix-" + std::to_string(numbers() % 1000000000000ULL);
 }
 
@@ -118,7 +119,8 @@ os_error commit_replacement(replacement_file& file, const std::string& target) {
     const std::string own = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 16 && file.temporary_name.empty(); ++attempt) {
       const std::string name = fresh_name_beside(target);
-      if (::linkat(AT_FDCWD, own.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) file.temporary_name = name;
+      if (::linkat(AT_FDCWD, own.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        file.temporary_name = name;
       else if (errno != EEXIST) break;
     }
     if (file.temporary_name.empty()) {

@@ -2,6 +2,7 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <versionhelpers.h>
 
 #include <cstdlib>
@@ -14,7 +15,6 @@
 namespace tornevix::platform {
 
 namespace {
-
 
 HANDLE console_output() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
 
@@ -77,8 +77,9 @@ std::optional<file_identity> identity_of_handle(HANDLE handle) {
 std::optional<file_identity> identity_of_name(const std::string& name, bool& exists) {
   exists = true;
   // No access asked: only the file's information is read, whoever holds it open.
-  const HANDLE handle = ::CreateFileW(wide_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(wide_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     exists = !(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_DRIVE ||
@@ -98,15 +99,15 @@ bool same_identity(const file_identity& a, const file_identity& b) {
 
 // File names are matched without regard to case by the file system itself.
 open_result open_existing_for_reading(const std::string& name) {
-  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {no_file, last_error()};
   return {as_file(handle), os_error::none};
 }
 
 open_result create_for_writing(const std::string& name) {
-  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {no_file, last_error()};
   return {as_file(handle), os_error::none};
 }
@@ -129,8 +130,7 @@ write_result write_bytes(file_handle file, const unsigned char* bytes, std::size
     DWORD put = 0;
     const std::size_t left = count - written;
     const DWORD asked = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
-    if (!::WriteFile(as_handle(file), bytes + written, asked, &put, nullptr))
-      return {written, last_error()};
+    if (!::WriteFile(as_handle(file), bytes + written, asked, &put, nullptr)) return {written, last_error()};
     if (put == 0) return {written, os_error::disk_full};  // the file system takes nothing more
     written += put;
   }

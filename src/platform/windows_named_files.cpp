@@ -38,8 +38,8 @@ open_result open_named_for_reading(const std::string& name) {
   const DWORD attributes = attributes_of(name);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return {no_file, os_error::is_directory};
-  const HANDLE handle = ::CreateFileW(wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {no_file, error_of(::GetLastError())};
   return {as_file(handle), os_error::none};
 }
@@ -78,8 +78,8 @@ replacement_result create_replacement(const std::string& target) {
   const std::wstring folder = folder_of(wide(target));
   wchar_t name[MAX_PATH + 1]{};
   if (::GetTempFileNameW(folder.c_str(), L"tnx", 0, name) == 0) return {{}, error_of(::GetLastError())};
-  const HANDLE handle = ::CreateFileW(name, GENERIC_WRITE | DELETE, 0, nullptr, TRUNCATE_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(name, GENERIC_WRITE | DELETE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     ::DeleteFileW(name);

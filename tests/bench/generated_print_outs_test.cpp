@@ -88,10 +88,11 @@ class ModernSweep : public ::testing::TestWithParam<modern_variant> {};
 // decimal commas are read as points, CR LF as LF, and a size gives the cases a count would.
 TEST_P(ModernSweep, ToolReadsEveryCaseWithTheSameNumbers) {
   scratch_directory plain, variant;
-  std::istringstream plain_report(generate(plain, "generate_modern_print_out.py", "3 60 " + quoted(plain.path / "PRINT.TXT")));
-  std::istringstream report(generate(variant, "generate_modern_print_out.py",
-                                     std::string(GetParam().options) + " 3 " + GetParam().amount + " " +
-                                         quoted(variant.path / "PRINT.TXT")));
+  std::istringstream plain_report(
+      generate(plain, "generate_modern_print_out.py", "3 60 " + quoted(plain.path / "PRINT.TXT")));
+  std::istringstream report(generate(
+      variant, "generate_modern_print_out.py",
+      std::string(GetParam().options) + " 3 " + GetParam().amount + " " + quoted(variant.path / "PRINT.TXT")));
   std::size_t cases = 0, bytes = 0;
   report >> cases >> bytes;
   const std::string print_out = variant.read("PRINT.TXT");
@@ -133,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Variants, ModernSweep,
                                            modern_variant{"CrLf", "--crlf", "60"},
                                            modern_variant{"DecimalCommasCrLf", "--decimal-comma --crlf", "60"},
                                            modern_variant{"BySize", "", "0.1MB"}),
-                         [](const ::testing::TestParamInfo<modern_variant>& variant) { return std::string(variant.param.name); });
+                         [](const ::testing::TestParamInfo<modern_variant>& variant) {
+                           return std::string(variant.param.name);
+                         });
 
 TEST(ModernSweepLayout, RunsOfSweepsFromTheSeed) {
   scratch_directory where;
@@ -204,7 +207,8 @@ TEST(PrintOutFolder, ToolReadsEveryFileByItsLayout) {
   EXPECT_EQ(bytes_seen, all_bytes);
   EXPECT_GE(classic_files, 1u);
   EXPECT_LE(classic_files, 8u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 24);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+            24);
 }
 
 }  // namespace

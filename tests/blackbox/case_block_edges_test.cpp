@@ -22,7 +22,8 @@ const std::string done_console = start_of_console + "DONE\n";
 // `count` ingredient lines "   ING k" with k parts by weight, k = 1 to count.
 std::vector<std::string> ingredients(int count) {
   std::vector<std::string> lines;
-  for (int k = 1; k <= count; ++k) lines.push_back(at_column("   ING " + std::to_string(k), 41, std::to_string(k)));
+  for (int k = 1; k <= count; ++k)
+    lines.push_back(at_column("   ING " + std::to_string(k), 41, std::to_string(k)));
   return lines;
 }
 
@@ -57,7 +58,6 @@ std::string row_for(int count, const std::string& value_fields = value_fields_wi
   for (int k = 1; k <= count; ++k) row.append(whole_number_field(k)).push_back('\t');
   return row + value_fields + "\r\n";
 }
-
 
 std::vector<std::string> rows_of(const std::string& results) {
   std::vector<std::string> rows;
@@ -140,7 +140,9 @@ TEST(CaseBlockEdges, MarkerLines) {
        one([](case_block& b) { b.chamber_weight_line = at_column("THE MOLECULAR WEIGHT", 39, "14"); }),
        done_console, default_heading_row + default_case_row},
       {"THE MOL in the lines counted off after the weight",
-       [whole] { return replaced(whole, "\r\n EXHAUST\r\n", "\r\n" + at_column("THE MOL WT", 39, "99") + "\r\n"); },
+       [whole] {
+         return replaced(whole, "\r\n EXHAUST\r\n", "\r\n" + at_column("THE MOL WT", 39, "99") + "\r\n");
+       },
        done_console, default_heading_row + default_case_row},
       // The chamber search passes "THE MO" and takes the exhaust weight line; the exhaust search
       // then finds no marker.
@@ -209,9 +211,8 @@ TEST(CaseBlockEdges, ValueLineShortOfValuesStopsWith5) {
     return list;
   };
   for (const value_line& l : lines) {
-    for (const std::string& short_line :
-         {values(l.count - 1), values(l.count - 2) + " ", values(l.count - 2) + "    ", "   " + values(1) + " ",
-          std::string()}) {
+    for (const std::string& short_line : {values(l.count - 1), values(l.count - 2) + " ",
+                                          values(l.count - 2) + "    ", "   " + values(1) + " ", std::string()}) {
       SCOPED_TRACE(std::string(l.name) + " line '" + short_line + "'");
       case_block block;
       block.*l.line = short_line;
@@ -246,12 +247,15 @@ TEST(CaseBlockEdges, FieldBeyondSinglePrecisionStopsWith6) {
   };
   const std::vector<overflow_case> cases = {
       {"ingredient amount", [](case_block& b) { b.ingredient_lines[1] = at_column("   FUEL", 41, "1E39"); }, 231},
-      {"density, first value", [](case_block& b) { b.density_line = at_column(at_column(" DENSITY", 27, "1E39"), 47, "4"); }, 241},
-      {"density, second value", [](case_block& b) { b.density_line = at_column(at_column(" DENSITY", 27, "3"), 47, "1E39"); }, 242},
+      {"density, first value",
+       [](case_block& b) { b.density_line = at_column(at_column(" DENSITY", 27, "1E39"), 47, "4"); }, 241},
+      {"density, second value",
+       [](case_block& b) { b.density_line = at_column(at_column(" DENSITY", 27, "3"), 47, "1E39"); }, 242},
       {"first chamber value", [](case_block& b) { b.chamber_line = "   1E39 6 7 8 9 10 11 12 13"; }, 320},
       {"fourth chamber value", [](case_block& b) { b.chamber_line = "   5 6 7 1E39 9 10 11 12 13"; }, 322},
       {"chamber weight", [](case_block& b) { b.chamber_weight_line = at_column("THE MOL WT", 39, "1E39"); }, 261},
-      {"first exhaust value, negative", [](case_block& b) { b.exhaust_line = "  -1E39 16 17 18 19 20 21 22 23"; }, 320},
+      {"first exhaust value, negative", [](case_block& b) { b.exhaust_line = "  -1E39 16 17 18 19 20 21 22 23"; },
+       320},
       {"exhaust weight", [](case_block& b) { b.exhaust_weight_line = at_column("THE MOL WT", 39, "1E39"); }, 271},
       {"last frozen value", [](case_block& b) { b.frozen_line = "   25 26 27 28 29 30 31 32 1E39"; }, 322},
       {"last shifting value", [](case_block& b) { b.shifting_line = "   34 35 36 37 38 39 40 41 42 1E39"; }, 322},

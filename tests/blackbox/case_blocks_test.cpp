@@ -45,26 +45,26 @@ TEST(CaseBlocks, LaterBlockWithMoreIngredientsShiftsItsRow) {
   case_block three;
   three.ingredient_lines.push_back(at_column("   BINDER", 41, "5"));
   const tool_run run = run_tool_on(print_out_of({case_block{}, three}));
-  EXPECT_EQ(run.results, default_heading_row + default_case_row + " 70 \t 30 \t 5 \t" +
-                             default_value_fields() + "\r\n");
+  EXPECT_EQ(run.results,
+            default_heading_row + default_case_row + " 70 \t 30 \t 5 \t" + default_value_fields() + "\r\n");
 }
 
 TEST(CaseBlocks, IngredientNamesAndAmounts) {
   case_block block;
   block.ingredient_lines = {
-      "  AMMONIUM PERCHLORATE",                       // short: the whole line, amount 0
-      std::string(40, ' ') + "12.5",                  // no name at all: an empty heading cell
-      at_column("ALUMINUM  ", 41, "  -.5 PARTS"),     // trailing blanks of the name stay
-      "    ",                                         // a line of blanks is an ingredient too
+      "  AMMONIUM PERCHLORATE",                    // short: the whole line, amount 0
+      std::string(40, ' ') + "12.5",               // no name at all: an empty heading cell
+      at_column("ALUMINUM  ", 41, "  -.5 PARTS"),  // trailing blanks of the name stay
+      "    ",                                      // a line of blanks is an ingredient too
   };
   const tool_run run = run_tool_on(print_out_of({block}));
-  EXPECT_EQ(run.results, "AMMONIUM PERCHLORATE\t\tALUMINUM" + std::string(32, ' ') + "\t\t" +
-                             heading_fields + "\r\n 0 \t 12.5 \t-.5 \t 0 \t" + default_value_fields() + "\r\n");
+  EXPECT_EQ(run.results, "AMMONIUM PERCHLORATE\t\tALUMINUM" + std::string(32, ' ') + "\t\t" + heading_fields +
+                             "\r\n 0 \t 12.5 \t-.5 \t 0 \t" + default_value_fields() + "\r\n");
 }
 
 TEST(CaseBlocks, ValuesAreTakenInOrderWhateverTheirSpacing) {
   case_block block;
-  block.chamber_line = "5 6\t7 8 9 10 11 12 13 ";  // a tab is no blank: 6 TAB 7 is one field, read as 6
+  block.chamber_line = "5 6\t7 8 9 10 11 12 13 ";       // a tab is no blank: 6 TAB 7 is one field, read as 6
   block.shifting_line = "34 35 36 37 38 39 40 41 42 ";  // a trailing blank: the missing value is 0
   block.chamber_weight_line = "THE MOL";
   const tool_run run = run_tool_on(print_out_of({block}));

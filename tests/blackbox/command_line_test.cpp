@@ -47,9 +47,10 @@ TEST(CommandLine, HelpPrintsUsageAndTouchesNoFile) {
     const tool_run run = run_with(folder, {help});
     EXPECT_EQ(run.exit_status, 0) << help;
     EXPECT_EQ(run.console.rfind("Usage: tornevix", 0), 0u) << run.console;
-    for (const char* mentioned : {"PRINT.TXT", "TORNEVIX.TXT", "--layout=modern", "--decimal-comma", "Exit status",
-                                  "FILE...", "-o FILE", "--format=tsv|csv|jsonl", "--numbers=shortest|wide",
-                                  "--layout=auto", "--report=FILE.html", "--report-x=NAME", "-j N"})
+    for (const char* mentioned :
+         {"PRINT.TXT", "TORNEVIX.TXT", "--layout=modern", "--decimal-comma", "Exit status", "FILE...", "-o FILE",
+          "--format=tsv|csv|jsonl", "--numbers=shortest|wide", "--layout=auto", "--report=FILE.html",
+          "--report-x=NAME", "-j N"})
       EXPECT_NE(run.console.find(mentioned), std::string::npos) << mentioned;
     // Every line fits an 80-column terminal without wrapping (the CRs of a Windows console left out).
     std::size_t line_start = 0;
@@ -89,7 +90,8 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
       {{"--layout"}, "--layout needs a value (see --help)"},
       {{"--layout=classic", "--layout=modern"}, "--layout is given twice, as 'classic' and 'modern'"},
       {{"--layout=modern", "PRINT.TXT", "--layout=auto"}, "--layout is given twice, as 'modern' and 'auto'"},
-      {{"--layout=auto"}, "--layout=auto is for named print-outs: give FILE arguments, or --layout=classic or modern"},
+      {{"--layout=auto"},
+       "--layout=auto is for named print-outs: give FILE arguments, or --layout=classic or modern"},
       {{"-o", "table.tsv"}, "-o is for named print-outs: give FILE arguments (see --help)"},
       {{"--format=csv"}, "--format is for named print-outs: give FILE arguments (see --help)"},
       {{"PRINT.TXT", "-o"}, "-o needs a file name"},
@@ -101,11 +103,13 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
       {{"-", "PRINT.TXT", "-"}, "standard input ('-') can be read only once"},
       {{"PRINT.TXT", "--format=jsonl", "--decimal-comma"},
        "--decimal-comma does not go with --format=jsonl: JSON numbers have a decimal point"},
-      {{"PRINT.TXT", "--report-x=ALUMINUM"}, "--report-x chooses the x axis of --report=FILE.html: give --report too"},
+      {{"PRINT.TXT", "--report-x=ALUMINUM"},
+       "--report-x chooses the x axis of --report=FILE.html: give --report too"},
       {{"PRINT.TXT", "-o", "."}, "-o names a directory: ."},
       {{"PRINT.TXT", "-o", "PRINT.TXT"}, "-o names a print-out that the run reads: PRINT.TXT"},
       {{"PRINT.TXT", "-o", "./PRINT.TXT"}, "-o names a print-out that the run reads: ./PRINT.TXT"},
-      {{"PRINT.TXT", "--report=TORNEVIX.TXT", "-o", "TORNEVIX.TXT"}, "-o and --report name the same file: TORNEVIX.TXT"},
+      {{"PRINT.TXT", "--report=TORNEVIX.TXT", "-o", "TORNEVIX.TXT"},
+       "-o and --report name the same file: TORNEVIX.TXT"},
   };
   for (const refused_line& line : table) {
     users_folder folder;

@@ -27,15 +27,15 @@ const std::string value_fields = [] {
 
 // The JSON Lines keys of the 41 values, as README.md lists them.
 const std::vector<std::string> fixed_json_key_list{
-    "density_lb_per_cu_in", "density_g_per_cc",
-    "chamber_t_k", "chamber_t_f", "chamber_p_atm", "chamber_p_psi", "chamber_enthalpy",
-    "chamber_entropy", "chamber_cp_cv", "chamber_gas", "chamber_rt_v", "chamber_mol_weight",
-    "exhaust_t_k", "exhaust_t_f", "exhaust_p_atm", "exhaust_p_psi", "exhaust_enthalpy",
-    "exhaust_entropy", "exhaust_cp_cv", "exhaust_gas", "exhaust_rt_v", "exhaust_mol_weight",
-    "frozen_impulse", "frozen_is_ex", "frozen_t_star", "frozen_p_star", "frozen_c_star", "frozen_opt_ex",
-    "frozen_d_isp", "frozen_a_star_m", "frozen_ex_t",
-    "shifting_impulse", "shifting_is_ex", "shifting_t_star", "shifting_p_star", "shifting_c_star",
-    "shifting_isp_star", "shifting_opt_ex", "shifting_d_isp", "shifting_a_star_m", "shifting_ex_t"};
+    "density_lb_per_cu_in", "density_g_per_cc",   "chamber_t_k",     "chamber_t_f",     "chamber_p_atm",
+    "chamber_p_psi",        "chamber_enthalpy",   "chamber_entropy", "chamber_cp_cv",   "chamber_gas",
+    "chamber_rt_v",         "chamber_mol_weight", "exhaust_t_k",     "exhaust_t_f",     "exhaust_p_atm",
+    "exhaust_p_psi",        "exhaust_enthalpy",   "exhaust_entropy", "exhaust_cp_cv",   "exhaust_gas",
+    "exhaust_rt_v",         "exhaust_mol_weight", "frozen_impulse",  "frozen_is_ex",    "frozen_t_star",
+    "frozen_p_star",        "frozen_c_star",      "frozen_opt_ex",   "frozen_d_isp",    "frozen_a_star_m",
+    "frozen_ex_t",          "shifting_impulse",   "shifting_is_ex",  "shifting_t_star", "shifting_p_star",
+    "shifting_c_star",      "shifting_isp_star",  "shifting_opt_ex", "shifting_d_isp",  "shifting_a_star_m",
+    "shifting_ex_t"};
 
 tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
   run_options options;
@@ -45,7 +45,8 @@ tool_run run_in(const scratch_directory& where, std::vector<std::string> argumen
 
 std::set<std::string> names_in(const scratch_directory& where) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(where.path)) names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(where.path))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -66,9 +67,9 @@ TEST(FileMode, IngredientColumnsAreMatchedByNameAcrossFiles) {
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.console,
-            "SOURCE\tCASE\tOXIDIZER\tFUEL\tBINDER\tBINDER\tHYDROXYL-TERMINATED POLYBUTADIENE\t" + heading_fields + "\n" +
-                "a.txt\t1\t70\t30\t\t\t\t" + value_fields + "\n" +  //
-                "a.txt\t2\t75\t25\t\t\t\t" + value_fields + "\n" +  //
+            "SOURCE\tCASE\tOXIDIZER\tFUEL\tBINDER\tBINDER\tHYDROXYL-TERMINATED POLYBUTADIENE\t" + heading_fields +
+                "\n" + "a.txt\t1\t70\t30\t\t\t\t" + value_fields + "\n" +  //
+                "a.txt\t2\t75\t25\t\t\t\t" + value_fields + "\n" +         //
                 "b.txt\t1\t60\t\t30\t5\t5\t" + value_fields + "\n");
   EXPECT_EQ(names_in(where), (std::set<std::string>{"a.txt", "b.txt"}));  // nothing else is written
 }
@@ -76,7 +77,8 @@ TEST(FileMode, IngredientColumnsAreMatchedByNameAcrossFiles) {
 TEST(FileMode, LayoutIsFoundPerFile) {
   scratch_directory where;
   where.write("classic print-out.txt", example_print_out());
-  std::ifstream in(std::filesystem::path(TORNEVIX_FIXTURES_DIR) / "modern" / "several_cases_lf.txt", std::ios::binary);
+  std::ifstream in(std::filesystem::path(TORNEVIX_FIXTURES_DIR) / "modern" / "several_cases_lf.txt",
+                   std::ios::binary);
   where.write("today.txt", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   const tool_run run = run_in(where, {"today.txt", "classic print-out.txt"});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
@@ -109,7 +111,8 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
   std::string beyond = good_case;
   beyond.replace(beyond.find("   5 6 7"), 8, "   5 1E39 7");
   std::vector<std::string> eleven;
-  for (int i = 0; i < 11; ++i) eleven.push_back(ingredient(std::to_string(i), "INGREDIENT " + std::to_string(i), "1"));
+  for (int i = 0; i < 11; ++i)
+    eleven.push_back(ingredient(std::to_string(i), "INGREDIENT " + std::to_string(i), "1"));
   std::vector<std::string> split{ingredient("1", "A LONG ONE", "1") + std::string(300, ' ') + "x"};
   for (int i = 0; i < 9; ++i) split.push_back(ingredient(std::to_string(i), "OTHER " + std::to_string(i), "1"));
   std::string next_case = modern_case({ingredient("1", "OXIDIZER", "70")}, false);
@@ -123,18 +126,23 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
     std::size_t rows_kept;
   };
   const std::vector<failing_file> table{
-      {cut, ":30: the print-out ends inside case 2: no IMPULSE heading after the exhaust section (failure 62)", 62, 1},
+      {cut, ":30: the print-out ends inside case 2: no IMPULSE heading after the exhaust section (failure 62)",
+       62, 1},
       {short_line, ":33: 7 values on the frozen performance line of case 2, 9 expected (failure 5)", 5, 1},
       {beyond, ":7: a value beyond single precision: 1E39 (failure 6)", 6, 0},
-      {good_case + modern_case(eleven), ":29: an eleventh ingredient line in case 2 (10 at most) (failure 9)", 9, 1},
+      {good_case + modern_case(eleven), ":29: an eleventh ingredient line in case 2 (10 at most) (failure 9)", 9,
+       1},
       {modern_case(split),
        ":11: an eleventh ingredient line in case 1 (10 at most; line 2 is longer than 255 bytes and was split) "
        "(failure 9)",
        9, 0},
-      {next_case,
-       ":9: the next case begins inside case 1: no *** line opening the exhaust section (failure 62)", 62, 0},
+      {next_case, ":9: the next case begins inside case 1: no *** line opening the exhaust section (failure 62)",
+       62, 0},
       {"just some notes\nno case here\n", ": no case found: is this a print-out? (failure 62)", 62, 0},
-      {std::string("\x7f" "ELF\0\0\0\x01\x02", 9), ": no case found: is this a print-out? (failure 62)", 62, 0},
+      {std::string("\x7f"
+                   "ELF\0\0\0\x01\x02",
+                   9),
+       ": no case found: is this a print-out? (failure 62)", 62, 0},
   };
   for (const failing_file& file : table) {
     scratch_directory where;
@@ -144,7 +152,8 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
     const tool_run run = run_in(where, {"before.txt", "bad.txt", "after.txt"});
     EXPECT_EQ(run.exit_status, file.status) << file.message;
     EXPECT_EQ(run.errors, "tornevix: bad.txt" + file.message + "\n");
-    std::string expected = "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\nbefore.txt\t1\t70\t" + value_fields + "\n";
+    std::string expected =
+        "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\nbefore.txt\t1\t70\t" + value_fields + "\n";
     for (std::size_t row = 1; row <= file.rows_kept; ++row)
       expected += "bad.txt\t" + std::to_string(row) + "\t70\t" + value_fields + "\n";
     expected += "after.txt\t1\t70\t" + value_fields + "\n";
@@ -161,7 +170,8 @@ TEST(FileMode, FilesThatCannotBeOpenedAreToldAndTheOthersRead) {
   EXPECT_EQ(run.errors,
             "tornevix: missing.txt: cannot open: no such file or directory (failure 53)\n"
             "tornevix: folder: cannot open: is a directory (failure 75)\n");
-  EXPECT_EQ(run.console, "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\ngood.txt\t1\t70\t" + value_fields + "\n");
+  EXPECT_EQ(run.console,
+            "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\ngood.txt\t1\t70\t" + value_fields + "\n");
 }
 
 TEST(FileMode, StandardInputIsNamedByADash) {
@@ -180,9 +190,13 @@ TEST(FileMode, FileNamesOutsideAsciiReachTheToolWhole) {
   const std::string name = "Ci\xC4\x85g 50 bar \xE2\x80\x94 \xE6\xB5\x8B\xE8\xAF\x95.txt";  // Ciąg 50 bar — 测试
   std::ofstream(where.path / std::filesystem::u8path(name), std::ios::binary)
       << modern_case({ingredient("1", "OXIDIZER", "70")});
-  const tool_run run = run_in(where, {name, "-o", "t\xC3\xA4" "ble.tsv"});
+  const tool_run run = run_in(where, {name, "-o",
+                                      "t\xC3\xA4"
+                                      "ble.tsv"});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
-  std::ifstream in(where.path / std::filesystem::u8path("t\xC3\xA4" "ble.tsv"), std::ios::binary);
+  std::ifstream in(where.path / std::filesystem::u8path("t\xC3\xA4"
+                                                        "ble.tsv"),
+                   std::ios::binary);
   const std::string table{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(table, "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\n" + name + "\t1\t70\t" + value_fields + "\n");
 }
@@ -195,13 +209,15 @@ TEST(FileMode, OutputFileIsReplacedWholeAtTheEnd) {
   EXPECT_EQ(run.exit_status, 53);
   EXPECT_EQ(run.console, "");
   // The rows of the print-outs that could be read are in it all the same.
-  EXPECT_EQ(where.read("table.tsv"), "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\ngood.txt\t1\t70\t" + value_fields + "\n");
+  EXPECT_EQ(where.read("table.tsv"),
+            "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\ngood.txt\t1\t70\t" + value_fields + "\n");
   EXPECT_EQ(names_in(where), (std::set<std::string>{"good.txt", "table.tsv"}));
 }
 
 TEST(FileMode, CsvQuotesWhatNeedsItAndTakesSemicolonsWithDecimalCommas) {
   scratch_directory where;
-  where.write("a,b.txt", modern_case({ingredient("1", "OXIDIZER \"A\", FINE", "70.5"), ingredient("2", "FUEL", "2.25")}));
+  where.write("a,b.txt",
+              modern_case({ingredient("1", "OXIDIZER \"A\", FINE", "70.5"), ingredient("2", "FUEL", "2.25")}));
   const tool_run run = run_in(where, {"a,b.txt", "--format=csv", "-o", "t.csv"});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   std::string csv_heading = heading_fields;
@@ -222,8 +238,9 @@ TEST(FileMode, CsvQuotesWhatNeedsItAndTakesSemicolonsWithDecimalCommas) {
 
 TEST(FileMode, JsonLinesReadBackWithEveryKey) {
   scratch_directory where;
-  where.write("a.txt", modern_case({ingredient("1", "OXIDIZER \"A\"\t\\", "70.5"), ingredient("2", "FUEL", "0.0642")}) +
-                           modern_case({ingredient("2", "FUEL", "1")}));
+  where.write("a.txt",
+              modern_case({ingredient("1", "OXIDIZER \"A\"\t\\", "70.5"), ingredient("2", "FUEL", "0.0642")}) +
+                  modern_case({ingredient("2", "FUEL", "1")}));
   const tool_run run = run_in(where, {"a.txt", "--format=jsonl", "-o", "t.jsonl"});
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   const std::vector<json_value> cases = read_json_lines(where.read("t.jsonl"));
@@ -235,7 +252,8 @@ TEST(FileMode, JsonLinesReadBackWithEveryKey) {
     EXPECT_EQ(cases[c].at("source").text, "a.txt");
     EXPECT_EQ(cases[c].at("case").as_integer(), static_cast<std::int64_t>(c + 1));
     for (std::size_t k = 0; k < fixed_json_key_list.size(); ++k)
-      EXPECT_EQ(cases[c].at(fixed_json_key_list[k]).as_float(), static_cast<float>(k + 3)) << fixed_json_key_list[k];
+      EXPECT_EQ(cases[c].at(fixed_json_key_list[k]).as_float(), static_cast<float>(k + 3))
+          << fixed_json_key_list[k];
   }
   const json_value& first = cases[0].at("ingredients");
   ASSERT_EQ(first.items.size(), 2u);
@@ -275,7 +293,8 @@ TEST(FileMode, TabsInNamesAndDecimalCommas) {
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   std::string shown = name;
   for (char& c : shown) c = c == '\t' ? ' ' : c;
-  EXPECT_EQ(run.console, "SOURCE\tCASE\tOXI DIZER\t" + heading_fields + "\n" + shown + "\t1\t70,5\t" + value_fields + "\n");
+  EXPECT_EQ(run.console,
+            "SOURCE\tCASE\tOXI DIZER\t" + heading_fields + "\n" + shown + "\t1\t70,5\t" + value_fields + "\n");
 }
 
 // However many threads read the files, the table, the messages and the status are those of one.
@@ -353,10 +372,12 @@ TEST(FileMode, LargePrintOutsGiveWhatOneReadingGives) {
     for (const char* jobs : {"1", "3", "8"}) {
       const tool_run run = run_in(where, {"PRINT.TXT", "--numbers=wide", "-j", jobs});
       EXPECT_EQ(run.exit_status, 62) << jobs;
-      EXPECT_EQ(run.errors, "tornevix: PRINT.TXT:" + std::to_string(last_line) + ": the print-out ends inside case " +
-                                std::to_string(rows + 1) + ": no shifting performance line after the frozen one (failure 62)\n")
+      EXPECT_EQ(run.errors, "tornevix: PRINT.TXT:" + std::to_string(last_line) +
+                                ": the print-out ends inside case " + std::to_string(rows + 1) +
+                                ": no shifting performance line after the frozen one (failure 62)\n")
           << jobs;
-      EXPECT_EQ(run.console.substr(run.console.find('\n') + 1), expected) << "eaten filler " << eaten_filler << ", -j " << jobs;
+      EXPECT_EQ(run.console.substr(run.console.find('\n') + 1), expected)
+          << "eaten filler " << eaten_filler << ", -j " << jobs;
     }
   }
 }

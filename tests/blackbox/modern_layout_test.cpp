@@ -93,16 +93,15 @@ TEST(ModernLayout, PrintOutWithoutAnyCaseIsFailure62) {
   }
 }
 
-
 TEST(ModernLayout, IngredientNamesAreTrimmedAndContinued) {
-  const tool_run run = run_with(
-      modern_case({ingredient("12", "  AMMONIUM PERCHLORATE  ", "70"),  // blanks at both ends go
-                   "        (SMALL PARTICLES)   ",                       // continues the name
-                   "        SIZE 20 MICRON",                               // and once more
-                   ingredient("0", "", "20"),                              // no name at all
-                   ingredient("0", "ALUMINUM", "10"),
-                   "        POWDER                          5"}),          // not a continuation
-      {modern});
+  const tool_run run =
+      run_with(modern_case({ingredient("12", "  AMMONIUM PERCHLORATE  ", "70"),  // blanks at both ends go
+                            "        (SMALL PARTICLES)   ",                      // continues the name
+                            "        SIZE 20 MICRON",                            // and once more
+                            ingredient("0", "", "20"),                           // no name at all
+                            ingredient("0", "ALUMINUM", "10"),
+                            "        POWDER                          5"}),  // not a continuation
+               {modern});
   EXPECT_EQ(run.exit_status, 0) << run.console;
   EXPECT_EQ(run.results, "AMMONIUM PERCHLORATE (SMALL PARTICLES) SIZE 20 MICRON\t\tALUMINUM\tPOWDER\t" +
                              heading_fields + "\r\n 70 \t 20 \t 10 \t 5 \t" + default_value_fields() + "\r\n");
@@ -123,9 +122,8 @@ TEST(ModernLayout, EleventhIngredientStopsTheRunWith9) {
 }
 
 TEST(ModernLayout, EverySearchStopsAtTheNextCaseHeading) {
-  const tool_run run = run_with(modern_case({ingredient("0", "FUEL", "1")}, false) +
-                                    modern_case({ingredient("0", "FUEL", "1")}),
-                                {modern});
+  const tool_run run = run_with(
+      modern_case({ingredient("0", "FUEL", "1")}, false) + modern_case({ingredient("0", "FUEL", "1")}), {modern});
   EXPECT_EQ(run.console, failure_console(62, 550));
   EXPECT_EQ(run.results, "");
 }
@@ -151,9 +149,9 @@ TEST(ModernLayout, ClassicRunOnTodaysPrintOutFailsAsBeforeAndHintsAtTheLayout) {
   const struct {
     const char* name;
     int failure, location;
-  } cases[] = {{"single_case.txt", 62, 270},         // read through to the end
-               {"several_cases_crlf.txt", 5, 321},   // a line that is no value list
-               {"several_cases_lf.txt", 9, 221}};    // LF is text: 255-byte lines pile up
+  } cases[] = {{"single_case.txt", 62, 270},        // read through to the end
+               {"several_cases_crlf.txt", 5, 321},  // a line that is no value list
+               {"several_cases_lf.txt", 9, 221}};   // LF is text: 255-byte lines pile up
   for (const auto& c : cases) {
     const tool_run run = run_tool_on(fixture(c.name));
     EXPECT_EQ(run.exit_status, c.failure) << c.name;

@@ -9,13 +9,12 @@
 namespace tornevix::testing {
 namespace {
 
-const std::string start_of_console =
-    "Tornevix team    info@tornevix.example\n\n\nExtracting data...\n\n\n";
+const std::string start_of_console = "Tornevix team    info@tornevix.example\n\n\nExtracting data...\n\n\n";
 
 // The report after the start of the console: one line end, then 'Error N  at pgm-ctr: L '.
 std::string failure_console(int number, int location) {
-  return start_of_console + "\nError " + std::to_string(number) + "  at pgm-ctr: " +
-         std::to_string(location) + " ";
+  return start_of_console + "\nError " + std::to_string(number) + "  at pgm-ctr: " + std::to_string(location) +
+         " ";
 }
 
 // The location number of the report that ends `console`, or -1.

@@ -136,7 +136,8 @@ reading read_field(std::string_view t) {
       if (value > 65535) return {reading::positive_zero};
     }
     if (count == 0) return {reading::positive_zero};
-    return {reading::radix, false, 0, 0, value > 32767 ? static_cast<int>(value) - 65536 : static_cast<int>(value)};
+    return {reading::radix, false, 0, 0,
+            value > 32767 ? static_cast<int>(value) - 65536 : static_cast<int>(value)};
   }
 
   reading r{reading::decimal};
@@ -234,13 +235,15 @@ TEST(DecodeRandom, AgreesWithTheX87) {
       continue;
     }
     if (++failures <= 10)
-      ADD_FAILURE() << "text '" << text.view() << "': got " << std::hex << got.bits << (got.overflow ? " (overflow)" : "")
-                    << ", x87 " << expected.bits << (expected.overflow ? " (overflow)" : "");
+      ADD_FAILURE() << "text '" << text.view() << "': got " << std::hex << got.bits
+                    << (got.overflow ? " (overflow)" : "") << ", x87 " << expected.bits
+                    << (expected.overflow ? " (overflow)" : "");
   }
   EXPECT_EQ(failures, 0);
-  std::printf("%d texts: %ld scaled beyond the table, %ld overflows; %ld differ from the x87 near a "
-              "halfway point\n",
-              text_count, beyond_table, overflows, near_halfway);
+  std::printf(
+      "%d texts: %ld scaled beyond the table, %ld overflows; %ld differ from the x87 near a "
+      "halfway point\n",
+      text_count, beyond_table, overflows, near_halfway);
 }
 
 // Texts of 18 significant digits nearest to points halfway between two singles, over every binade:
@@ -278,9 +281,10 @@ TEST(DecodeRandom, TextsNearHalfwayPointsAgreeWithTheX87) {
       ADD_FAILURE() << "text '" << text << "': got " << std::hex << got.bits << ", x87 " << expected.bits;
   }
   EXPECT_EQ(failures, 0);
-  std::printf("%d texts near halfway points: %ld scaled beyond the table; %ld differ from the x87 near "
-              "a halfway point\n",
-              count, beyond_table, near_halfway);
+  std::printf(
+      "%d texts near halfway points: %ld scaled beyond the table; %ld differ from the x87 near "
+      "a halfway point\n",
+      count, beyond_table, near_halfway);
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ constexpr std::size_t mismatches_shown = 12;
 
 struct check_counts {
   std::uint64_t checked = 0;
-  std::uint64_t exact_power = 0;       // scaled by a table power (or whole, or zero)
+  std::uint64_t exact_power = 0;  // scaled by a table power (or whole, or zero)
   std::uint64_t computed_power = 0;
-  std::uint64_t near_half = 0;         // computed power and v within near_half_units of x.5
+  std::uint64_t near_half = 0;  // computed power and v within near_half_units of x.5
   std::uint64_t near_half_differences = 0;
   std::uint64_t seventeen_digits = 0;  // the rounding of v reached 10^16
   std::uint64_t text_mismatches = 0;
@@ -193,15 +193,20 @@ int main(int argc, char** argv) {
 
   std::printf("number text %s: %llu finite values on %u threads in %.1f s\n", all ? "all" : "sample",
               static_cast<unsigned long long>(totals.checked), thread_count, seconds);
-  std::printf("  table power of ten (or whole, or zero): %llu\n", static_cast<unsigned long long>(totals.exact_power));
-  std::printf("  computed power of ten:                  %llu\n", static_cast<unsigned long long>(totals.computed_power));
+  std::printf("  table power of ten (or whole, or zero): %llu\n",
+              static_cast<unsigned long long>(totals.exact_power));
+  std::printf("  computed power of ten:                  %llu\n",
+              static_cast<unsigned long long>(totals.computed_power));
   std::printf("    within %.0Lf units of halfway:         %llu\n", near_half_units,
               static_cast<unsigned long long>(totals.near_half));
   std::printf("    of those, texts that differ:          %llu (widest %.2Lf units from halfway)\n",
               static_cast<unsigned long long>(totals.near_half_differences), totals.widest_difference_units);
-  std::printf("  digit strings rounded up to 10^16:      %llu\n", static_cast<unsigned long long>(totals.seventeen_digits));
-  std::printf("  other text differences:                 %llu\n", static_cast<unsigned long long>(totals.text_mismatches));
-  std::printf("  texts not decoding back:                %llu\n", static_cast<unsigned long long>(totals.round_trip_failures));
+  std::printf("  digit strings rounded up to 10^16:      %llu\n",
+              static_cast<unsigned long long>(totals.seventeen_digits));
+  std::printf("  other text differences:                 %llu\n",
+              static_cast<unsigned long long>(totals.text_mismatches));
+  std::printf("  texts not decoding back:                %llu\n",
+              static_cast<unsigned long long>(totals.round_trip_failures));
   for (const std::string& m : totals.first_mismatches) std::printf("  %s\n", m.c_str());
 
   const bool passed = totals.text_mismatches == 0 && totals.round_trip_failures == 0;

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <random>
 
-#include "conventions/wide_float.hpp"
 #include "conventions/power_of_two_method.hpp"
 #include "conventions/u128_arithmetic.hpp"
+#include "conventions/wide_float.hpp"
 #include "conventions/wide_float_inline.hpp"
 #include "support/wide_float_reference.hpp"
 #include "x87_reference.hpp"
@@ -79,8 +79,8 @@ void expect_operation_matches_the_x87(const char* sign, Ours ours, Hardware hard
     const wide_float expected = from_long_double(hardware(to_long_double(a), to_long_double(b)));
     const wide_float got = ours(a, b);
     if (!same(got, expected) && ++differences <= 5)
-      ADD_FAILURE() << std::hex << a.significand << sign << b.significand << ": got "
-                    << got.significand << " expected " << expected.significand;
+      ADD_FAILURE() << std::hex << a.significand << sign << b.significand << ": got " << got.significand
+                    << " expected " << expected.significand;
   }
   EXPECT_EQ(differences, 0);
 }
@@ -158,8 +158,8 @@ TEST(WideFloatHardware, PowersOfTenAgreeWithinAUnitOfS) {
       continue;
     }
     const long double hardware_x = tornevix::x87::power_of_ten_exponent(k);
-    const wide_float x = wide_multiply(
-        wide_from_integer(static_cast<std::uint64_t>(k < 0 ? -k : k), k < 0), log2_of_ten());
+    const wide_float x =
+        wide_multiply(wide_from_integer(static_cast<std::uint64_t>(k < 0 ? -k : k), k < 0), log2_of_ten());
     ASSERT_TRUE(same(x, from_long_double(hardware_x))) << "k = " << k;
 
     const long double f = hardware_x - floorl(hardware_x);
@@ -177,9 +177,10 @@ TEST(WideFloatHardware, PowersOfTenAgreeWithinAUnitOfS) {
     EXPECT_LE(m_units, 3.0L) << "k = " << k;
     if (m_units <= 3.0L) ++m_by_units[static_cast<int>(m_units)];
   }
-  std::printf("powers of ten, k = -60..-1 and 19..330: s differs from the x87 by one unit for %d; "
-              "m differs by 1, 2, 3 units for %d, %d, %d\n",
-              s_differing, m_by_units[1], m_by_units[2], m_by_units[3]);
+  std::printf(
+      "powers of ten, k = -60..-1 and 19..330: s differs from the x87 by one unit for %d; "
+      "m differs by 1, 2, 3 units for %d, %d, %d\n",
+      s_differing, m_by_units[1], m_by_units[2], m_by_units[3]);
 }
 
 }  // namespace

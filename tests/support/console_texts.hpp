@@ -13,8 +13,8 @@ inline const std::string start_of_console =
 
 // The report after the start of the console: one line end, then 'Error N  at pgm-ctr: L '.
 inline std::string failure_console(int number, int location) {
-  return start_of_console + "\nError " + std::to_string(number) + "  at pgm-ctr: " +
-         std::to_string(location) + " ";
+  return start_of_console + "\nError " + std::to_string(number) + "  at pgm-ctr: " + std::to_string(location) +
+         " ";
 }
 
 // A file of examples/ (PRINT.TXT, TORNEVIX.TXT), byte for byte.

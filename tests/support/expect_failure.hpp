@@ -21,11 +21,11 @@ std::optional<run_failure> failure_of(Call&& call) {
 }
 
 // Expects `call` to stop the run with failure `number` reported at `where`.
-#define EXPECT_RUN_FAILURE(expected_number, expected_place, call)                                        \
-  do {                                                                                 \
-    const auto tornevix_failure_ = ::tornevix::testing::failure_of([&] { (void)(call); }); \
-    ASSERT_TRUE(tornevix_failure_.has_value()) << #call " did not stop the run";      \
-    EXPECT_EQ(tornevix_failure_->number, (expected_number)) << #call;                           \
+#define EXPECT_RUN_FAILURE(expected_number, expected_place, call)                                 \
+  do {                                                                                            \
+    const auto tornevix_failure_ = ::tornevix::testing::failure_of([&] { (void)(call); });        \
+    ASSERT_TRUE(tornevix_failure_.has_value()) << #call " did not stop the run";                  \
+    EXPECT_EQ(tornevix_failure_->number, (expected_number)) << #call;                             \
     EXPECT_EQ(tornevix_failure_->location, ::tornevix::location_number(expected_place)) << #call; \
   } while (false)
 

@@ -349,7 +349,8 @@ inline std::vector<json_value> read_json_lines(std::string_view text) {
     if (end == std::string_view::npos) throw json_error("a last line without its LF", text.size());
     const std::string_view line = text.substr(start, end - start);
     if (line.empty()) throw json_error("a blank line", start);
-    if (const std::size_t cr = line.find('\r'); cr != std::string_view::npos) throw json_error("a CR", start + cr);
+    if (const std::size_t cr = line.find('\r'); cr != std::string_view::npos)
+      throw json_error("a CR", start + cr);
     try {
       values.push_back(read_json(line));
     } catch (const json_error& error) {

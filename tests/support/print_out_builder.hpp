@@ -29,14 +29,30 @@ struct case_block {
   std::string bytes() const {
     std::vector<std::string> lines = {" CASE", " ", "  INGREDIENTS", "  -----------"};
     lines.insert(lines.end(), ingredient_lines.begin(), ingredient_lines.end());
-    for (const std::string& line :
-         {std::string(), density_line, std::string(" HEAT OF FORMATION  -412.5"), std::string("** not yet"),
-          std::string(" ***"), chamber_marker_line, std::string(" "), std::string("   T(K) T(F)"),
-          chamber_line, std::string(" THE MOL is not at the start"), chamber_weight_line,
-          std::string(" "), std::string(" EXHAUST"), std::string(" "), std::string("   T(K) T(F)"),
-          exhaust_line, std::string(" SPECIES"), exhaust_weight_line, std::string(" "),
-          std::string(" PERFORMANCE"), std::string(" "), std::string("   IMPULSE"), frozen_line,
-          shifting_line})
+    for (const std::string& line : {std::string(),
+                                    density_line,
+                                    std::string(" HEAT OF FORMATION  -412.5"),
+                                    std::string("** not yet"),
+                                    std::string(" ***"),
+                                    chamber_marker_line,
+                                    std::string(" "),
+                                    std::string("   T(K) T(F)"),
+                                    chamber_line,
+                                    std::string(" THE MOL is not at the start"),
+                                    chamber_weight_line,
+                                    std::string(" "),
+                                    std::string(" EXHAUST"),
+                                    std::string(" "),
+                                    std::string("   T(K) T(F)"),
+                                    exhaust_line,
+                                    std::string(" SPECIES"),
+                                    exhaust_weight_line,
+                                    std::string(" "),
+                                    std::string(" PERFORMANCE"),
+                                    std::string(" "),
+                                    std::string("   IMPULSE"),
+                                    frozen_line,
+                                    shifting_line})
       lines.push_back(line);
     std::string all;
     for (const std::string& line : lines) all += line + "\r\n";
@@ -53,7 +69,8 @@ inline std::string print_out_of(const std::vector<case_block>& blocks) {
 // The fields of a case row for the default block values, after the ingredient amounts.
 inline std::string default_value_fields() {
   std::string row;
-  for (int value = 3; value <= 43; ++value) row.append(" ").append(std::to_string(value)).append(value < 43 ? " \t" : " ");
+  for (int value = 3; value <= 43; ++value)
+    row.append(" ").append(std::to_string(value)).append(value < 43 ? " \t" : " ");
   return row;
 }
 
@@ -77,9 +94,9 @@ inline const std::string default_case_row = " 70 \t 30 \t" + default_value_field
 inline std::string modern_case(const std::vector<std::string>& ingredient_lines, bool with_exhaust = true) {
   std::vector<std::string> lines = {"        Code  NAME                WEIGHT   D-H  DENS  COMPOSITION"};
   lines.insert(lines.end(), ingredient_lines.begin(), ingredient_lines.end());
-  lines.insert(lines.end(), {"", at_column(at_column("THE PROPELLANT DENSITY", 27, "3") + " OR", 47, "4"),
-                             "*** CHAMBER", "    T(K)  T(F)", "   5 6 7 8 9 10 11 12 13",
-                             at_column("THE MOLECULAR WEIGHT", 39, "14")});
+  lines.insert(lines.end(),
+               {"", at_column(at_column("THE PROPELLANT DENSITY", 27, "3") + " OR", 47, "4"), "*** CHAMBER",
+                "    T(K)  T(F)", "   5 6 7 8 9 10 11 12 13", at_column("THE MOLECULAR WEIGHT", 39, "14")});
   if (with_exhaust)
     lines.insert(lines.end(), {"*** EXHAUST", "", "    T(K)  T(F)", "   15 16 17 18 19 20 21 22 23",
                                at_column("THE MOLECULAR WEIGHT", 39, "24")});

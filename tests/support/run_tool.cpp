@@ -12,8 +12,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,8 +87,8 @@ void take_shell_dispositions() {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-[[noreturn]] void become_tool(const scratch_directory& where, const run_options& options, int console,
-                              int errors, const char* tool) {
+[[noreturn]] void become_tool(const scratch_directory& where, const run_options& options, int console, int errors,
+                              const char* tool) {
   ::dup2(console, STDOUT_FILENO);
   ::dup2(errors, STDERR_FILENO);
   const std::string input =
@@ -231,8 +231,7 @@ void open_to_everyone(const scratch_directory& where) {
 }
 
 started_tool start_tool(const scratch_directory& where, run_options options) {
-  const char* tool = options.unprivileged && ::geteuid() == 0 ? tool_for_everyone().c_str()
-                                                              : TORNEVIX_EXECUTABLE;
+  const char* tool = options.unprivileged && ::geteuid() == 0 ? tool_for_everyone().c_str() : TORNEVIX_EXECUTABLE;
   int console[2];
   int errors[2];
   if (::pipe(console) != 0 || ::pipe(errors) != 0) throw std::runtime_error("no pipe for the console");

@@ -15,10 +15,10 @@
 namespace tornevix::testing {
 
 struct tool_run {
-  std::string console;  // standard output
-  std::string errors;   // standard error
-  int exit_status = -1;  // when it exited (on Windows, its exit code)
-  int signal = 0;        // when a signal ended it (POSIX only)
+  std::string console;                 // standard output
+  std::string errors;                  // standard error
+  int exit_status = -1;                // when it exited (on Windows, its exit code)
+  int signal = 0;                      // when a signal ended it (POSIX only)
   std::optional<std::string> results;  // TORNEVIX.TXT after the run, if it is a plain file
   // With run_options::send_signal: whether it was sent before the tool ended, and how long the
   // tool took from then to its end.
@@ -29,16 +29,16 @@ struct tool_run {
 // The tool starts with every signal at its default action and none blocked, as a shell starts a
 // command. The signals and the process limits are POSIX's: the Windows runner refuses them.
 struct run_options {
-  bool unprivileged = false;          // as user nobody, when the tests run as root
+  bool unprivileged = false;            // as user nobody, when the tests run as root
   bool break_pending_at_start = false;  // a keyboard break already waiting when the tool starts
-  bool breaks_ignored = false;  // SIGINT and SIGQUIT ignored, as a shell starts a background job
+  bool breaks_ignored = false;          // SIGINT and SIGQUIT ignored, as a shell starts a background job
   // When not 0, sent to the tool `signal_delay` after its console shows "Extracting data..." (by
   // then it watches for signals); not sent if the tool ends first.
   int send_signal = 0;
   std::chrono::milliseconds signal_delay{0};
-  int open_file_limit = 0;              // when not 0, the most files the tool may have open
-  long data_limit = 0;                  // when not 0, the most bytes of data memory it may have
-  long file_size_limit = 0;             // when not 0, the largest file it may write
+  int open_file_limit = 0;               // when not 0, the most files the tool may have open
+  long data_limit = 0;                   // when not 0, the most bytes of data memory it may have
+  long file_size_limit = 0;              // when not 0, the largest file it may write
   std::vector<std::string> arguments{};  // after the program name
   std::string standard_input_file{};     // a file of the run's directory as standard input; none: empty
 };

@@ -112,10 +112,11 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
   make_pipe(console_read, console_write);
   make_pipe(errors_read, errors_write);
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const std::string input_name =
-      options.standard_input_file.empty() ? std::string("NUL") : (where.path / options.standard_input_file).string();
-  owned_handle nothing(::CreateFileA(input_name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const std::string input_name = options.standard_input_file.empty()
+                                     ? std::string("NUL")
+                                     : (where.path / options.standard_input_file).string();
+  owned_handle nothing(::CreateFileA(input_name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     &inherited, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (nothing.handle == INVALID_HANDLE_VALUE) fail("no file for standard input");
 
   // Only these three handles reach the tool.
@@ -146,9 +147,8 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
   const std::wstring program = wide(TORNEVIX_EXECUTABLE);
   const std::wstring directory = where.path.wstring();
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(program.c_str(), wide_line.data(), nullptr, nullptr, TRUE,
-                        EXTENDED_STARTUPINFO_PRESENT, nullptr, directory.c_str(), &startup.StartupInfo,
-                        &process))
+  if (!::CreateProcessW(program.c_str(), wide_line.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
+                        nullptr, directory.c_str(), &startup.StartupInfo, &process))
     fail("cannot start the tool");
   const owned_handle tool(process.hProcess);
   const owned_handle thread(process.hThread);
@@ -166,7 +166,8 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
   run.errors = with_line_feeds(errors);
 
   DWORD exit_code = 0;
-  if (::WaitForSingleObject(tool.handle, INFINITE) != WAIT_OBJECT_0 || !::GetExitCodeProcess(tool.handle, &exit_code))
+  if (::WaitForSingleObject(tool.handle, INFINITE) != WAIT_OBJECT_0 ||
+      !::GetExitCodeProcess(tool.handle, &exit_code))
     fail("cannot wait for the tool");
   run.exit_status = static_cast<int>(exit_code);
   // Only a plain file is read back: not a directory standing in its place.

@@ -29,8 +29,8 @@ struct scratch_directory {
   }
   ~scratch_directory() {
     std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
     std::filesystem::remove_all(path, ignored);
   }
   scratch_directory(const scratch_directory&) = delete;

@@ -75,9 +75,11 @@ std::vector<TableCase> table_cases() {
        "b;c  .txt\t2\t0.6\t\t0.1\t0.05\t0.2\t0.05" + half_values('\t', '.', false) + "\n"},
       {"tsv, wide numbers", tsv_wide, tsv_heading,
        "02 KNSB.txt\t1\t .6499999761581421 \t .3499999940395355 \t\t\t\t\t 6.419999897480011E-002 \t"
-       " 68.01999664306641 \t 1.400000019202707E-005 \t 0 " + whole_values_from_4('\t', true) + "\n",
+       " 68.01999664306641 \t 1.400000019202707E-005 \t 0 " +
+           whole_values_from_4('\t', true) + "\n",
        "b;c  .txt\t2\t .6000000238418579 \t\t .1000000014901161 \t 5.000000074505806E-002 \t"
-       " .2000000029802322 \t 5.000000074505806E-002 " + half_values('\t', '.', true) + "\n"},
+       " .2000000029802322 \t 5.000000074505806E-002 " +
+           half_values('\t', '.', true) + "\n"},
       {"tsv, decimal comma", tsv_comma, tsv_heading,
        "02 KNSB.txt\t1\t0,65\t0,35\t\t\t\t\t0,0642\t68,02\t1,4e-05\t-0" + whole_values_from_4('\t', false) + "\n",
        "b;c  .txt\t2\t0,6\t\t0,1\t0,05\t0,2\t0,05" + half_values('\t', ',', false) + "\n"},
@@ -92,9 +94,11 @@ std::vector<TableCase> table_cases() {
       {"csv, wide numbers, decimal comma", csv_wide_comma,
        "SOURCE;CASE;KNO3;SORBITOL;AL;AL;K,N;\"say \"\"X\"\"\tnow\"" + joined_headings(';') + "\r\n",
        "02 KNSB.txt;1; ,6499999761581421 ; ,3499999940395355 ;;;;; 6,419999897480011E-002 ;"
-       " 68,01999664306641 ; 1,400000019202707E-005 ; 0 " + whole_values_from_4(';', true) + "\r\n",
+       " 68,01999664306641 ; 1,400000019202707E-005 ; 0 " +
+           whole_values_from_4(';', true) + "\r\n",
        "\"b;c\r\n.txt\";2; ,6000000238418579 ;; ,1000000014901161 ; 5,000000074505806E-002 ;"
-       " ,2000000029802322 ; 5,000000074505806E-002 " + half_values(';', ',', true) + "\r\n"},
+       " ,2000000029802322 ; 5,000000074505806E-002 " +
+           half_values(';', ',', true) + "\r\n"},
   };
 }
 

@@ -25,7 +25,8 @@ std::string page_of(const comparison_table& table, const report_settings& settin
 
 std::size_t count_of(std::string_view page, std::string_view what) {
   std::size_t count = 0;
-  for (std::size_t at = page.find(what); at != std::string_view::npos; at = page.find(what, at + what.size())) ++count;
+  for (std::size_t at = page.find(what); at != std::string_view::npos; at = page.find(what, at + what.size()))
+    ++count;
   return count;
 }
 
@@ -42,7 +43,8 @@ std::vector<attributes> elements(std::string_view page, std::string_view start) 
     for (std::size_t eq = tag.find("=\""); eq != std::string_view::npos; eq = tag.find("=\"", eq + 2)) {
       const std::size_t name_start = tag.rfind(' ', eq) + 1;
       const std::size_t value_end = tag.find('"', eq + 2);
-      element[std::string(tag.substr(name_start, eq - name_start))] = std::string(tag.substr(eq + 2, value_end - eq - 2));
+      element[std::string(tag.substr(name_start, eq - name_start))] =
+          std::string(tag.substr(eq + 2, value_end - eq - 2));
       eq = value_end - 1;
     }
     found.push_back(element);
@@ -77,9 +79,10 @@ TEST(HtmlReport, NamesFileNamesAndMessagesShowAsText) {
   // The ingredient name: the table's heading and the x axis of every panel.
   EXPECT_NE(page.find("<button type=\"button\">&lt;b&gt;&amp;&quot;</button>"), std::string::npos);
   EXPECT_EQ(count_of(page, "data-x-column=\"&lt;b&gt;&amp;&quot;\""), 4u);
-  EXPECT_NE(page.find("tornevix: a&#39;b.txt:12: no case found: is this a print-out? &lt;script&gt;&amp;&quot;&#39; "
-                      "(failure 62)"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("tornevix: a&#39;b.txt:12: no case found: is this a print-out? &lt;script&gt;&amp;&quot;&#39; "
+                "(failure 62)"),
+      std::string::npos);
 }
 
 TEST(HtmlReport, ListsTheFilesAndEveryFailureWithItsWordsAndPlace) {
@@ -89,8 +92,7 @@ TEST(HtmlReport, ListsTheFilesAndEveryFailureWithItsWordsAndPlace) {
   table.rows.push_back(generated_row(0, 1, {{0, 65.0F}}, 0.1, 160));
   table.rows.push_back(generated_row(2, 1, {{0, 70.0F}}, 0.2, 162));
   table.failures.push_back({1, 53, 0, "cannot open: no such file or directory"});
-  table.failures.push_back(
-      {2, 62, 214, "7 values on the frozen performance line of case 2, 9 expected"});
+  table.failures.push_back({2, 62, 214, "7 values on the frozen performance line of case 2, 9 expected"});
   const std::string page = page_of(table);
 
   EXPECT_NE(page.find("2 cases from 3 files, 2 failures."), std::string::npos);
@@ -127,15 +129,26 @@ TEST(HtmlReport, DrawsASweepChartOnlyForAFileWithThreeCasesWhoseAmountsVary) {
        nullptr},
       {"one case", {{{0, 65}}}, "", nullptr},
       {"three cases, the second ingredient varies",
-       {{{0, 18}, {1, 50}}, {{0, 18}, {1, 55}}, {{0, 18}, {1, 60}}}, "", "B"},
+       {{{0, 18}, {1, 50}}, {{0, 18}, {1, 55}}, {{0, 18}, {1, 60}}},
+       "",
+       "B"},
       {"the first varying column in column order, not in line order",
-       {{{2, 1}, {1, 50}}, {{2, 2}, {1, 55}}, {{2, 3}, {1, 60}}}, "", "B"},
+       {{{2, 1}, {1, 50}}, {{2, 2}, {1, 55}}, {{2, 3}, {1, 60}}},
+       "",
+       "B"},
       {"--report-x picks another varying ingredient",
-       {{{0, 18}, {1, 50}, {2, 32}}, {{0, 18}, {1, 55}, {2, 27}}, {{0, 18}, {1, 60}, {2, 22}}}, " C ", "C"},
+       {{{0, 18}, {1, 50}, {2, 32}}, {{0, 18}, {1, 55}, {2, 27}}, {{0, 18}, {1, 60}, {2, 22}}},
+       " C ",
+       "C"},
       {"--report-x naming a constant ingredient is not used",
-       {{{0, 18}, {1, 50}}, {{0, 18}, {1, 55}}, {{0, 18}, {1, 60}}}, "A", "B", true},
+       {{{0, 18}, {1, 50}}, {{0, 18}, {1, 55}}, {{0, 18}, {1, 60}}},
+       "A",
+       "B",
+       true},
       {"amounts vary but no ingredient is in every case: x is the case number",
-       {{{0, 50}}, {{1, 50}}, {{2, 50}}}, "", "CASE"},
+       {{{0, 50}}, {{1, 50}}, {{2, 50}}},
+       "",
+       "CASE"},
   };
   for (const SweepCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,7 +156,8 @@ TEST(HtmlReport, DrawsASweepChartOnlyForAFileWithThreeCasesWhoseAmountsVary) {
     table.sources = {"one.txt"};
     table.ingredient_columns = {"A", "B", "C"};
     for (std::size_t i = 0; i < c.amounts.size(); ++i) {
-      table.rows.push_back(generated_row(0, static_cast<std::uint32_t>(i + 1), c.amounts[i], 0.5, 240.0 + static_cast<double>(i)));
+      table.rows.push_back(
+          generated_row(0, static_cast<std::uint32_t>(i + 1), c.amounts[i], 0.5, 240.0 + static_cast<double>(i)));
     }
     report_settings settings;
     settings.x_ingredient = c.asked_x;
@@ -204,8 +218,9 @@ TEST(HtmlReport, AHundredThousandCaseSweepIsThinnedUnderFiveMegabytesAndKeepsIts
   EXPECT_NE(page.find("Thinned for drawing"), std::string::npos);
   // The table stops at 2,000 rows and says where the rest is.
   EXPECT_EQ(count_of(page, "</tr>\n"), 2000u);
-  EXPECT_NE(page.find("The page shows the first 2000 of 100000 rows; the full table is in the tool's table output"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("The page shows the first 2000 of 100000 rows; the full table is in the tool's table output"),
+      std::string::npos);
 }
 
 TEST(HtmlReport, ASweepOfTwoThousandCasesIsDrawnWhole) {
@@ -281,8 +296,10 @@ TEST(HtmlReport, ComparesTheBestFiftyCasesOfSeveralFiles) {
   EXPECT_EQ(charts[0].at("data-column"), "IMPULSESHIFTING");
   EXPECT_EQ(charts[1].at("data-column"), "D-ISPSHIFTING");
   EXPECT_NE(page.find("Of 61 cases, each chart shows the best 50."), std::string::npos);
-  const std::size_t second_chart = page.find("<svg class=\"chart comparison\"", page.find("<svg class=\"chart comparison\"") + 1);
-  const std::vector<attributes> bars = elements(std::string_view(page).substr(0, second_chart), "<rect class=\"bar\"");
+  const std::size_t second_chart =
+      page.find("<svg class=\"chart comparison\"", page.find("<svg class=\"chart comparison\"") + 1);
+  const std::vector<attributes> bars =
+      elements(std::string_view(page).substr(0, second_chart), "<rect class=\"bar\"");
   ASSERT_EQ(bars.size(), 50u);
   // Highest first: many.txt's cases 60 to 46, then single.txt's 245.5, then 45 down to 12.
   EXPECT_EQ(bars[0].at("data-case"), "60");

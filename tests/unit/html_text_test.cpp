@@ -25,15 +25,15 @@ TEST(HtmlText, ShowsMarkupCharactersAsText) {
       {"O'Brien 's KNSB.txt", "O&#39;Brien &#39;s KNSB.txt"},
       {"&amp;", "&amp;amp;"},  // an entity in a name is the name's text, not an entity
       {"AMMONIUM PERCHLORATE", "AMMONIUM PERCHLORATE"},
-      {"Ciąg 50 bar.txt", "Ciąg 50 bar.txt"},           // UTF-8 passes whole
-      {"\xf0\x9f\x9a\x80", "\xf0\x9f\x9a\x80"},          // four bytes
-      {"caf\xe9.txt", "caf\xc3\xa9.txt"},                // Latin-1 é becomes U+00E9
-      {"\xc3(", "\xc3\x83("},                            // a cut sequence: its byte as Latin-1
-      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0 "},              // a surrogate is no UTF-8 (0x80: C1)
-      {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                  // nor an overlong form
-      {"a\tb\r\nc", "a b  c"},                           // controls become blanks
+      {"Ciąg 50 bar.txt", "Ciąg 50 bar.txt"},    // UTF-8 passes whole
+      {"\xf0\x9f\x9a\x80", "\xf0\x9f\x9a\x80"},  // four bytes
+      {"caf\xe9.txt", "caf\xc3\xa9.txt"},        // Latin-1 é becomes U+00E9
+      {"\xc3(", "\xc3\x83("},                    // a cut sequence: its byte as Latin-1
+      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0 "},     // a surrogate is no UTF-8 (0x80: C1)
+      {"\xc0\xaf", "\xc3\x80\xc2\xaf"},          // nor an overlong form
+      {"a\tb\r\nc", "a b  c"},                   // controls become blanks
       {std::string("x\0y", 3), "x y"},
-      {"\x85", " "},                                     // a C1 control taken as Latin-1
+      {"\x85", " "},  // a C1 control taken as Latin-1
   };
   for (const EscapeCase& c : cases) {
     EXPECT_EQ(escaped(c.text), c.html) << c.text;

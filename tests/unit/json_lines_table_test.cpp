@@ -19,17 +19,50 @@ using testing::json_value;
 
 // The keys scripts address the values by: a rename is a break of the interface, so they are
 // written out here rather than taken from the tool.
-const std::vector<std::string> every_key = {
-    "source", "case", "ingredients",
-    "density_lb_per_cu_in", "density_g_per_cc",
-    "chamber_t_k", "chamber_t_f", "chamber_p_atm", "chamber_p_psi", "chamber_enthalpy",
-    "chamber_entropy", "chamber_cp_cv", "chamber_gas", "chamber_rt_v", "chamber_mol_weight",
-    "exhaust_t_k", "exhaust_t_f", "exhaust_p_atm", "exhaust_p_psi", "exhaust_enthalpy",
-    "exhaust_entropy", "exhaust_cp_cv", "exhaust_gas", "exhaust_rt_v", "exhaust_mol_weight",
-    "frozen_impulse", "frozen_is_ex", "frozen_t_star", "frozen_p_star", "frozen_c_star",
-    "frozen_opt_ex", "frozen_d_isp", "frozen_a_star_m", "frozen_ex_t",
-    "shifting_impulse", "shifting_is_ex", "shifting_t_star", "shifting_p_star", "shifting_c_star",
-    "shifting_isp_star", "shifting_opt_ex", "shifting_d_isp", "shifting_a_star_m", "shifting_ex_t"};
+const std::vector<std::string> every_key = {"source",
+                                            "case",
+                                            "ingredients",
+                                            "density_lb_per_cu_in",
+                                            "density_g_per_cc",
+                                            "chamber_t_k",
+                                            "chamber_t_f",
+                                            "chamber_p_atm",
+                                            "chamber_p_psi",
+                                            "chamber_enthalpy",
+                                            "chamber_entropy",
+                                            "chamber_cp_cv",
+                                            "chamber_gas",
+                                            "chamber_rt_v",
+                                            "chamber_mol_weight",
+                                            "exhaust_t_k",
+                                            "exhaust_t_f",
+                                            "exhaust_p_atm",
+                                            "exhaust_p_psi",
+                                            "exhaust_enthalpy",
+                                            "exhaust_entropy",
+                                            "exhaust_cp_cv",
+                                            "exhaust_gas",
+                                            "exhaust_rt_v",
+                                            "exhaust_mol_weight",
+                                            "frozen_impulse",
+                                            "frozen_is_ex",
+                                            "frozen_t_star",
+                                            "frozen_p_star",
+                                            "frozen_c_star",
+                                            "frozen_opt_ex",
+                                            "frozen_d_isp",
+                                            "frozen_a_star_m",
+                                            "frozen_ex_t",
+                                            "shifting_impulse",
+                                            "shifting_is_ex",
+                                            "shifting_t_star",
+                                            "shifting_p_star",
+                                            "shifting_c_star",
+                                            "shifting_isp_star",
+                                            "shifting_opt_ex",
+                                            "shifting_d_isp",
+                                            "shifting_a_star_m",
+                                            "shifting_ex_t"};
 
 // Two print-outs; the second's names hold what JSON must escape and bytes that are not UTF-8
 // (ISO 8859 letters), and its case holds AL twice.
@@ -47,8 +80,8 @@ comparison_table two_print_outs() {
   table.rows.push_back(testing::table_row(0, 1, {{0, 0.65f}, {1, 0.35f}}, first_values));
   auto second_values = testing::stepped_values(0.5f, 1);
   second_values[1] = -0.5f;
-  table.rows.push_back(testing::table_row(1, 2, {{2, 0.1f}, {4, 0.2f}, {3, 0.05f}, {0, 0.6f}, {5, 0.05f}},
-                                          second_values));
+  table.rows.push_back(
+      testing::table_row(1, 2, {{2, 0.1f}, {4, 0.2f}, {3, 0.05f}, {0, 0.6f}, {5, 0.05f}}, second_values));
   return table;
 }
 
@@ -70,8 +103,7 @@ void expect_values_of(const json_value& object, const case_row& row, bool bit_fo
     ASSERT_TRUE(value.is(json_value::kind::number)) << every_key[3 + v];
     if (bit_for_bit)
       EXPECT_EQ(bits_of(value.as_float()), bits_of(row.values[v])) << every_key[3 + v] << ": " << value.text;
-    else
-      EXPECT_EQ(value.as_float(), row.values[v]) << every_key[3 + v] << ": " << value.text;
+    else EXPECT_EQ(value.as_float(), row.values[v]) << every_key[3 + v] << ": " << value.text;
   }
 }
 
@@ -112,11 +144,9 @@ TEST(JsonLinesTable, EveryKeyEveryValueAndTheNamesReadBack) {
   // stays as it is.
   EXPECT_EQ(objects[1].at("source").text, "dir\\Ci\xc2\xb1g \"50\"\x01.txt");
   EXPECT_EQ(objects[1].at("case").as_integer(), 2);
-  expect_ingredients(objects[1], {{"AL", 0.1f},
-                                  {"caf\xc3\xa9 \"x\"\\\t", 0.2f},
-                                  {"AL", 0.05f},
-                                  {"KNO3", 0.6f},
-                                  {"Ci\xc4\x85g", 0.05f}});
+  expect_ingredients(
+      objects[1],
+      {{"AL", 0.1f}, {"caf\xc3\xa9 \"x\"\\\t", 0.2f}, {"AL", 0.05f}, {"KNO3", 0.6f}, {"Ci\xc4\x85g", 0.05f}});
   expect_values_of(objects[1], table.rows[1], true);
 }
 
@@ -157,7 +187,8 @@ TEST(JsonLinesTable, NumbersOfEveryMagnitudeAreJsonNumbersThatReadBack) {
     table.rows.push_back(testing::table_row(0, r + 1, {{0, any_single()}}, values));
   }
   for (const number_form form : {number_form::shortest, number_form::wide}) {
-    const std::vector<json_value> objects = testing::read_json_lines(written(table, {table_format::jsonl, form, false}));
+    const std::vector<json_value> objects =
+        testing::read_json_lines(written(table, {table_format::jsonl, form, false}));
     ASSERT_EQ(objects.size(), table.rows.size());
     for (std::size_t r = 0; r < objects.size(); ++r) {
       expect_values_of(objects[r], table.rows[r], form == number_form::shortest);

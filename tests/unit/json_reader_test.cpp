@@ -11,16 +11,43 @@ namespace tornevix::testing {
 namespace {
 
 TEST(JsonReader, RefusesTextsThatAreNotJson) {
-  const std::string_view refused[] = {
-      "",          "{",          "{\"a\":1,}",   "[1,]",       "{\"a\" 1}",     "{a:1}",
-      "01",        "-",          "1.",           ".5",         "-.5",           "+1",
-      "1e",        "1e+",        "0x10",         "NaN",        "Infinity",      "tru",
-      "\"a",       "\"\\x\"",    "\"\\u12\"",    "\"\t\"",     "\"\x01\"",      "\"\\ud800\"",
-      "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\xe9\"", "\"\xc0\x80\"", "\"\xed\xa0\x80\"",
-      "\"\xf4\x90\x80\x80\"", "\"\xe2\x82\"", "1 2",     "{\"a\":1,\"a\":2}", "\x0b" "1",
-      "{\"a\":1}x"};
-  for (const std::string_view text : refused)
-    EXPECT_THROW(read_json(text), json_error) << "accepted: " << text;
+  const std::string_view refused[] = {"",
+                                      "{",
+                                      "{\"a\":1,}",
+                                      "[1,]",
+                                      "{\"a\" 1}",
+                                      "{a:1}",
+                                      "01",
+                                      "-",
+                                      "1.",
+                                      ".5",
+                                      "-.5",
+                                      "+1",
+                                      "1e",
+                                      "1e+",
+                                      "0x10",
+                                      "NaN",
+                                      "Infinity",
+                                      "tru",
+                                      "\"a",
+                                      "\"\\x\"",
+                                      "\"\\u12\"",
+                                      "\"\t\"",
+                                      "\"\x01\"",
+                                      "\"\\ud800\"",
+                                      "\"\\udc00\"",
+                                      "\"\\ud800\\u0041\"",
+                                      "\"\xe9\"",
+                                      "\"\xc0\x80\"",
+                                      "\"\xed\xa0\x80\"",
+                                      "\"\xf4\x90\x80\x80\"",
+                                      "\"\xe2\x82\"",
+                                      "1 2",
+                                      "{\"a\":1,\"a\":2}",
+                                      "\x0b"
+                                      "1",
+                                      "{\"a\":1}x"};
+  for (const std::string_view text : refused) EXPECT_THROW(read_json(text), json_error) << "accepted: " << text;
 }
 
 TEST(JsonReader, ReadsValuesKeysInOrderAndEscapes) {
@@ -47,7 +74,8 @@ TEST(JsonReader, ReadsValuesKeysInOrderAndEscapes) {
 TEST(JsonReader, JsonLinesAreLfEndedLinesOfOneTextEach) {
   EXPECT_EQ(read_json_lines("{\"a\":1}\n[2]\n").size(), 2u);
   EXPECT_TRUE(read_json_lines("").empty());
-  for (const std::string_view refused : {"{\"a\":1}", "{\"a\":1}\n\n", "{\"a\":1}\r\n", "{\"a\":\n1}\n", "1\n2 3\n"})
+  for (const std::string_view refused :
+       {"{\"a\":1}", "{\"a\":1}\n\n", "{\"a\":1}\r\n", "{\"a\":\n1}\n", "1\n2 3\n"})
     EXPECT_THROW(read_json_lines(refused), json_error) << "accepted: " << refused;
 }
 

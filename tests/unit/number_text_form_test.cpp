@@ -34,16 +34,16 @@ struct TextCase {
 // Stored single-precision values and the exact text the results file gets for them.
 const std::vector<TextCase> text_cases = {
     {0x00000000, " 0 "},
-    {0x80000000, " 0 "},                       // negative zero is written as zero
+    {0x80000000, " 0 "},  // negative zero is written as zero
     {0x3f800000, " 1 "},
     {0xbf800000, "-1 "},
     {0x3f000000, " .5 "},
     {0xbf000000, "-.5 "},
     {0xc0e80000, "-7.25 "},
     {0x4affffff, " 8388607.5 "},
-    {0x3dcccccd, " .1000000014901161 "},       // nearest 0.1
-    {0x3e99999a, " .300000011920929 "},        // nearest 0.3: 16th digit 0, trimmed
-    {0x3f8ccccd, " 1.100000023841858 "},       // nearest 1.1
+    {0x3dcccccd, " .1000000014901161 "},  // nearest 0.1
+    {0x3e99999a, " .300000011920929 "},   // nearest 0.3: 16th digit 0, trimmed
+    {0x3f8ccccd, " 1.100000023841858 "},  // nearest 1.1
     {0x42f6e979, " 123.4560012817383 "},
     {0xc2f6e979, "-123.4560012817383 "},
     {0x4996b438, " 1234567 "},
@@ -68,7 +68,7 @@ const std::vector<TextCase> text_cases = {
     {0x00800000, " 1.175494350822288E-038 "},  // smallest normal
     {0x000116c2, " 9.99994610111476E-041 "},   // subnormal nearest 1E-40
     {0x00000001, " 1.401298464324817E-045 "},  // smallest subnormal
-    {0x4557a1ec, " 3450.1201171875 "},          // nearest 3450.12: exact in 14 digits
+    {0x4557a1ec, " 3450.1201171875 "},         // nearest 3450.12: exact in 14 digits
     // Scaled by 10^18 from the table, and by 10^19 beyond it.
     {0x3a03126f, " 5.000000237487257E-004 "},  // nearest 5E-4
     {0x3951b717, " 1.99999994947575E-004 "},   // nearest 2E-4
@@ -76,13 +76,13 @@ const std::vector<TextCase> text_cases = {
     {0x3f400000, " .75 "},                     // below 1: never whole
     {0x3f19999a, " .6000000238418579 "},
     {0x3fc00000, " 1.5 "},
-    {0x4996b43a, " 1234567.25 "},              // seven digits before the point
+    {0x4996b43a, " 1234567.25 "},  // seven digits before the point
     {0x3dfbe76d, " .1230000033974648 "},
     {0x00400000, " 5.877471754111438E-039 "},  // subnormal
     {0x2edbe6ff, " 1.000000013351432E-010 "},
     {0xbd800000, "-6.25E-002 "},
-    {0x597fffff, " 4503599358935040 "},        // largest whole written as it is, below 2^52
-    {0x59800001, " 4503600164241408 "},        // above 2^52: through the scaling, still whole
+    {0x597fffff, " 4503599358935040 "},  // largest whole written as it is, below 2^52
+    {0x59800001, " 4503600164241408 "},  // above 2^52: through the scaling, still whole
 };
 
 TEST(NumberText, GivesTheTextOfEachStoredValue) {
@@ -122,17 +122,17 @@ struct LayoutCase {
 // The layout alone, from digit strings and scales the conversion hands it.
 const std::vector<LayoutCase> layout_cases = {
     {{false, 0, 0}, " 0 "},
-    {{false, 1000, 0}, " 1000 "},                                  // digits before a point stay
+    {{false, 1000, 0}, " 1000 "},  // digits before a point stay
     {{true, 4503599627370496, 0}, "-4503599627370496 "},
-    {{false, 1000000000000000, -15}, " 1 "},                       // point and all zeros go
+    {{false, 1000000000000000, -15}, " 1 "},  // point and all zeros go
     {{false, 1234567890123450, -10}, " 123456.789012345 "},
-    {{false, 1234567890123456, -16}, " .1234567890123456 "},       // point first, no zero before it
+    {{false, 1234567890123456, -16}, " .1234567890123456 "},  // point first, no zero before it
     {{true, 5000000000000000, -16}, "-.5 "},
     {{false, 1234567890123456, -17}, " 1.234567890123456E-002 "},  // below 0.1: exponent part
     {{false, 1234567890123456, 1}, " 1.234567890123456E+016 "},
-    {{true, 1000000000000000, 5}, "-1E+020 "},                     // nothing after the point: no point
+    {{true, 1000000000000000, 5}, "-1E+020 "},  // nothing after the point: no point
     {{false, 1200000000000000, -30}, " 1.2E-015 "},
-    {{false, 1000000000000000, -160}, " 1E-145 "},                 // three exponent digits
+    {{false, 1000000000000000, -160}, " 1E-145 "},  // three exponent digits
     {{true, 1234567890123456, -60}, "-1.234567890123456E-045 "},
 };
 
@@ -142,14 +142,14 @@ const std::vector<LayoutCase> layout_cases = {
 const std::vector<LayoutCase> shape_cases = {
     {{false, 9, 0}, " 9 "},
     {{false, 10, 0}, " 10 "},
-    {{false, 99999999, 0}, " 99999999 "},                       // eight places: one word
-    {{false, 100000000, 0}, " 100000000 "},                     // nine: both words
+    {{false, 99999999, 0}, " 99999999 "},    // eight places: one word
+    {{false, 100000000, 0}, " 100000000 "},  // nine: both words
     {{true, 9999999999999999, 0}, "-9999999999999999 "},
-    {{false, 10000000000000000, 0}, " 10000000000000000 "},     // seventeen
-    {{false, 1234567890123456, -9}, " 1234567.890123456 "},      // point in the first word
-    {{false, 1234567890123456, -8}, " 12345678.90123456 "},      // point in the second word
+    {{false, 10000000000000000, 0}, " 10000000000000000 "},  // seventeen
+    {{false, 1234567890123456, -9}, " 1234567.890123456 "},  // point in the first word
+    {{false, 1234567890123456, -8}, " 12345678.90123456 "},  // point in the second word
     {{false, 1234567890123456, -1}, " 123456789012345.6 "},
-    {{false, 1234567890123450, -1}, " 123456789012345 "},        // nothing after the point: no point
+    {{false, 1234567890123450, -1}, " 123456789012345 "},  // nothing after the point: no point
     {{false, 1234567800000000, -8}, " 12345678 "},
     {{false, 1234567800000000, -9}, " 1234567.8 "},
     {{false, 1000000000000000, -16}, " .1 "},
@@ -199,7 +199,8 @@ std::string layout_by_rules(number_digits value) {
     const std::string rest = without_trailing_zeros(digits.substr(before_point));
     body = digits.substr(0, before_point) + (rest.empty() ? "" : "." + rest);
   } else {
-    body = "." + std::string(static_cast<std::size_t>(-value.scale - count), '0') + without_trailing_zeros(digits);
+    body =
+        "." + std::string(static_cast<std::size_t>(-value.scale - count), '0') + without_trailing_zeros(digits);
   }
   return (value.negative ? "-" : " ") + body + " ";
 }
@@ -211,13 +212,15 @@ TEST(NumberTextLayout, RandomDigitStringsFollowTheRules) {
     std::uint64_t low = 1;
     for (int j = 1; j < count; ++j) low *= 10;
     std::uint64_t digits = low + bits() % (low * 9);
-    if (i % 3 == 0) digits -= digits % low * (bits() % 2);           // trailing zeros, often many
-    if (i % 7 == 0) digits = low * (1 + bits() % 9);                 // one digit and zeros
+    if (i % 3 == 0) digits -= digits % low * (bits() % 2);  // trailing zeros, often many
+    if (i % 7 == 0) digits = low * (1 + bits() % 9);        // one digit and zeros
     const std::int32_t scale = static_cast<std::int32_t>(bits() % 100) - 70;
     const bool exponent_part = scale > 0 || scale < -16;
-    if (count == 17 && exponent_part) continue;                      // beyond 24 characters
-    const number_digits value{(i & 1) != 0, count == 1 && i % 11 == 0 ? 0 : digits, count == 1 && i % 11 == 0 ? 0 : scale};
-    ASSERT_EQ(lay_out_number_text(value).view(), layout_by_rules(value)) << value.digits << " scale " << value.scale;
+    if (count == 17 && exponent_part) continue;  // beyond 24 characters
+    const number_digits value{(i & 1) != 0, count == 1 && i % 11 == 0 ? 0 : digits,
+                              count == 1 && i % 11 == 0 ? 0 : scale};
+    ASSERT_EQ(lay_out_number_text(value).view(), layout_by_rules(value))
+        << value.digits << " scale " << value.scale;
   }
 }
 
@@ -236,8 +239,7 @@ TEST(NumberText, WholeNumbersAreWrittenAsTheirIntegers) {
 
 TEST(NumberTextLayout, PlacesSignPointExponentAndBlank) {
   for (const LayoutCase& c : layout_cases) {
-    EXPECT_EQ(lay_out_number_text(c.digits).view(), c.text)
-        << c.digits.digits << " scale " << c.digits.scale;
+    EXPECT_EQ(lay_out_number_text(c.digits).view(), c.text) << c.digits.digits << " scale " << c.digits.scale;
   }
 }
 
@@ -287,14 +289,16 @@ TEST(NumberText, KeepsItsFormAtEveryExponent) {
       EXPECT_NE(mantissa[0], '0');
     }
     std::size_t significant = 0;
-    for (char c : mantissa) if (is_digit(c)) ++significant;
+    for (char c : mantissa)
+      if (is_digit(c)) ++significant;
     EXPECT_LE(significant, 16u);
   }
 }
 
 TEST(NumberText, InfinityAndNotANumberStopTheRunWithFailure6) {
   constexpr auto place = failure_place::write_amount_item;
-  for (const std::uint32_t bits : {0x7f800000u, 0xff800000u, 0x7fc00000u, 0xffc00000u, 0x7f800001u, 0x7fffffffu}) {
+  for (const std::uint32_t bits :
+       {0x7f800000u, 0xff800000u, 0x7fc00000u, 0xffc00000u, 0x7f800001u, 0x7fffffffu}) {
     SCOPED_TRACE(::testing::Message() << std::hex << bits);
     EXPECT_RUN_FAILURE(6, place, number_text(from_bits(bits), place));
   }

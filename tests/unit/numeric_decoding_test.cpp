@@ -12,8 +12,8 @@
 
 #include "conventions/failure_reports.hpp"
 #include "conventions/numeric_decoding.hpp"
-#include "conventions/wide_float.hpp"
 #include "conventions/u128_arithmetic.hpp"
+#include "conventions/wide_float.hpp"
 #include "support/wide_float_reference.hpp"
 
 namespace tornevix {
@@ -35,8 +35,7 @@ std::uint32_t decoded_bits(std::string_view text) {
 }
 
 void expect_decodes(std::initializer_list<decode_case> cases) {
-  for (const decode_case& c : cases)
-    EXPECT_EQ(decoded_bits(c.text), c.bits) << "text '" << c.text << "'";
+  for (const decode_case& c : cases) EXPECT_EQ(decoded_bits(c.text), c.bits) << "text '" << c.text << "'";
 }
 
 TEST(NumericDecoding, PlainDecimalNumbers) {
@@ -64,7 +63,9 @@ TEST(NumericDecoding, WhiteSpaceIsBlankTabAndLineFeedOnly) {
       {"\r7", positive_zero},
       {"\f7", positive_zero},
       {"\v7", positive_zero},
-      {"\0" "7"sv, positive_zero},
+      {"\0"
+       "7"sv,
+       positive_zero},
       {"", positive_zero},
       {"   ", positive_zero},
       {"\t\n", positive_zero},
@@ -88,12 +89,20 @@ TEST(NumericDecoding, TheNumberEndsAtTheFirstCharacterOutsideItsForm) {
 TEST(NumericDecoding, ACommaIsTheDecimalPointWhenCommasAreAccepted) {
   const struct {
     std::string_view with_comma, with_point;
-  } pairs[] = {{"68,02", "68.02"}, {"0,00001", "0.00001"}, {"-,5", "-.5"}, {"5,", "5."},
-               {"3,2145E-02", "3.2145E-02"}, {"1,2,3", "1.2"}, {"1,2.3", "1.2"}, {"1.2,3", "1.2"},
-               {"  1000,00  2074", "1000.00"}, {",", "."}, {"2,1034-3", "2.1034"}};
+  } pairs[] = {{"68,02", "68.02"},
+               {"0,00001", "0.00001"},
+               {"-,5", "-.5"},
+               {"5,", "5."},
+               {"3,2145E-02", "3.2145E-02"},
+               {"1,2,3", "1.2"},
+               {"1,2.3", "1.2"},
+               {"1.2,3", "1.2"},
+               {"  1000,00  2074", "1000.00"},
+               {",", "."},
+               {"2,1034-3", "2.1034"}};
   for (const auto& pair : pairs) {
-    const float with_comma =
-        decode_number(pair.with_comma, failure_place::decode_modern_amount, accepted_decimal_marks::point_or_comma);
+    const float with_comma = decode_number(pair.with_comma, failure_place::decode_modern_amount,
+                                           accepted_decimal_marks::point_or_comma);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(with_comma), decoded_bits(pair.with_point)) << pair.with_comma;
   }
   EXPECT_EQ(decoded_bits("68,02"), 0x42880000u);  // without the option the comma ends the number
@@ -153,7 +162,7 @@ TEST(NumericDecoding, DecimalExponentOutsideItsRangeGivesPositiveZero) {
       {"1E307", positive_zero},
       {"1E325", positive_zero},
       {"1E-307", positive_zero},
-      {"1E324", positive_zero},   // exponent digits accepted, n too large
+      {"1E324", positive_zero},    // exponent digits accepted, n too large
       {"-5E-400", positive_zero},  // exponent digits beyond 324
       {"100000000000000000E-324", positive_zero},
       {"-0E400", positive_zero},
@@ -180,7 +189,7 @@ TEST(NumericDecoding, LargeAndSmallMagnitudes) {
       {"3.40282356E38", 0x7f7fffffu},
       {"340282356779733661E21", 0x7f7fffffu},  // just below the overflow threshold
       {"-3.4028235E38", 0xff7fffffu},
-      {"1E19", 0x5f0ac723u},                   // first power beyond the table
+      {"1E19", 0x5f0ac723u},  // first power beyond the table
       {"1E-19", 0x1fec1e4au},
       {"9.87654321E-30", 0x0f4851f2u},
       {"1.17549435E-38", 0x00800000u},  // smallest normal
@@ -317,7 +326,8 @@ void expect_scaling(bool negative, std::uint64_t digits, int n, int width = 0) {
   for (const std::string& text : texts) {
     const scaled_single got = decoded(text);
     EXPECT_EQ(got.overflow, expected.overflow) << text;
-    EXPECT_EQ(got.bits, expected.bits) << text << std::hex << ": got " << got.bits << ", general " << expected.bits;
+    EXPECT_EQ(got.bits, expected.bits) << text << std::hex << ": got " << got.bits << ", general "
+                                       << expected.bits;
   }
 }
 
@@ -342,7 +352,7 @@ TEST(NumericDecodingScaling, LargestAndSmallestValuesOfTheTablePowers) {
       {"999999999999999999E18", 0x7b4097ceu},  // 10^36 less 10^18, rounded
       {"1E-18", 0x219392efu},
       {"1E-19", 0x1fec1e4au},
-      {"-.999999999999999999", 0xbf800000u},   // 18 digits over 10^18: rounds to -1
+      {"-.999999999999999999", 0xbf800000u},  // 18 digits over 10^18: rounds to -1
       {"000000000000000001E-18", 0x219392efu},
   });
   expect_scaling(false, eighteen_nines, 18);
@@ -360,9 +370,9 @@ TEST(NumericDecodingScaling, DigitsOnlyFields) {
       {"000000000000000070", 0x428c0000u},
       {"0000000000000000070", positive_zero},  // 19 digits
       {"18446744073709551615", positive_zero},
-      {"16777217", 0x4b800000u},   // 2^24 + 1: tie, to even
-      {"16777219", 0x4b800002u},   // 2^24 + 3: tie, up to even
-      {"33554434", 0x4c000000u},   // 2^25 + 2: tie, to even
+      {"16777217", 0x4b800000u},  // 2^24 + 1: tie, to even
+      {"16777219", 0x4b800002u},  // 2^24 + 3: tie, up to even
+      {"33554434", 0x4c000000u},  // 2^25 + 2: tie, to even
   });
   for (const std::uint64_t digits : {std::uint64_t{1}, std::uint64_t{16777216}, std::uint64_t{16777217},
                                      (std::uint64_t{1} << 59) + (std::uint64_t{1} << 35), eighteen_nines})
@@ -451,9 +461,9 @@ TEST(TextPosition, RoundsToNearestWithTiesToEven) {
 }
 
 TEST(TextPosition, OutsideSixteenBitsOrNotFiniteStopsTheRun) {
-  for (float value : {32767.5f, 40000.0f, -32769.0f, -32768.5f - 1.0f, 1e30f,
-                      std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                      std::numeric_limits<float>::quiet_NaN()}) {
+  for (float value :
+       {32767.5f, 40000.0f, -32769.0f, -32768.5f - 1.0f, 1e30f, std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
     try {
       to_text_position(value, failure_place::index_ingredient);
       ADD_FAILURE() << value << " gave a position";

@@ -14,10 +14,10 @@ TEST(OsFailures, MissingNameIsAMissingPrintOutOnlyWhenReading) {
   EXPECT_EQ(failure_number_for(os_error::not_found, file_use::reading), failure_number::file_not_found);
   EXPECT_EQ(failure_number_for(os_error::not_found, file_use::writing), failure_number::path_not_found);
   const std::pair<os_error, int> same_for_both[] = {
-      {os_error::path_not_found, 76}, {os_error::drive_not_found, 53}, {os_error::access_denied, 75},
-      {os_error::too_many_open_files, 67}, {os_error::out_of_memory, 7}, {os_error::disk_full, 61},
-      {os_error::device_fault, 72}, {os_error::write_protected, 70}, {os_error::drive_not_ready, 71},
-      {os_error::device_failure, 57}, {os_error::broken_pipe, 51}, {os_error::other, 51},
+      {os_error::path_not_found, 76},      {os_error::drive_not_found, 53}, {os_error::access_denied, 75},
+      {os_error::too_many_open_files, 67}, {os_error::out_of_memory, 7},    {os_error::disk_full, 61},
+      {os_error::device_fault, 72},        {os_error::write_protected, 70}, {os_error::drive_not_ready, 71},
+      {os_error::device_failure, 57},      {os_error::broken_pipe, 51},     {os_error::other, 51},
   };
   for (const auto& [error, number] : same_for_both) {
     SCOPED_TRACE(static_cast<int>(error));

@@ -52,11 +52,22 @@ const std::vector<BrokenCase> broken_cases = {
     {"the method for 10^0", [] { keep(wide_detail::power_of_ten_by_method(unseen(0))); }},
     {"the method beyond 10^10000", [] { keep(wide_detail::power_of_ten_by_method(unseen(10001))); }},
     {"the method below 10^-10000", [] { keep(wide_detail::power_of_ten_by_method(unseen(-10001))); }},
-    {"18 digits", [] { keep(lay_out_number_text({false, unseen(100000000000000000u), 0})); }},
-    {"no digits with a scale", [] { keep(lay_out_number_text({false, 0, unseen(3)})); }},
-    {"an exponent part of 1000", [] { keep(lay_out_number_text({false, 1, unseen(1000)})); }},
+    {"18 digits",
+     [] {
+       keep(lay_out_number_text({false, unseen(100000000000000000u), 0}));
+     }},
+    {"no digits with a scale",
+     [] {
+       keep(lay_out_number_text({false, 0, unseen(3)}));
+     }},
+    {"an exponent part of 1000",
+     [] {
+       keep(lay_out_number_text({false, 1, unseen(1000)}));
+     }},
     {"17 digits and an exponent part: 25 characters",
-     [] { keep(lay_out_number_text({false, unseen(12345678901234567u), 5})); }},
+     [] {
+       keep(lay_out_number_text({false, unseen(12345678901234567u), 5}));
+     }},
 };
 
 TEST(Preconditions, EachBrokenOneEndsTheProcessNamingIt) {

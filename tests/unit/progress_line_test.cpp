@@ -26,7 +26,8 @@ TEST(ProgressLine, SaysWhatIsDoneTheRateAndTheTimeLeft) {
       {70, 50, 0, 1, 1.0, "tornevix: 0.0 MB, 0.0 MB/s"},  // more read than the size said
   };
   for (const shown& row : table)
-    EXPECT_EQ(progress_line(row.bytes_read, row.bytes_total, row.files_done, row.files_total, row.seconds), row.line);
+    EXPECT_EQ(progress_line(row.bytes_read, row.bytes_total, row.files_done, row.files_total, row.seconds),
+              row.line);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
@@ -40,28 +40,28 @@ struct TextCase {
 const TextCase text_cases[] = {
     {0x3d837b4a, "0.0642"},
     {0x42880a3d, "68.02"},
-    {0x376ae18b, "1.4e-05"},         // exponent notation where it is shorter
+    {0x376ae18b, "1.4e-05"},  // exponent notation where it is shorter
     {0x00000000, "0"},
-    {0x80000000, "-0"},              // negative zero keeps its sign
+    {0x80000000, "-0"},  // negative zero keeps its sign
     {0x3f800000, "1"},
     {0xbf000000, "-0.5"},
     {0x3dcccccd, "0.1"},
     {0x3a83126f, "0.001"},
-    {0x38d1b717, "1e-04"},           // 0.0001 is one character longer
+    {0x38d1b717, "1e-04"},  // 0.0001 is one character longer
     {0x3727c5ac, "1e-05"},
     {0x47c35000, "1e+05"},
     {0x47f12000, "123456"},
     {0x4b3c614e, "12345678"},
-    {0x4ceb79a3, "123456792"},       // the nearest single to 123456789, whole
+    {0x4ceb79a3, "123456792"},  // the nearest single to 123456789, whole
     {0x58635fa9, "1e+15"},
-    {0x5a0e1bc9, "9.999999e+15"},    // the largest single below 10^16
+    {0x5a0e1bc9, "9.999999e+15"},  // the largest single below 10^16
     {0x5a0e1bca, "1e+16"},
-    {0x00000001, "1e-45"},           // the smallest subnormal
+    {0x00000001, "1e-45"},  // the smallest subnormal
     {0x00000002, "3e-45"},
-    {0x007fffff, "1.1754942e-38"},   // the largest subnormal
-    {0x00800000, "1.1754944e-38"},   // the smallest normal
+    {0x007fffff, "1.1754942e-38"},  // the largest subnormal
+    {0x00800000, "1.1754944e-38"},  // the smallest normal
     {0x80800000, "-1.1754944e-38"},
-    {0x7f7fffff, "3.4028235e+38"},   // the largest single
+    {0x7f7fffff, "3.4028235e+38"},  // the largest single
     {0xff7fffff, "-3.4028235e+38"},
 };
 
@@ -95,7 +95,8 @@ decimal_parts parts_of(std::string_view text) {
     parts.digits += text[at];
   }
   int written_exponent = 0;
-  if (at < text.size()) std::from_chars(text.data() + at + 1 + (text[at + 1] == '+'), text.data() + text.size(), written_exponent);
+  if (at < text.size())
+    std::from_chars(text.data() + at + 1 + (text[at + 1] == '+'), text.data() + text.size(), written_exponent);
   parts.exponent = written_exponent + point_shift;
   // Trailing zeros of a whole number count in the exponent, not as digits.
   while (parts.digits.size() > 1 && parts.digits.back() == '0') {
@@ -173,7 +174,8 @@ std::vector<float> edge_values() {
   for (int power = -45; power <= 38; ++power) {
     const float ten_to = std::strtof(("1e" + std::to_string(power)).c_str(), nullptr);  // subnormal ones too
     if (ten_to == 0) continue;
-    for (float near : {std::nextafter(ten_to, 0.0f), ten_to, std::nextafter(ten_to, std::numeric_limits<float>::max())})
+    for (float near :
+         {std::nextafter(ten_to, 0.0f), ten_to, std::nextafter(ten_to, std::numeric_limits<float>::max())})
       values.push_back(near);
   }
   return values;

@@ -23,18 +23,18 @@ struct LineCase {
 
 const std::vector<LineCase> line_cases = {
     {"abc\r\ndef\r\n", {"abc", "def"}, "-E"},
-    {"abc\r\n\n\ndef\r\n", {"abc", "def"}, "-E"},                  // extra LF bytes vanish
-    {"abc\rdef", {"abc", "def"}, "-E"},                            // lone CR, no final line end
+    {"abc\r\n\n\ndef\r\n", {"abc", "def"}, "-E"},  // extra LF bytes vanish
+    {"abc\rdef", {"abc", "def"}, "-E"},            // lone CR, no final line end
     {"\r\n\r\n", {"", ""}, "-E"},
-    {"abc\ndef\r\n", {"abc\ndef"}, "E"},                           // LF alone is text
-    {"abc\n\r\ndef\r\n", {"abc\n\r\ndef"}, "E"},                   // CR right after a text LF too
-    {"abc\r\n\x1Axyz\r\n", {"abc"}, "E"},                          // nothing after the mark
+    {"abc\ndef\r\n", {"abc\ndef"}, "E"},          // LF alone is text
+    {"abc\n\r\ndef\r\n", {"abc\n\r\ndef"}, "E"},  // CR right after a text LF too
+    {"abc\r\n\x1Axyz\r\n", {"abc"}, "E"},         // nothing after the mark
     {"abc\x1A", {"abc"}, "E"},
     {"a\r\r\nb", {"a", "", "b"}, "--E"},
     {"\n\r", {"\n\r"}, "E"},
     {"\r", {""}, "E"},
-    {"x\r\n\n\n", {"x"}, "E"},                                      // dropped LFs up to the end
-    {"\0\t\x80\xFF\r\n"s, {"\0\t\x80\xFF"s}, "E"},                 // every other byte passes
+    {"x\r\n\n\n", {"x"}, "E"},                      // dropped LFs up to the end
+    {"\0\t\x80\xFF\r\n"s, {"\0\t\x80\xFF"s}, "E"},  // every other byte passes
     {std::string(254, 'x') + "\r\nnext\r\n", {std::string(254, 'x'), "next"}, "-E"},
     {std::string(255, 'x') + "\r\nnext\r\n", {std::string(255, 'x'), "", "next"}, "--E"},
     {std::string(300, 'y'), {std::string(255, 'y'), std::string(45, 'y')}, "-E"},
@@ -61,10 +61,10 @@ TEST(LineInput, SplitsLinesByTheRulesOfThePrintOut) {
 // Today's print-outs: CR LF, a lone CR and a lone LF each end a line; the mark and the cap stay.
 const std::vector<LineCase> modern_line_cases = {
     {"abc\r\ndef\r\n", {"abc", "def"}, "-E"},
-    {"abc\ndef\n", {"abc", "def"}, "-E"},                           // LF alone ends a line
-    {"abc\r\n\ndef", {"abc", "", "def"}, "--E"},                    // CR LF LF: an empty line
+    {"abc\ndef\n", {"abc", "def"}, "-E"},         // LF alone ends a line
+    {"abc\r\n\ndef", {"abc", "", "def"}, "--E"},  // CR LF LF: an empty line
     {"abc\rdef\r", {"abc", "def"}, "-E"},
-    {"a\n\rb", {"a", "", "b"}, "--E"},                              // LF, then a lone CR
+    {"a\n\rb", {"a", "", "b"}, "--E"},  // LF, then a lone CR
     {"a\r\r\nb", {"a", "", "b"}, "--E"},
     {"\n\n", {"", ""}, "-E"},
     {"abc\n\x1Axyz\n", {"abc"}, "E"},
@@ -111,7 +111,8 @@ TEST(LineInput, EmptyDataAreAtTheirEndAtOnce) {
     run_files files(store);
     open_input_memory(files, bytes, 128, 1, here);
     EXPECT_TRUE(at_end_of_file(files, 1, here));
-    EXPECT_RUN_FAILURE(62, failure_place::discard_first_line, read_line(files, 1, failure_place::discard_first_line));
+    EXPECT_RUN_FAILURE(62, failure_place::discard_first_line,
+                       read_line(files, 1, failure_place::discard_first_line));
   }
 }
 

@@ -17,18 +17,26 @@ struct TextPrimitives : ::testing::Test {
 };
 
 TEST_F(TextPrimitives, LeftPartAtEveryEdge) {
-  struct Case { std::string_view s; std::int16_t n; std::string_view expected; };
-  for (const Case& c : {Case{"abc", 0, ""}, Case{"abc", 2, "ab"}, Case{"abc", 3, "abc"},
-                        Case{"abc", 40, "abc"}, Case{"", 3, ""}, Case{"", 0, ""}})
+  struct Case {
+    std::string_view s;
+    std::int16_t n;
+    std::string_view expected;
+  };
+  for (const Case& c : {Case{"abc", 0, ""}, Case{"abc", 2, "ab"}, Case{"abc", 3, "abc"}, Case{"abc", 40, "abc"},
+                        Case{"", 3, ""}, Case{"", 0, ""}})
     EXPECT_EQ(left_part(t(c.s), c.n, here).view(), c.expected) << c.s << " " << c.n;
   EXPECT_RUN_FAILURE(5, here, left_part(t("abc"), -1, here));
   EXPECT_RUN_FAILURE(5, here, left_part(t(""), -32768, here));
 }
 
 TEST_F(TextPrimitives, TailFromAtEveryEdge) {
-  struct Case { std::string_view s; std::int16_t p; std::string_view expected; };
-  for (const Case& c : {Case{"abc", 1, "abc"}, Case{"abc", 3, "c"}, Case{"abc", 4, ""},
-                        Case{"abc", 5, ""}, Case{"", 1, ""}, Case{"abc", 32767, ""}})
+  struct Case {
+    std::string_view s;
+    std::int16_t p;
+    std::string_view expected;
+  };
+  for (const Case& c : {Case{"abc", 1, "abc"}, Case{"abc", 3, "c"}, Case{"abc", 4, ""}, Case{"abc", 5, ""},
+                        Case{"", 1, ""}, Case{"abc", 32767, ""}})
     EXPECT_EQ(tail_from(t(c.s), c.p, here).view(), c.expected) << c.s << " " << c.p;
   EXPECT_RUN_FAILURE(5, here, tail_from(t("12.5"), 0, here));
   EXPECT_RUN_FAILURE(5, here, tail_from(t("12.5"), -3, here));
@@ -36,7 +44,10 @@ TEST_F(TextPrimitives, TailFromAtEveryEdge) {
 }
 
 TEST_F(TextPrimitives, BeginsWithIsTheLeftPartCompared) {
-  struct Case { std::string_view s, t; bool expected; };
+  struct Case {
+    std::string_view s, t;
+    bool expected;
+  };
   for (const Case& c : {Case{"*** RESULTS", "***", true}, Case{"***", "***", true}, Case{" ***", "***", false},
                         Case{"**", "***", false}, Case{"", "***", false}, Case{"THE MO", "THE MOL", false},
                         Case{"THE MOLECULAR", "THE MOL", true}, Case{"x", "", true}, Case{"", "", true}}) {
@@ -47,19 +58,25 @@ TEST_F(TextPrimitives, BeginsWithIsTheLeftPartCompared) {
 }
 
 TEST_F(TextPrimitives, PositionOfSearchesTheWholeText) {
-  struct Case { std::string_view s, what; std::int16_t expected; };
-  for (const Case& c : {Case{"12.5 3", " ", 5}, Case{"1  2", " ", 2}, Case{"12.5", " ", 0},
-                        Case{"abc", "", 1}, Case{"", "", 0}, Case{"", "a", 0}, Case{"ab", "abc", 0},
-                        Case{"abc", "C", 0}, Case{"abcabc", "ca", 3}, Case{"abc", "abc", 1},
-                        Case{"a\tb", "\t", 2}, Case{"aab", "ab", 2}, Case{" a", " ", 1}, Case{"ab ", " ", 3}})
+  struct Case {
+    std::string_view s, what;
+    std::int16_t expected;
+  };
+  for (const Case& c : {Case{"12.5 3", " ", 5}, Case{"1  2", " ", 2}, Case{"12.5", " ", 0}, Case{"abc", "", 1},
+                        Case{"", "", 0}, Case{"", "a", 0}, Case{"ab", "abc", 0}, Case{"abc", "C", 0},
+                        Case{"abcabc", "ca", 3}, Case{"abc", "abc", 1}, Case{"a\tb", "\t", 2},
+                        Case{"aab", "ab", 2}, Case{" a", " ", 1}, Case{"ab ", " ", 3}})
     EXPECT_EQ(position_of(t(c.s), t(c.what)), c.expected) << c.s << " / " << c.what;
 }
 
 TEST_F(TextPrimitives, EqualityIsByteForByte) {
-  struct Case { std::string_view s, u; bool equal; };
-  for (const Case& c : {Case{"***", "***", true}, Case{"** ", "***", false},
-                        Case{"THE MOL", "The mol", false}, Case{"", " ", false}, Case{"", "", true},
-                        Case{"ab", "abc", false}, Case{std::string_view("a\0b", 3), std::string_view("a\0c", 3), false}})
+  struct Case {
+    std::string_view s, u;
+    bool equal;
+  };
+  for (const Case& c : {Case{"***", "***", true}, Case{"** ", "***", false}, Case{"THE MOL", "The mol", false},
+                        Case{"", " ", false}, Case{"", "", true}, Case{"ab", "abc", false},
+                        Case{std::string_view("a\0b", 3), std::string_view("a\0c", 3), false}})
     EXPECT_EQ(texts_equal(t(c.s), t(c.u)), c.equal) << c.s << " / " << c.u;
   EXPECT_TRUE(texts_equal(text{}, t("")));
 }

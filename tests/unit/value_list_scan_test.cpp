@@ -12,9 +12,11 @@ constexpr auto here = failure_place::copy_text;
 
 TEST(TrimLeadingBlanks, TakesOffBlanksOnly) {
   text_store store;
-  struct Case { std::string_view line, trimmed; };
-  for (const Case& c : {Case{"   12.5  3", "12.5  3"}, Case{"", ""}, Case{"    ", ""},
-                        Case{"12  ", "12  "}, Case{"\t 7", "\t 7"}, Case{" \t7", "\t7"}})
+  struct Case {
+    std::string_view line, trimmed;
+  };
+  for (const Case& c : {Case{"   12.5  3", "12.5  3"}, Case{"", ""}, Case{"    ", ""}, Case{"12  ", "12  "},
+                        Case{"\t 7", "\t 7"}, Case{" \t7", "\t7"}})
     EXPECT_EQ(trim_leading_blanks(text(store, c.line, here)).view(), c.trimmed) << c.line;
   const text caller(store, "  kept", here);
   EXPECT_EQ(trim_leading_blanks(caller).view(), "kept");
@@ -23,12 +25,14 @@ TEST(TrimLeadingBlanks, TakesOffBlanksOnly) {
 }
 
 TEST(ScanValueList, TakesValuesInOrder) {
-  struct Case { std::string_view line; std::vector<float> values; };
+  struct Case {
+    std::string_view line;
+    std::vector<float> values;
+  };
   for (const Case& c : {Case{"  352.2  684.9  68.05  100.0", {352.2f, 684.9f, 68.05f, 100.0f}},
-                        Case{"1 2 3", {1, 2, 3}},
-                        Case{"1 2 ", {1, 2, 0}},            // a trailing blank: the last one is 0
-                        Case{"1.5E 3 7", {0, 3}},           // a spoilt exponent splits the number
-                        Case{"\t5 6", {5, 6}},              // the decoding passes over the tab
+                        Case{"1 2 3", {1, 2, 3}}, Case{"1 2 ", {1, 2, 0}},  // a trailing blank: the last one is 0
+                        Case{"1.5E 3 7", {0, 3}},                           // a spoilt exponent splits the number
+                        Case{"\t5 6", {5, 6}},                              // the decoding passes over the tab
                         Case{"-1  -2   -3", {-1, -2, -3}}}) {
     text_store store;
     text line(store, c.line, here);

@@ -7,10 +7,10 @@
 #include <limits>
 #include <random>
 
-#include "conventions/wide_float.hpp"
 #include "conventions/power_of_ten_table.hpp"
 #include "conventions/power_of_two_method.hpp"
 #include "conventions/u128_arithmetic.hpp"
+#include "conventions/wide_float.hpp"
 #include "conventions/wide_float_inline.hpp"
 #include "support/wide_float_reference.hpp"
 
@@ -39,31 +39,33 @@ struct round_off_case {
 
 TEST(WideRounding, NearestWithTiesToEvenAtAnyPosition) {
   for (const round_off_case& c : std::initializer_list<round_off_case>{
-           {{0, 0b1000}, false, 3, {0, 1}},              // exact
-           {{0, 0b1011}, false, 3, {0, 1}},              // below half
-           {{0, 0b1011}, true, 3, {0, 1}},               // below half, with more below
-           {{0, 0b1100}, false, 3, {0, 2}},              // tie, 1 is odd: up
-           {{0, 0b10100}, false, 3, {0, 2}},             // tie, 2 is even: stays
-           {{0, 0b10100}, true, 3, {0, 3}},              // just above the tie
-           {{0, 0b10101}, false, 3, {0, 3}},             // above half
-           {{0, 1}, false, 1, {0, 0}},                   // tie at zero: stays zero
+           {{0, 0b1000}, false, 3, {0, 1}},   // exact
+           {{0, 0b1011}, false, 3, {0, 1}},   // below half
+           {{0, 0b1011}, true, 3, {0, 1}},    // below half, with more below
+           {{0, 0b1100}, false, 3, {0, 2}},   // tie, 1 is odd: up
+           {{0, 0b10100}, false, 3, {0, 2}},  // tie, 2 is even: stays
+           {{0, 0b10100}, true, 3, {0, 3}},   // just above the tie
+           {{0, 0b10101}, false, 3, {0, 3}},  // above half
+           {{0, 1}, false, 1, {0, 0}},        // tie at zero: stays zero
            {{0, 1}, true, 1, {0, 1}},
-           {{0, all_ones}, false, 1, {0, top}},          // tie, 2^63 - 1 is odd: up
-           {{1, all_ones}, false, 1, {1, 0}},            // the same, carrying out of the low word
+           {{0, all_ones}, false, 1, {0, top}},  // tie, 2^63 - 1 is odd: up
+           {{1, all_ones}, false, 1, {1, 0}},    // the same, carrying out of the low word
            {{top, 0}, false, 64, {0, top}},
-           {{top, top}, false, 64, {0, top}},            // tie, even
-           {{top | 1, top}, false, 64, {0, top | 2}},    // tie, odd: up
-           {{all_ones, top}, false, 64, {1, 0}},         // tie, odd: carries to 2^64
+           {{top, top}, false, 64, {0, top}},          // tie, even
+           {{top | 1, top}, false, 64, {0, top | 2}},  // tie, odd: up
+           {{all_ones, top}, false, 64, {1, 0}},       // tie, odd: carries to 2^64
            {{all_ones, top - 1}, true, 64, {0, all_ones}},
            {{top, 0}, false, 127, {0, 1}},
-           {{top, 0}, false, 128, {0, 0}},               // exactly half of 2^128: to even zero
+           {{top, 0}, false, 128, {0, 0}},  // exactly half of 2^128: to even zero
            {{top, 1}, false, 128, {0, 1}},
            {{top, 0}, true, 128, {0, 1}},
-           {{all_ones, all_ones}, true, 129, {0, 0}},    // everything below half
+           {{all_ones, all_ones}, true, 129, {0, 0}},  // everything below half
        }) {
     const u128 got = wide_detail::round_off(c.value, c.sticky, c.drop);
-    EXPECT_EQ(got.high, c.expected.high) << std::hex << c.value.high << ' ' << c.value.low << " >> " << std::dec << c.drop;
-    EXPECT_EQ(got.low, c.expected.low) << std::hex << c.value.high << ' ' << c.value.low << " >> " << std::dec << c.drop;
+    EXPECT_EQ(got.high, c.expected.high)
+        << std::hex << c.value.high << ' ' << c.value.low << " >> " << std::dec << c.drop;
+    EXPECT_EQ(got.low, c.expected.low) << std::hex << c.value.high << ' ' << c.value.low << " >> " << std::dec
+                                       << c.drop;
   }
 }
 
@@ -115,9 +117,9 @@ TEST(WideArithmetic, PortableAndNativeFormsAgree) {
 // A divisor's reciprocal is floor((2^128 - 1) / d) - 2^64: checked at the ends of its range and
 // against the division it stands for.
 TEST(WideArithmetic, ReciprocalOfADivisor) {
-  EXPECT_EQ(wide_detail::portable::reciprocal_of(top), all_ones);             // 2^63: 2^65 - 1 - 2^64
-  EXPECT_EQ(wide_detail::portable::reciprocal_of(all_ones), 1u);              // 2^64 - 1: 2^64 + 1 - 2^64
-  EXPECT_EQ(wide_detail::portable::reciprocal_of(top | 1), all_ones - 3);    // 2^63 + 1
+  EXPECT_EQ(wide_detail::portable::reciprocal_of(top), all_ones);          // 2^63: 2^65 - 1 - 2^64
+  EXPECT_EQ(wide_detail::portable::reciprocal_of(all_ones), 1u);           // 2^64 - 1: 2^64 + 1 - 2^64
+  EXPECT_EQ(wide_detail::portable::reciprocal_of(top | 1), all_ones - 3);  // 2^63 + 1
   EXPECT_EQ(wide_detail::portable::reciprocal_of(0xa000000000000000u), 0x9999999999999999u);  // 10
   std::mt19937_64 bits(11u);
   for (int i = 0; i < 100000; ++i) {
@@ -164,7 +166,8 @@ TEST(WideArithmetic, DivisionByReciprocalIsExact) {
     for (std::uint64_t q : {std::uint64_t{1}, top, all_ones, top - 1, 0x123456789abcdefu}) {
       // n = q * d + r for r = 0, 1, d - 1, d / 2: remainders at both ends.
       const u128 product = wide_detail::portable::multiply(q, d);
-      for (std::uint64_t r : {std::uint64_t{0}, std::uint64_t{1}, d - 1, d / 2, d / 2 + 1}) check(add(product, u128{0, r}), d);
+      for (std::uint64_t r : {std::uint64_t{0}, std::uint64_t{1}, d - 1, d / 2, d / 2 + 1})
+        check(add(product, u128{0, r}), d);
     }
   }
   std::mt19937_64 bits(13u);
@@ -200,7 +203,7 @@ TEST(WideFloat, ToSingleRoundsOnceToNearestEven) {
   for (const single_case& c : std::initializer_list<single_case>{
            {{false, 0, 0}, 0x00000000u, false},
            {{true, 0, 0}, 0x80000000u, false},
-           {{true, -63, 0xc000000000000000u}, 0xbfc00000u, false},  // -1.5
+           {{true, -63, 0xc000000000000000u}, 0xbfc00000u, false},   // -1.5
            {{false, -63, 0x8000008000000000u}, 0x3f800000u, false},  // 1 + 2^-24: tie, even
            {{false, -63, 0x8000018000000000u}, 0x3f800002u, false},  // 1 + 3*2^-24: tie, up
            {{false, -63, 0x8000008000000001u}, 0x3f800001u, false},  // just above the tie
@@ -215,30 +218,31 @@ TEST(WideFloat, ToSingleRoundsOnceToNearestEven) {
            {{false, 1000, top}, 0x7f800000u, true},
        }) {
     const single_rounding got = wide_to_single(c.value);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), c.bits) << std::hex << c.value.significand << std::dec
-                                                                << " * 2^" << c.value.exponent;
-    EXPECT_EQ(got.overflow, c.overflow) << std::hex << c.value.significand << std::dec << " * 2^" << c.value.exponent;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), c.bits)
+        << std::hex << c.value.significand << std::dec << " * 2^" << c.value.exponent;
+    EXPECT_EQ(got.overflow, c.overflow)
+        << std::hex << c.value.significand << std::dec << " * 2^" << c.value.exponent;
   }
 }
 
 TEST(WideFloat, ToSingleBelowTheNormalRangeGivesMultiplesOfTheSmallestSubnormal) {
   for (const single_case& c : std::initializer_list<single_case>{
-           {{false, -212, top}, 0x00000001u, false},                   // 2^-149
-           {{false, -213, top}, 0x00000000u, false},                   // 2^-150: tie, to zero
-           {{true, -213, top}, 0x80000000u, false},                    // keeps its sign
-           {{false, -213, top | 1}, 0x00000001u, false},               // just above 2^-150
-           {{false, -214, all_ones}, 0x00000000u, false},              // just below 2^-150
-           {{false, -212, 0xc000000000000000u}, 0x00000002u, false},   // 1.5 units: tie, up to 2
-           {{false, -211, 0xa000000000000000u}, 0x00000002u, false},   // 2.5 units: tie, down to 2
-           {{false, -190, 0xffffff0000000000u}, 0x00800000u, false},   // tie below 2^-126: up to it
+           {{false, -212, top}, 0x00000001u, false},                  // 2^-149
+           {{false, -213, top}, 0x00000000u, false},                  // 2^-150: tie, to zero
+           {{true, -213, top}, 0x80000000u, false},                   // keeps its sign
+           {{false, -213, top | 1}, 0x00000001u, false},              // just above 2^-150
+           {{false, -214, all_ones}, 0x00000000u, false},             // just below 2^-150
+           {{false, -212, 0xc000000000000000u}, 0x00000002u, false},  // 1.5 units: tie, up to 2
+           {{false, -211, 0xa000000000000000u}, 0x00000002u, false},  // 2.5 units: tie, down to 2
+           {{false, -190, 0xffffff0000000000u}, 0x00800000u, false},  // tie below 2^-126: up to it
            {{false, -190, 0xfffffeffffffffffu}, 0x007fffffu, false},
-           {{false, -189, top}, 0x00800000u, false},                   // 2^-126
-           {{false, -190, 0x80000123456789abu}, 0x00400001u, false},   // 2^22 + 0.57 units
+           {{false, -189, top}, 0x00800000u, false},                  // 2^-126
+           {{false, -190, 0x80000123456789abu}, 0x00400001u, false},  // 2^22 + 0.57 units
            {{false, -100000, top}, 0x00000000u, false},
        }) {
     const single_rounding got = wide_to_single(c.value);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), c.bits) << std::hex << c.value.significand << std::dec
-                                                                << " * 2^" << c.value.exponent;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), c.bits)
+        << std::hex << c.value.significand << std::dec << " * 2^" << c.value.exponent;
     EXPECT_FALSE(got.overflow);
   }
 }
@@ -286,13 +290,13 @@ struct operation_case {
 
 TEST(WideFloat, MultiplyRoundsTheExactProductOnce) {
   for (const operation_case& c : std::initializer_list<operation_case>{
-           {274177u, 67280421310721u, {false, 1, top}},                             // 2^64+1: tie, even
-           {3u, 0x5555555555555559u, {false, 1, top | 6}},                         // 2^64+11: tie, up
-           {3u, 0x5555555555555557u, {false, 1, top | 2}},                         // 2^64+5: tie, even
-           {5u, 7378697629483820647u, {false, 2, top | 1}},                        // 2^65+3: above half
-           {31u, 1190112520884487201u, {false, 2, top}},                           // 2^65-1: carries
-           {all_ones, all_ones, {false, 64, all_ones - 1}},                        // 2^128-2^65+1
-           {0xffffffffu, 0x100000001u, {false, 0, all_ones}},                      // exact
+           {274177u, 67280421310721u, {false, 1, top}},                                     // 2^64+1: tie, even
+           {3u, 0x5555555555555559u, {false, 1, top | 6}},                                  // 2^64+11: tie, up
+           {3u, 0x5555555555555557u, {false, 1, top | 2}},                                  // 2^64+5: tie, even
+           {5u, 7378697629483820647u, {false, 2, top | 1}},                                 // 2^65+3: above half
+           {31u, 1190112520884487201u, {false, 2, top}},                                    // 2^65-1: carries
+           {all_ones, all_ones, {false, 64, all_ones - 1}},                                 // 2^128-2^65+1
+           {0xffffffffu, 0x100000001u, {false, 0, all_ones}},                               // exact
            {1000000000000000000u, 1000000000000000000u, {false, 56, 0xc097ce7bc90715b3u}},  // 10^36
        }) {
     expect_wide(wide_multiply(wide_from_integer(c.a), wide_from_integer(c.b)), c.expected, "product");
@@ -326,17 +330,29 @@ TEST(WideFloat, DivideRoundsTheExactQuotientOnce) {
 TEST(WideFloat, DivideByReciprocalGivesWideDivide) {
   const auto check = [](wide_float a, wide_float b) {
     const wide_float expected = wide_divide(a, b);
-    expect_wide(wide_detail::divide_nonzero_by_reciprocal(a, b, wide_detail::chosen::reciprocal_of(b.significand)),
-                expected, "quotient by reciprocal");
+    expect_wide(
+        wide_detail::divide_nonzero_by_reciprocal(a, b, wide_detail::chosen::reciprocal_of(b.significand)),
+        expected, "quotient by reciprocal");
   };
   struct pair {
     std::uint64_t a, b;
   };
-  for (const pair& c : std::initializer_list<pair>{
-           {1u, 3u}, {2u, 3u}, {1u, 10u}, {7u, 7u}, {all_ones - 1, all_ones}, {1u, all_ones}, {all_ones, 1u},
-           {all_ones, top}, {top, all_ones}, {1000000000000000000u, 3u}, {all_ones, top | 1}, {top | 1, top},
-           {123456789012345678u, 1000000000000000000u}, {999999999999999999u, 1000000000000000000u},
-           {1u, 1000000000000000000u}, {3u, 1000u}}) {
+  for (const pair& c : std::initializer_list<pair>{{1u, 3u},
+                                                   {2u, 3u},
+                                                   {1u, 10u},
+                                                   {7u, 7u},
+                                                   {all_ones - 1, all_ones},
+                                                   {1u, all_ones},
+                                                   {all_ones, 1u},
+                                                   {all_ones, top},
+                                                   {top, all_ones},
+                                                   {1000000000000000000u, 3u},
+                                                   {all_ones, top | 1},
+                                                   {top | 1, top},
+                                                   {123456789012345678u, 1000000000000000000u},
+                                                   {999999999999999999u, 1000000000000000000u},
+                                                   {1u, 1000000000000000000u},
+                                                   {3u, 1000u}}) {
     check(wide_from_integer(c.a), wide_from_integer(c.b));
     check(wide_from_integer(c.a, true), wide_from_integer(c.b));
     check(wide_from_integer(c.b), wide_from_integer(c.a, true));
@@ -344,8 +360,9 @@ TEST(WideFloat, DivideByReciprocalGivesWideDivide) {
   std::mt19937_64 bits(17u);
   for (int i = 0; i < 300000; ++i) {
     const std::uint64_t a = bits() >> (bits() % 64) | 1u;
-    const std::uint64_t b = (i % 4 == 0) ? wide_integer_magnitude(exact_power_of_ten(static_cast<std::int32_t>(bits() % 19)))
-                                         : bits() >> (bits() % 64) | 1u;
+    const std::uint64_t b =
+        (i % 4 == 0) ? wide_integer_magnitude(exact_power_of_ten(static_cast<std::int32_t>(bits() % 19)))
+                     : bits() >> (bits() % 64) | 1u;
     check(wide_scale(wide_from_integer(a, (i & 1) != 0), static_cast<std::int32_t>(bits() % 200) - 100),
           wide_scale(wide_from_integer(b), static_cast<std::int32_t>(bits() % 200) - 100));
   }
@@ -369,8 +386,8 @@ TEST(WideFloat, CompareOrdersBySignExponentAndSignificand) {
   for (const compare_case& c : std::initializer_list<compare_case>{
            {zero, minus_zero, 0},
            {one, one, 0},
-           {one, two, -1},       // exponents differ
-           {three, two, 1},      // same exponent, significands differ
+           {one, two, -1},   // exponents differ
+           {three, two, 1},  // same exponent, significands differ
            {minus_one, minus_two, 1},
            {minus_two, one, -1},
            {minus_zero, minus_one, 1},
@@ -396,11 +413,11 @@ TEST(WideFloat, RoundToIntegerGoesToNearestWithTiesToEven) {
            {wide_from_single(0.49999997f), wide_from_integer(0)},
            {wide_from_single(1.5f), wide_from_integer(2)},
            {wide_from_single(2.5000002f), wide_from_integer(3)},
-           {{false, -1, top | 1}, wide_from_integer(top >> 1)},             // 2^62 + 0.5: tie, even
-           {{false, -1, top | 3}, wide_from_integer((top >> 1) + 2)},       // 2^62 + 1.5: tie, up
-           {{false, -1, all_ones}, wide_from_integer(top)},                 // 2^63 - 0.5: carries
+           {{false, -1, top | 1}, wide_from_integer(top >> 1)},        // 2^62 + 0.5: tie, even
+           {{false, -1, top | 3}, wide_from_integer((top >> 1) + 2)},  // 2^62 + 1.5: tie, up
+           {{false, -1, all_ones}, wide_from_integer(top)},            // 2^63 - 0.5: carries
            {{false, -200, top}, wide_from_integer(0)},
-           {{true, 10, top}, {true, 10, top}},                              // already whole
+           {{true, 10, top}, {true, 10, top}},  // already whole
        }) {
     expect_wide(wide_round_to_integer(c.value), c.expected, "rounded");
   }
@@ -484,11 +501,11 @@ TEST(PowerOfTen, BeyondTheTableThePowerOfTwoMethodDecides) {
     std::int32_t whole;
   };
   for (const method_case& c : std::initializer_list<method_case>{
-           {19, {false, -63, 0x8ac7230489e80000u}, 63},     // happens to be exact
-           {20, {false, -63, 0xad78ebc5ac620005u}, 66},     // 5 units above the nearest
+           {19, {false, -63, 0x8ac7230489e80000u}, 63},  // happens to be exact
+           {20, {false, -63, 0xad78ebc5ac620005u}, 66},  // 5 units above the nearest
            {38, {false, -63, 0x96769950b50d88f6u}, 126},
            {45, {false, -63, 0xb35dbf821ae4f3a6u}, 149},
-           {100, {false, -63, 0x924d692ca61be6d2u}, 332},   // 134 units below the nearest
+           {100, {false, -63, 0x924d692ca61be6d2u}, 332},  // 134 units below the nearest
            {306, {false, -63, 0xb6472e511c814736u}, 1016},
            {-1, {false, -63, 0xccccccccccccccceu}, -4},
            {-19, {false, -63, 0xec1e4a7db69561a4u}, -64},

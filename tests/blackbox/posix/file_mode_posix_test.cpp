@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "support/print_out_builder.hpp"
@@ -33,14 +33,16 @@ std::string many_cases(int count) {
 
 std::set<std::string> names_in(const scratch_directory& where) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(where.path)) names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(where.path))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
 // Runs `script` in `where` through the POSIX shell, which gives the tool the dispositions a shell
 // gives ($0 is the tool); its exit status.
 int shell_status(const scratch_directory& where, const std::string& script) {
-  const std::string command = "cd '" + where.path.string() + "' && sh -c '" + script + "' '" TORNEVIX_EXECUTABLE "'";
+  const std::string command =
+      "cd '" + where.path.string() + "' && sh -c '" + script + "' '" TORNEVIX_EXECUTABLE "'";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -51,7 +53,8 @@ TEST(FileModePosix, StandardOutputThatTakesNothingIsFailure61) {
   where.write("a.txt", many_cases(3));
   EXPECT_EQ(shell_status(where, "\"$0\" a.txt > /dev/full 2> errors"), 61);
   EXPECT_EQ(where.read("errors"),
-            "tornevix: standard output: cannot write: the disk is full or the file size limit is reached (failure 61)\n");
+            "tornevix: standard output: cannot write: the disk is full or the file size limit is reached "
+            "(failure 61)\n");
 }
 
 TEST(FileModePosix, ReaderThatGoesAwayEndsTheRunQuietly) {
@@ -75,7 +78,9 @@ TEST(FileModePosix, FileSizeLimitLeavesTheOldOutputFile) {
   options.file_size_limit = 8192;
   const tool_run run = run_tool_in(where, options);
   EXPECT_EQ(run.exit_status, 61);
-  EXPECT_EQ(run.errors, "tornevix: table.tsv: cannot write: the disk is full or the file size limit is reached (failure 61)\n");
+  EXPECT_EQ(
+      run.errors,
+      "tornevix: table.tsv: cannot write: the disk is full or the file size limit is reached (failure 61)\n");
   EXPECT_EQ(where.read("table.tsv"), "old table\n");
   EXPECT_EQ(names_in(where), (std::set<std::string>{"a.txt", "table.tsv"}));
 }
@@ -119,7 +124,8 @@ class SlowFifo {
       const std::size_t half = bytes.size() / 2;
       bool whole = ::write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
       std::this_thread::sleep_for(std::chrono::milliseconds(1600));
-      whole = whole && ::write(fd, bytes.data() + half, bytes.size() - half) == static_cast<ssize_t>(bytes.size() - half);
+      whole = whole &&
+              ::write(fd, bytes.data() + half, bytes.size() - half) == static_cast<ssize_t>(bytes.size() - half);
       written_whole_ = whole;
       ::close(fd);
     });

@@ -35,8 +35,7 @@ TEST(GeneratedPrintOut, ToolReadsEveryCaseBlock) {
   ASSERT_GT(cases, 100u);  // 5 to 10 KB a case
 
   const tool_run run = run_tool_in(where);
-  EXPECT_EQ(run.console,
-            "Tornevix team    info@tornevix.example\n\n\nExtracting data...\n\n\nDONE\n");
+  EXPECT_EQ(run.console, "Tornevix team    info@tornevix.example\n\n\nExtracting data...\n\n\nDONE\n");
   EXPECT_EQ(run.exit_status, 0);
   ASSERT_TRUE(run.results.has_value());
   std::size_t rows = 0, heading_fields = 0, complete = 0;

@@ -105,12 +105,13 @@ TEST(Console, OnATerminalIsClearedAndWrappedAtItsWidth) {
             clear + "Tornevix team    info@tornevix.example\r\n\r\n\r\nExtracting data...\r\n\r\n\r\nDONE\r\n");
   // A text that does not fit in the rest of the line starts on the next; a character in the
   // last column ends the line.
-  EXPECT_EQ(terminal_console_of_run(where, 20),
-            clear + "\r\nTornevix team    inf\r\no@tornevix.example\r\n\r\n\r\n"
-                    "Extracting data...\r\n\r\n\r\nDONE\r\n");
+  EXPECT_EQ(terminal_console_of_run(where, 20), clear +
+                                                    "\r\nTornevix team    inf\r\no@tornevix.example\r\n\r\n\r\n"
+                                                    "Extracting data...\r\n\r\n\r\nDONE\r\n");
   EXPECT_EQ(terminal_console_of_run(where, 18),
-            clear + "\r\nTornevix team    i\r\nnfo@tornevix.examp\r\nle\r\n\r\n\r\n"
-                    "Extracting data...\r\n\r\n\r\n\r\nDONE\r\n");
+            clear +
+                "\r\nTornevix team    i\r\nnfo@tornevix.examp\r\nle\r\n\r\n\r\n"
+                "Extracting data...\r\n\r\n\r\n\r\nDONE\r\n");
 }
 
 TEST(Break, PendingAtTheStartEndsTheRunBeforeAnythingIsShownOrOpened) {
@@ -136,8 +137,9 @@ TEST(Run, FailingPrintOutFromAPipeGetsItsHintWithoutOpeningItAgain) {
   const tool_run run = finish_tool(tool, where);
   EXPECT_EQ(run.console, failure_console(62, 210));
   EXPECT_EQ(run.exit_status, 62);
-  EXPECT_EQ(run.errors,
-            "\nHint: PRINT.TXT looks like a print-out of today's layout; run tornevix --layout=modern to read it.\n");
+  EXPECT_EQ(
+      run.errors,
+      "\nHint: PRINT.TXT looks like a print-out of today's layout; run tornevix --layout=modern to read it.\n");
 }
 
 }  // namespace

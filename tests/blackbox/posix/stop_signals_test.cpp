@@ -68,7 +68,8 @@ void expect_prompt_end_by(const tool_run& run, int signal_number) {
   EXPECT_EQ(run.errors, "");
 }
 
-run_options signalled(int signal_number, std::chrono::milliseconds delay, std::vector<std::string> arguments = {}) {
+run_options signalled(int signal_number, std::chrono::milliseconds delay,
+                      std::vector<std::string> arguments = {}) {
   run_options options;
   options.send_signal = signal_number;
   options.signal_delay = delay;
