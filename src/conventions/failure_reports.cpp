@@ -47,7 +47,11 @@ void append_framed_number(std::string& out, int value) {
   std::size_t start = 0;
   while (start < field.size() && (field[start] == ' ' || field[start] == '\t' || field[start] == '\n')) ++start;
   field.remove_prefix(start);
-  field = field.substr(0, std::min(field.find(' '), failure.field.chars.size()));
+  // The field ends at the first blank or control byte (a tab, a line end that the line rules let
+  // into the line): what is named is one piece of text on one line.
+  const auto end = std::find_if(field.begin(), field.end(),
+                                [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; });
+  field = field.substr(0, std::min(static_cast<std::size_t>(end - field.begin()), failure.field.chars.size()));
   std::copy(field.begin(), field.end(), failure.field.chars.begin());
   failure.field.length = static_cast<std::uint8_t>(field.size());
   throw failure;
