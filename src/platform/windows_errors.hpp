@@ -47,8 +47,8 @@ inline os_error error_of(DWORD error) {
 // The tool keeps a handle as a whole number, as POSIX keeps a descriptor; the casts are the
 // only way between the two forms.
 inline HANDLE as_handle(file_handle file) {
-  return reinterpret_cast<HANDLE>(file);
-}  // NOLINT(performance-no-int-to-ptr)
+  return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
+}
 inline file_handle as_file(HANDLE handle) { return reinterpret_cast<file_handle>(handle); }
 
 }  // namespace tornevix::platform
