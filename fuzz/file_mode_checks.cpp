@@ -313,7 +313,7 @@ print_out_result read_in_batches(std::string_view bytes, batch_workers* workers,
   text_store store;
   run_files files(store);
   open_input_memory(files, bytes, 1 + bytes.size() % 7, print_out, failure_place::open_print_out);
-  print_out_result result = read_modern_in_batches(files, 0, workers, batch_bytes);
+  print_out_result result = read_modern_in_batches(files, 0, workers, nullptr, batch_bytes);
   close_all_files_quietly(files);
   return result;
 }

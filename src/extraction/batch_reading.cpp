@@ -17,9 +17,15 @@ namespace tornevix {
 namespace {
 
 constexpr int print_out = 1;
-constexpr std::size_t read_size = std::size_t{1024} * 1024;
+constexpr std::size_t read_size = std::size_t{128} * 1024;
 constexpr std::size_t blocks_per_batch_read = std::size_t{64} * 1024;  // the memory source's block
+// Batches framed ahead of the one being taken: enough to keep every worker busy, and a bound on
+// the memory a print-out's reading takes whatever its size.
 constexpr std::size_t most_batches_waiting = 16;
+std::size_t batches_waiting_for(const batch_workers* workers) {
+  return workers == nullptr ? 2
+                            : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * workers->size() + 2);
+}
 constexpr unsigned char end_of_data_mark = 0x1A;
 
 // Line ends by today's rules: an LF, or a CR that no LF follows. A batch never ends inside one:
@@ -207,13 +213,16 @@ void take_rows(print_out_result& result, batch_outcome& outcome, std::uint32_t s
     for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
     result.rows.push_back(row);
   }
-  outcome.rows = {};
+  outcome.rows = std::vector<case_row>();
 }
 
 class batch_coordinator {
  public:
-  batch_coordinator(run_files& files, std::uint32_t source, batch_workers* workers, std::size_t batch_bytes)
-      : framer_(remaining_input_of(files, print_out), batch_bytes), source_(source), workers_(workers) {}
+  batch_coordinator(run_files& files, std::uint32_t source, batch_workers* workers, row_spill* spill,
+                    std::size_t batch_bytes)
+      : framer_(remaining_input_of(files, print_out), batch_bytes), source_(source), workers_(workers) {
+    result_.rows = row_sequence(spill);
+  }
 
   // The print-out's cases; a failure of the framing's reading (a device fault) or a break ends it
   // after the rows taken so far.
@@ -233,6 +242,7 @@ class batch_coordinator {
     }
     if (!result_.failure && !result_.interrupted && result_.rows.empty())
       result_.failure = no_case_found(source_);
+    result_.rows.seal();
     return std::move(result_);
   }
 
@@ -285,7 +295,7 @@ class batch_coordinator {
 
   // Frames batches until enough wait, and starts the reading of each whose next batch is there.
   void frame_ahead() {
-    while (!framing_done_ && slots_.size() < most_batches_waiting) {
+    while (!framing_done_ && slots_.size() < batches_waiting_for(workers_)) {
       std::optional<std::string> bytes = framer_.next();
       if (!bytes) {
         framing_done_ = true;
@@ -337,8 +347,8 @@ class batch_coordinator {
 }  // namespace
 
 print_out_result read_modern_in_batches(run_files& files, std::uint32_t source, batch_workers* workers,
-                                        std::size_t batch_bytes) {
-  batch_coordinator coordinator(files, source, workers, batch_bytes);
+                                        row_spill* spill, std::size_t batch_bytes) {
+  batch_coordinator coordinator(files, source, workers, spill, batch_bytes);
   return coordinator.read();
 }
 

@@ -22,9 +22,10 @@ namespace tornevix {
 inline constexpr std::size_t batch_size = std::size_t{512} * 1024;
 
 // The cases of the print-out open as file 1 of `files` (no line read from it yet), by today's
-// rules. `workers`: the threads that read batches; none: all on this thread. `batch_bytes`: the
-// batches' size, other than the default only to try the cuts often (the fuzz target).
+// rules. `workers`: the threads that read batches; none: all on this thread. `spill`: where the
+// rows go beyond the memory budget; none: they stay in memory. `batch_bytes`: the batches' size,
+// other than the default only to try the cuts often (the fuzz target).
 print_out_result read_modern_in_batches(run_files& files, std::uint32_t source, batch_workers* workers,
-                                        std::size_t batch_bytes = batch_size);
+                                        row_spill* spill = nullptr, std::size_t batch_bytes = batch_size);
 
 }  // namespace tornevix

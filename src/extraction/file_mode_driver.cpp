@@ -53,7 +53,7 @@ std::string refused_output(const file_mode_settings& file_mode) {
 
 // Every print-out read, `jobs` at a time; the results stand in argument order.
 std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout,
-                                       unsigned jobs, batch_workers* batch_readers) {
+                                       unsigned jobs, batch_workers* batch_readers, row_spill& spill) {
   std::vector<print_out_result> results(file_mode.inputs.size());
   progress_counts progress;
   progress.files_total = results.size();
@@ -61,8 +61,8 @@ std::vector<print_out_result> read_all(const file_mode_settings& file_mode, prin
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t at = next++; at < results.size(); at = next++)
-      results[at] =
-          read_print_out(static_cast<std::uint32_t>(at), file_mode.inputs[at], layout, batch_readers, &progress);
+      results[at] = read_print_out(static_cast<std::uint32_t>(at), file_mode.inputs[at], layout, batch_readers,
+                                   &progress, &spill);
   };
   const std::size_t threads = std::min<std::size_t>(jobs, results.size());
   std::vector<std::thread> helpers;
@@ -72,15 +72,21 @@ std::vector<print_out_result> read_all(const file_mode_settings& file_mode, prin
   return results;
 }
 
-// The columns of all print-outs in order of first appearance; each row's columns renumbered.
-comparison_table merge(const file_mode_settings& file_mode, std::vector<print_out_result>& results) {
+// The table's columns, those of all print-outs in order of first appearance, and the failures.
+// The rows stay where reading put them; `column_maps[s]` gives the table's column of each
+// column of print-out s.
+struct merged_table {
   comparison_table table;
+  std::vector<std::vector<std::uint32_t>> column_maps;
+};
+
+merged_table merge(const file_mode_settings& file_mode, const std::vector<print_out_result>& results) {
+  merged_table merged;
+  comparison_table& table = merged.table;
   table.sources = file_mode.inputs;
   std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> by_name;
-  std::size_t row_count = 0;
-  for (const print_out_result& result : results) row_count += result.rows.size();
-  for (print_out_result& result : results) {
-    std::vector<std::uint32_t> global(result.columns.size());
+  for (const print_out_result& result : results) {
+    std::vector<std::uint32_t>& global = merged.column_maps.emplace_back(result.columns.size());
     for (std::size_t c = 0; c < result.columns.size(); ++c) {
       const ingredient_column& column = result.columns[c];
       const auto [found, added] = by_name.try_emplace(
@@ -88,59 +94,111 @@ comparison_table merge(const file_mode_settings& file_mode, std::vector<print_ou
       if (added) table.ingredient_columns.push_back(column.name);
       global[c] = found->second;
     }
-    for (case_row& row : result.rows)
-      for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = global[row.columns[i]];
-    if (result.rows.size() == row_count) {
-      table.rows = std::move(result.rows);  // the rows of one print-out are not copied
-    } else {
-      table.rows.reserve(row_count);
-      table.rows.insert(table.rows.end(), result.rows.begin(), result.rows.end());
-    }
-    result.rows = {};
     if (result.failure) table.failures.push_back(*result.failure);
   }
-  return table;
+  return merged;
 }
 
-// Writes the table; false when the destination failed (told on standard error).
-// The rows from `first`, up to `count` of them, as the format writes them.
-std::string formatted_rows(const comparison_table& table, const table_style& style, std::size_t first,
-                           std::size_t count) {
-  std::string out;
-  const std::size_t end = std::min(table.rows.size(), first + count);
-  for (std::size_t at = first; at < end; ++at) append_table_row(out, table, table.rows[at], style);
+// Rows of print-out `source` from `first`, up to `count` of them, their columns the table's.
+platform::os_error table_rows(const std::vector<print_out_result>& results, const merged_table& merged,
+                              std::size_t source, std::size_t first, std::size_t count,
+                              std::vector<case_row>& into) {
+  const platform::os_error error = results[source].rows.copy(first, count, into);
+  const std::vector<std::uint32_t>& columns = merged.column_maps[source];
+  for (case_row& row : into)
+    for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
+  return error;
+}
+
+// A stretch of the table's rows as the format writes them, or why its rows could not be had.
+struct formatted_stretch {
+  std::string text;
+  platform::os_error error = platform::os_error::none;
+};
+
+struct stretch_place {
+  std::size_t source;
+  std::size_t first;
+};
+constexpr std::size_t rows_per_stretch = 256;
+
+formatted_stretch format_stretch(const std::vector<print_out_result>& results, const merged_table& merged,
+                                 const table_style& style, stretch_place place) {
+  formatted_stretch out;
+  std::vector<case_row> rows;
+  out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows);
+  for (const case_row& row : rows) append_table_row(out.text, merged.table, row, style);
   return out;
 }
 
-// Writes the table, its rows formatted by the workers a stretch at a time and written in order;
-// false when the destination failed (told on standard error).
-bool write_table(const comparison_table& table, const table_style& style, table_destination& destination,
-                 batch_workers* workers) {
-  constexpr std::size_t rows_per_stretch = 256;
+// How the writing of the table ended: the destination failed (its error is the destination's),
+// or the kept rows could not be read back.
+struct table_writing {
+  bool destination_failed = false;
+  platform::os_error rows_error = platform::os_error::none;
+};
+
+// Writes the table, its rows formatted by the workers a stretch at a time and written in order.
+table_writing write_table(const std::vector<print_out_result>& results, const merged_table& merged,
+                          const table_style& style, table_destination& destination, batch_workers* workers) {
   std::string heading;
-  append_table_heading(heading, table, style);
+  append_table_heading(heading, merged.table, style);
   destination.write(heading);
-  const std::size_t stretches = (table.rows.size() + rows_per_stretch - 1) / rows_per_stretch;
-  const std::size_t ahead = workers != nullptr ? std::size_t{2} * workers->size() : 0;
-  std::deque<std::future<std::string>> waiting;
+  std::vector<stretch_place> stretches;
+  for (std::size_t source = 0; source < results.size(); ++source)
+    for (std::size_t first = 0; first < results[source].rows.size(); first += rows_per_stretch)
+      stretches.push_back({source, first});
+  // Stretches formatted ahead of the one being written: enough to keep the workers busy, and few
+  // enough that the memory they take stays small with any number of workers.
+  constexpr std::size_t most_ahead = 24;
+  const std::size_t ahead = workers != nullptr ? std::min(most_ahead, std::size_t{2} * workers->size()) : 0;
+  std::deque<std::future<formatted_stretch>> waiting;
   std::size_t next = 0;
-  for (std::size_t stretch = 0; stretch < stretches && destination.error() == platform::os_error::none;
+  table_writing ending;
+  for (std::size_t stretch = 0; stretch < stretches.size() && destination.error() == platform::os_error::none;
        ++stretch) {
+    formatted_stretch done;
     if (workers == nullptr) {
-      destination.write(formatted_rows(table, style, stretch * rows_per_stretch, rows_per_stretch));
-      continue;
+      done = format_stretch(results, merged, style, stretches[stretch]);
+    } else {
+      for (; next < stretches.size() && next <= stretch + ahead; ++next) {
+        const stretch_place place = stretches[next];
+        waiting.push_back(workers->submit(std::function<formatted_stretch()>(
+            [&results, &merged, &style, place] { return format_stretch(results, merged, style, place); })));
+      }
+      done = waiting.front().get();
+      waiting.pop_front();
     }
-    for (; next < stretches && next <= stretch + ahead; ++next) {
-      const std::size_t first = next * rows_per_stretch;
-      waiting.push_back(workers->submit(std::function<std::string()>(
-          [&table, &style, first] { return formatted_rows(table, style, first, rows_per_stretch); })));
+    if (done.error != platform::os_error::none) {
+      ending.rows_error = done.error;
+      break;
     }
-    destination.write(waiting.front().get());
-    waiting.pop_front();
+    destination.write(done.text);
   }
-  // The stretches still being formatted refer to the table: they end before it does.
-  for (std::future<std::string>& stretch : waiting) stretch.wait();
-  return destination.finish() == platform::os_error::none;
+  // The stretches still being formatted refer to the rows: they end before the rows do.
+  for (std::future<formatted_stretch>& stretch : waiting) stretch.wait();
+  if (ending.rows_error == platform::os_error::none)
+    ending.destination_failed = destination.finish() != platform::os_error::none;
+  return ending;
+}
+
+// Every row of the table, for the report page, which shows them all at once.
+platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged) {
+  std::vector<case_row> rows;
+  for (std::size_t source = 0; source < results.size(); ++source) {
+    const platform::os_error error = table_rows(results, merged, source, 0, results[source].rows.size(), rows);
+    if (error != platform::os_error::none) return error;
+    merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
+  }
+  return platform::os_error::none;
+}
+
+// The rows kept for the table could not be read back from the scratch file.
+run_outcome rows_lost(platform::os_error error) {
+  const int number = failure_number_for(error, file_use::reading);
+  tell("the scratch file of the table's rows: cannot read: " + std::string(os_error_words(error)) + " (failure " +
+       std::to_string(number) + ")");
+  return {number, false};
 }
 
 // What the user is told when a destination failed, and the status it gives; 0 for a quiet end.
@@ -180,11 +238,12 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
   std::optional<batch_workers> pool;
   if (jobs > 1) pool.emplace(jobs);
   batch_workers* const workers = pool ? &*pool : nullptr;
-  std::vector<print_out_result> results = read_all(file_mode, settings.layout, jobs, workers);
+  row_spill spill;
+  const std::vector<print_out_result> results = read_all(file_mode, settings.layout, jobs, workers, spill);
   if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
     return {0, true};
-  const comparison_table table = merge(file_mode, results);
-  for (const source_failure& failure : table.failures) tell(failure_line(table, failure));
+  merged_table merged = merge(file_mode, results);
+  for (const source_failure& failure : merged.table.failures) tell(failure_line(merged.table, failure));
 
   // Both files are made before either is written, so that a report that cannot be made leaves
   // the table's old file as it was too.
@@ -195,10 +254,16 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
     page = destination_for(file_mode.report);
     if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
   }
-  if (!write_table(table, file_mode.style, *destination, workers))
-    return destination_failed(*destination, "write");
-  if (page && !write_report(table, file_mode, *page)) return destination_failed(*page, "write");
-  return {table.failures.empty() ? 0 : table.failures.front().number, false};
+  const table_writing writing = write_table(results, merged, file_mode.style, *destination, workers);
+  if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
+  if (writing.destination_failed) return destination_failed(*destination, "write");
+  if (page) {
+    if (const platform::os_error error = gather_rows(results, merged); error != platform::os_error::none)
+      return rows_lost(error);
+    if (!write_report(merged.table, file_mode, *page)) return destination_failed(*page, "write");
+  }
+  const std::vector<source_failure>& failures = merged.table.failures;
+  return {failures.empty() ? 0 : failures.front().number, false};
 }
 
 }  // namespace tornevix

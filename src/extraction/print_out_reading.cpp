@@ -89,7 +89,7 @@ void guarded(print_out_result& result, std::uint32_t source, const run_files& fi
 }  // namespace
 
 print_out_result read_cases(run_files& files, std::uint32_t source, print_out_layout layout,
-                            batch_workers* workers) {
+                            batch_workers* workers, row_spill* spill) {
   if (layout == print_out_layout::automatic) {
     const std::optional<print_out_layout> found = layout_found(first_block(files, print_out));
     if (!found) {
@@ -100,8 +100,9 @@ print_out_result read_cases(run_files& files, std::uint32_t source, print_out_la
     layout = *found;
   }
   // Today's print-outs are read in batches, spread over the workers.
-  if (layout == print_out_layout::modern) return read_modern_in_batches(files, source, workers);
+  if (layout == print_out_layout::modern) return read_modern_in_batches(files, source, workers, spill);
   print_out_result result;
+  result.rows = row_sequence(spill);
   text line;
   case_record record;
   column_keeper keeper{result.columns};
@@ -117,17 +118,18 @@ print_out_result read_cases(run_files& files, std::uint32_t source, print_out_la
     });
     if (result.rows.empty()) result.failure = no_case_found(source);
   });
+  result.rows.seal();
   return result;
 }
 
 namespace {
 print_out_result read_named(std::uint32_t source, const std::string& name, print_out_layout layout,
-                            batch_workers* workers, progress_counts* progress);
+                            batch_workers* workers, progress_counts* progress, row_spill* spill);
 }  // namespace
 
 print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout,
-                                batch_workers* workers, progress_counts* progress) {
-  print_out_result result = read_named(source, name, layout, workers, progress);
+                                batch_workers* workers, progress_counts* progress, row_spill* spill) {
+  print_out_result result = read_named(source, name, layout, workers, progress, spill);
   if (progress != nullptr) progress->files_done.fetch_add(1, std::memory_order_relaxed);
   return result;
 }
@@ -135,7 +137,7 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, p
 namespace {
 
 print_out_result read_named(std::uint32_t source, const std::string& name, print_out_layout layout,
-                            batch_workers* workers, progress_counts* progress) {
+                            batch_workers* workers, progress_counts* progress, row_spill* spill) {
   print_out_result result;
   platform::open_result opened{platform::standard_input(), platform::os_error::none};
   if (name != "-") opened = platform::open_named_for_reading(name);
@@ -153,7 +155,7 @@ print_out_result read_named(std::uint32_t source, const std::string& name, print
       count_bytes_read(files, print_out, &progress->bytes_read);
     }
   });
-  if (!result.failure && !result.interrupted) result = read_cases(files, source, layout, workers);
+  if (!result.failure && !result.interrupted) result = read_cases(files, source, layout, workers, spill);
   close_all_files_quietly(files);
   return result;
 }

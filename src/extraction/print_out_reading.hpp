@@ -12,6 +12,7 @@
 #include "extraction/command_line.hpp"
 #include "extraction/comparison_table.hpp"
 #include "extraction/progress_display.hpp"
+#include "extraction/row_store.hpp"
 
 namespace tornevix {
 
@@ -25,7 +26,7 @@ struct ingredient_column {
 
 struct print_out_result {
   std::vector<ingredient_column> columns;  // in order of first appearance in this print-out
-  std::vector<case_row> rows;              // `columns` of a row index the list above
+  row_sequence rows;                       // `columns` of a row index the list above
   std::optional<source_failure> failure;
   bool interrupted = false;  // a break or termination signal stopped the reading
 };
@@ -36,13 +37,15 @@ struct print_out_result {
 // `workers`: threads that read batches of a large print-out of today's layout; none: all on this
 // thread, with the same result.
 // `progress`: where the bytes read and the file's size are added up, and the file counted when done.
+// `spill`: where the rows go beyond the memory budget; none: they all stay in memory.
 print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout,
-                                batch_workers* workers = nullptr, progress_counts* progress = nullptr);
+                                batch_workers* workers = nullptr, progress_counts* progress = nullptr,
+                                row_spill* spill = nullptr);
 
 // The cases of the print-out open as file 1 of `files`, read as read_print_out does (which opens
 // the file and calls this). The file stays open.
 print_out_result read_cases(run_files& files, std::uint32_t source, print_out_layout layout,
-                            batch_workers* workers = nullptr);
+                            batch_workers* workers = nullptr, row_spill* spill = nullptr);
 
 // Whether today's rules read these first bytes of a print-out: an ingredient heading line
 // (blanks, then "Code") among them.

@@ -45,4 +45,15 @@ os_error commit_replacement(replacement_file& file, const std::string& target);
 // Closes and removes the file; `target` stays as it was.
 void discard_replacement(replacement_file& file) noexcept;
 
+// A scratch file for the rows a run keeps until it writes its table, in the folder for temporary
+// files (POSIX: $TMPDIR, else /tmp; Windows: the user's temporary folder). It has no name left
+// once open (Windows: it is deleted when its handle closes), so nothing of it outlives the run,
+// even a killed one. Closed with close_file.
+open_result create_scratch_file();
+// Writes all `count` bytes at `offset`; disk_full when the file system takes no more.
+os_error write_at(file_handle file, std::uint64_t offset, const unsigned char* bytes, std::size_t count);
+// Reads exactly `count` bytes from `offset`, which were written before; other when the file
+// ends before them. Safe from several threads at once.
+os_error read_at(file_handle file, std::uint64_t offset, unsigned char* into, std::size_t count);
+
 }  // namespace tornevix::platform

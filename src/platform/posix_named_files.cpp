@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -144,6 +145,55 @@ void discard_replacement(replacement_file& file) noexcept {
   if (file.handle != no_file) ::close(static_cast<int>(file.handle));
   if (!file.temporary_name.empty()) ::unlink(file.temporary_name.c_str());
   file = {};
+}
+
+namespace {
+std::string temporary_folder() {
+  const char* const folder = std::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+}  // namespace
+
+open_result create_scratch_file() {
+  const std::string folder = temporary_folder();
+#ifdef O_TMPFILE
+  const int unnamed = open_retrying(folder.c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (unnamed >= 0) return {unnamed, os_error::none};
+#endif
+  // A file system without unnamed files: a named file, its name removed at once.
+  std::string name = folder + "/tornevix-rows-XXXXXX";
+  int fd;
+  do fd = ::mkostemp(name.data(), O_CLOEXEC);
+  while (call_again(fd));
+  if (fd < 0) return {no_file, error_of(errno)};
+  ::unlink(name.c_str());
+  return {fd, os_error::none};
+}
+
+os_error write_at(file_handle file, std::uint64_t offset, const unsigned char* bytes, std::size_t count) {
+  std::size_t written = 0;
+  while (written != count) {
+    const ssize_t put =
+        ::pwrite(static_cast<int>(file), bytes + written, count - written, static_cast<off_t>(offset + written));
+    if (call_again(put)) continue;
+    if (put < 0) return error_of(errno);
+    if (put == 0) return os_error::disk_full;
+    written += static_cast<std::size_t>(put);
+  }
+  return os_error::none;
+}
+
+os_error read_at(file_handle file, std::uint64_t offset, unsigned char* into, std::size_t count) {
+  std::size_t got = 0;
+  while (got != count) {
+    const ssize_t read =
+        ::pread(static_cast<int>(file), into + got, count - got, static_cast<off_t>(offset + got));
+    if (call_again(read)) continue;
+    if (read < 0) return error_of(errno);
+    if (read == 0) return os_error::other;
+    got += static_cast<std::size_t>(read);
+  }
+  return os_error::none;
 }
 
 }  // namespace tornevix::platform

@@ -1,4 +1,5 @@
 // The file mode's files on Windows: names arrive as UTF-8 and reach the system as UTF-16.
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -123,6 +124,60 @@ os_error commit_replacement(replacement_file& file, const std::string& target) {
 void discard_replacement(replacement_file& file) noexcept {
   if (file.handle != no_file) ::CloseHandle(as_handle(file.handle));
   file = {};
+}
+
+open_result create_scratch_file() {
+  wchar_t folder[MAX_PATH + 1]{};
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return {no_file, error_of(::GetLastError())};
+  wchar_t name[MAX_PATH + 1]{};
+  if (::GetTempFileNameW(folder, L"tnx", 0, name) == 0) return {no_file, error_of(::GetLastError())};
+  const HANDLE handle =
+      ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, TRUNCATE_EXISTING,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    ::DeleteFileW(name);
+    return {no_file, error_of(error)};
+  }
+  return {as_file(handle), os_error::none};
+}
+
+namespace {
+// A transfer of at most 1 GiB at an offset: the count a call takes is a DWORD.
+OVERLAPPED at_offset(std::uint64_t offset) {
+  OVERLAPPED place{};
+  place.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return place;
+}
+constexpr std::size_t most_per_call = std::size_t{1} << 30;
+}  // namespace
+
+os_error write_at(file_handle file, std::uint64_t offset, const unsigned char* bytes, std::size_t count) {
+  std::size_t written = 0;
+  while (written != count) {
+    OVERLAPPED place = at_offset(offset + written);
+    DWORD put = 0;
+    const auto wanted = static_cast<DWORD>(std::min(count - written, most_per_call));
+    if (!::WriteFile(as_handle(file), bytes + written, wanted, &put, &place)) return error_of(::GetLastError());
+    if (put == 0) return os_error::disk_full;
+    written += put;
+  }
+  return os_error::none;
+}
+
+os_error read_at(file_handle file, std::uint64_t offset, unsigned char* into, std::size_t count) {
+  std::size_t got = 0;
+  while (got != count) {
+    OVERLAPPED place = at_offset(offset + got);
+    DWORD read = 0;
+    const auto wanted = static_cast<DWORD>(std::min(count - got, most_per_call));
+    if (!::ReadFile(as_handle(file), into + got, wanted, &read, &place)) return error_of(::GetLastError());
+    if (read == 0) return os_error::other;
+    got += read;
+  }
+  return os_error::none;
 }
 
 }  // namespace tornevix::platform

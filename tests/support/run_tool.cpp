@@ -117,6 +117,8 @@ void take_shell_dispositions() {
   limit_resource(RLIMIT_NOFILE, options.open_file_limit);
   limit_resource(RLIMIT_FSIZE, options.file_size_limit);
   limit_resource(RLIMIT_DATA, options.data_limit);
+  for (const auto& [variable, value] : options.environment)
+    if (::setenv(variable.c_str(), value.c_str(), 1) != 0) ::_exit(205);
   exec_tool(tool, options.arguments);
 }
 

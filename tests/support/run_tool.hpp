@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/scratch_directory.hpp"
@@ -41,6 +42,8 @@ struct run_options {
   long file_size_limit = 0;              // when not 0, the largest file it may write
   std::vector<std::string> arguments{};  // after the program name
   std::string standard_input_file{};     // a file of the run's directory as standard input; none: empty
+  // Variables set in the tool's environment, beyond those the tests run with (POSIX only).
+  std::vector<std::pair<std::string, std::string>> environment{};
 };
 
 tool_run run_tool_in(const scratch_directory& where, run_options options = {});

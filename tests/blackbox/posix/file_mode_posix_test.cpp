@@ -85,6 +85,69 @@ TEST(FileModePosix, FileSizeLimitLeavesTheOldOutputFile) {
   EXPECT_EQ(names_in(where), (std::set<std::string>{"a.txt", "table.tsv"}));
 }
 
+// More cases than the tool keeps in memory: their rows wait in a scratch file in the temporary
+// folder, which has no name there (nothing is left behind), or in memory when no scratch file can
+// be made or written. The table is the same every way, with one thread or several, and the rows
+// that waited keep their own print-out's ingredient columns.
+TEST(FileModePosix, RowsBeyondTheMemoryBudgetGiveTheSameTable) {
+  const std::string a_case = modern_case({ingredient("1", "OXIDIZER", "70"), ingredient("2", "FUEL", "30")});
+  const std::string b_case = modern_case({ingredient("1", "FUEL", "20"), ingredient("2", "BINDER", "80")});
+  constexpr int a_cases = 12000;
+  constexpr int b_cases = 9000;
+
+  // Every row of a print-out is its first row with another case number.
+  scratch_directory small;
+  small.write("a.txt", a_case);
+  small.write("b.txt", b_case);
+  run_options one_each;
+  one_each.arguments = {"a.txt", "b.txt"};
+  const std::string first_rows = run_tool_in(small, one_each).console;
+  const std::size_t a_row = first_rows.find("\na.txt\t1\t") + 1;
+  const std::size_t b_row = first_rows.find("\nb.txt\t1\t") + 1;
+  ASSERT_NE(a_row, 0u);
+  ASSERT_NE(b_row, 0u);
+  const std::string a_rest = first_rows.substr(a_row + 7, b_row - a_row - 7);
+  const std::string b_rest = first_rows.substr(b_row + 7);
+  std::string expected = first_rows.substr(0, a_row);
+  for (int k = 1; k <= a_cases; ++k) expected += "a.txt\t" + std::to_string(k) + a_rest;
+  for (int k = 1; k <= b_cases; ++k) expected += "b.txt\t" + std::to_string(k) + b_rest;
+
+  scratch_directory where;
+  std::string bytes;
+  for (int k = 0; k < a_cases; ++k) bytes += a_case;
+  where.write("a.txt", bytes);
+  bytes.clear();
+  for (int k = 0; k < b_cases; ++k) bytes += b_case;
+  where.write("b.txt", bytes);
+  const std::filesystem::path temporary = where.path / "tmp";
+  std::filesystem::create_directory(temporary);
+
+  struct way {
+    const char* name;
+    const char* jobs;
+    std::filesystem::path temporary_folder;
+    long file_size_limit;
+  };
+  const way ways[] = {
+      {"in a scratch file, one thread", "1", temporary, 0},
+      {"in a scratch file, four threads", "4", temporary, 0},
+      {"in memory: no temporary folder", "4", where.path / "missing", 0},
+      {"in memory: the scratch file cannot grow", "4", temporary, 64 * 1024},
+  };
+  for (const way& w : ways) {
+    if (w.file_size_limit != 0 && tool_runs_under_emulator()) continue;  // the limit would be the emulator's
+    run_options options;
+    options.arguments = {"a.txt", "b.txt", "-j", w.jobs};
+    options.environment = {{"TMPDIR", w.temporary_folder.string()}};
+    options.file_size_limit = w.file_size_limit;
+    const tool_run run = run_tool_in(where, options);
+    EXPECT_EQ(run.exit_status, 0) << w.name;
+    EXPECT_EQ(run.errors, "") << w.name;
+    EXPECT_TRUE(run.console == expected) << w.name << ": the table differs";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << w.name;
+  }
+}
+
 // A print-out that stalls halfway: the break ends the run at once, the old table stays whole and
 // no temporary file is left.
 TEST(FileModePosix, BreakWhileAFifoStallsLeavesTheOldOutputFile) {

@@ -1,0 +1,102 @@
+// The rows of the file mode kept until the table is written: in memory, or in the scratch file
+// once memory is over its budget, and read back the same in any stretch.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "extraction/row_store.hpp"
+
+namespace tornevix {
+namespace {
+
+case_row numbered(std::uint32_t source, std::uint32_t number) {
+  case_row row;
+  row.source = source;
+  row.case_number = number;
+  row.ingredient_count = 2;
+  row.columns = {number % 7, number % 5};
+  row.amounts = {static_cast<float>(number) * 0.5f, 1.0f / static_cast<float>(number)};
+  for (std::size_t v = 0; v < row.values.size(); ++v) row.values[v] = static_cast<float>(number * 100 + v);
+  return row;
+}
+
+bool same(const case_row& a, const case_row& b) {
+  return a.source == b.source && a.case_number == b.case_number && a.ingredient_count == b.ingredient_count &&
+         a.columns == b.columns && a.amounts == b.amounts && a.values == b.values;
+}
+
+// Two print-outs read at once, their rows added in turns, as two readers do.
+struct two_sequences {
+  explicit two_sequences(row_spill* spill, std::uint32_t first_count, std::uint32_t second_count)
+      : first(spill), second(spill) {
+    for (std::uint32_t n = 1; n <= std::max(first_count, second_count); ++n) {
+      if (n <= first_count) first.push_back(numbered(0, n));
+      if (n <= second_count) second.emplace_back() = numbered(1, n);
+    }
+    first.seal();
+    second.seal();
+  }
+  row_sequence first;
+  row_sequence second;
+};
+
+void expect_stretches(const row_sequence& rows, std::uint32_t source) {
+  const std::size_t piece = row_sequence::piece_rows;
+  struct stretch {
+    std::size_t first;
+    std::size_t count;
+  };
+  const stretch stretches[] = {{0, rows.size()}, {0, 1},           {piece - 1, 2},
+                               {piece, piece},   {300, 2 * piece}, {rows.size() - 1, 5},
+                               {rows.size(), 3}};
+  for (const stretch s : stretches) {
+    if (s.first > rows.size()) continue;
+    std::vector<case_row> got{numbered(9, 9)};  // what it held is replaced
+    ASSERT_EQ(rows.copy(s.first, s.count, got), platform::os_error::none);
+    const std::size_t expected = std::min(s.count, rows.size() - s.first);
+    ASSERT_EQ(got.size(), expected) << s.first << "+" << s.count;
+    for (std::size_t r = 0; r < got.size(); ++r)
+      ASSERT_TRUE(same(got[r], numbered(source, static_cast<std::uint32_t>(s.first + r + 1))))
+          << "row " << s.first + r;
+  }
+}
+
+TEST(RowStore, RowsPutInTheScratchFileComeBackInOrder) {
+  row_spill spill(0);  // every full piece, and every last one, goes to the scratch file
+  const two_sequences rows(&spill, 2500, 1500);
+  EXPECT_EQ(spill.scratch_bytes(), (2500 + 1500) * sizeof(case_row));
+  EXPECT_FALSE(spill.over_budget());
+  expect_stretches(rows.first, 0);
+  expect_stretches(rows.second, 1);
+}
+
+TEST(RowStore, RowsWithinTheBudgetStayInMemory) {
+  row_spill spill(10 * row_sequence::piece_rows);
+  const two_sequences rows(&spill, 2500, 1500);
+  EXPECT_EQ(spill.scratch_bytes(), 0u);
+  expect_stretches(rows.first, 0);
+  EXPECT_TRUE(same(rows.second[1499], numbered(1, 1500)));
+}
+
+TEST(RowStore, MemoryGivenBackIsCountedOnceTheRowsAreGone) {
+  row_spill spill(row_sequence::piece_rows);
+  {
+    const two_sequences held(&spill, 600, 400);  // within the budget: all in memory
+    EXPECT_EQ(spill.scratch_bytes(), 0u);
+  }
+  // The rows above no longer count: these stay in memory too.
+  two_sequences rows(&spill, 600, 400);
+  EXPECT_EQ(spill.scratch_bytes(), 0u);
+  row_sequence moved = std::move(rows.first);
+  EXPECT_EQ(moved.size(), 600u);
+  expect_stretches(moved, 0);
+}
+
+TEST(RowStore, WithoutASpillEveryRowIsInMemory) {
+  const two_sequences rows(nullptr, 3000, 10);
+  expect_stretches(rows.first, 0);
+  EXPECT_TRUE(same(rows.first[2999], numbered(0, 3000)));
+}
+
+}  // namespace
+}  // namespace tornevix
