@@ -76,7 +76,7 @@ void row_sequence::forget_memory() noexcept {
 case_row& row_sequence::emplace_back() {
   if (pieces_.empty() || pieces_.back().count == piece_rows) {
     if (!pieces_.empty() && spill_ != nullptr && spill_->over_budget()) spill_piece(pieces_.back());
-    pieces_.emplace_back().rows.reserve(piece_rows);
+    pieces_.emplace_back();  // grown as rows come: a small print-out takes little room
   }
   row_piece& last = pieces_.back();
   ++last.count;
