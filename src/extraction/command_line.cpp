@@ -279,7 +279,7 @@ std::string_view help_text() {
          "                          default with FILE arguments)\n"
          "  --report=FILE.html      also write a page with the charts and the table\n"
          "  --report-x=NAME         the ingredient on the report's sweep x axis\n"
-         "  -j N, --jobs=N          read N files at a time (default: the usable cores)\n"
+         "  -j N, --jobs=N          use N threads (default: the usable cores)\n"
          "\n"
          "Without FILE arguments, the classic run: it reads PRINT.TXT of the current\n"
          "folder and writes TORNEVIX.TXT beside it (an old one is replaced), with\n"
