@@ -99,10 +99,10 @@ print_out_result read_cases(run_files& files, std::uint32_t source, print_out_la
     }
     layout = *found;
   }
-  // Today's print-outs are read in batches, spread over the workers; with no workers one pass
-  // from the start, which gives the same and copies nothing.
-  if (layout == print_out_layout::modern && workers != nullptr)
-    return read_modern_in_batches(files, source, workers, spill);
+  // Today's print-outs are read in batches, spread over the workers. With no workers too: one
+  // pass from the start could differ where the text store runs out (it keeps the earlier cases'
+  // texts), and -j 1 must give what any -j gives.
+  if (layout == print_out_layout::modern) return read_modern_in_batches(files, source, workers, spill);
   print_out_result result;
   result.rows = row_sequence(spill);
   text line;
