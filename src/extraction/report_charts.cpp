@@ -93,27 +93,39 @@ void append_legend_entry(std::string& out, double x, std::string_view heading, s
   out += "</text></g>";
 }
 
+// One tick: its grid line from (x1, y1) to (x2, y2) and its label at (label_x, label_y).
+struct tick_place {
+  double x1, x2, y1, y2;
+  double label_x, label_y;
+};
+
+void append_tick(std::string& out, const tick_place& at, std::string_view anchor, const std::string& label) {
+  out += "<line class=\"grid\" x1=\"";
+  append_coordinate(out, at.x1);
+  out += "\" x2=\"";
+  append_coordinate(out, at.x2);
+  out += "\" y1=\"";
+  append_coordinate(out, at.y1);
+  out += "\" y2=\"";
+  append_coordinate(out, at.y2);
+  out += "\"/><text x=\"";
+  append_coordinate(out, at.label_x);
+  out += "\" y=\"";
+  append_coordinate(out, at.label_y);
+  out += "\" text-anchor=\"";
+  out += anchor;
+  out += "\">";
+  out += label;
+  out += "</text>";
+}
+
 // Tick lines across the plot and their labels, for the x axis (vertical lines) or the y axis.
 void append_x_ticks(std::string& out, const round_axis& axis, double left, double right, double top,
                     double bottom) {
   out += "<g class=\"axis x-axis\">";
   for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
     const double x = position(axis.tick(index), axis.low(), axis.high(), left, right);
-    out += "<line class=\"grid\" x1=\"";
-    append_coordinate(out, x);
-    out += "\" x2=\"";
-    append_coordinate(out, x);
-    out += "\" y1=\"";
-    append_coordinate(out, top);
-    out += "\" y2=\"";
-    append_coordinate(out, bottom + 4);
-    out += "\"/><text x=\"";
-    append_coordinate(out, x);
-    out += "\" y=\"";
-    append_coordinate(out, bottom + 16);
-    out += "\" text-anchor=\"middle\">";
-    out += tick_label(axis, index);
-    out += "</text>";
+    append_tick(out, {x, x, top, bottom + 4, x, bottom + 16}, "middle", tick_label(axis, index));
   }
   out += "</g>";
 }
@@ -123,21 +135,7 @@ void append_y_ticks(std::string& out, const round_axis& axis, double left, doubl
   out += "<g class=\"axis y-axis\">";
   for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
     const double y = position(axis.tick(index), axis.low(), axis.high(), bottom, top);
-    out += "<line class=\"grid\" x1=\"";
-    append_coordinate(out, left - 4);
-    out += "\" x2=\"";
-    append_coordinate(out, right);
-    out += "\" y1=\"";
-    append_coordinate(out, y);
-    out += "\" y2=\"";
-    append_coordinate(out, y);
-    out += "\"/><text x=\"";
-    append_coordinate(out, left - 7);
-    out += "\" y=\"";
-    append_coordinate(out, y + 4);
-    out += "\" text-anchor=\"end\">";
-    out += tick_label(axis, index);
-    out += "</text>";
+    append_tick(out, {left - 4, right, y, y, left - 7, y + 4}, "end", tick_label(axis, index));
   }
   out += "</g>";
 }

@@ -11,10 +11,9 @@
 namespace tornevix::testing {
 
 // A row of print-out `source`, case `case_number`, with `amounts` as (column, amount) pairs in
-// the case's own order and `values` under the fixed headings.
-inline case_row table_row(std::uint32_t source, std::uint32_t case_number,
-                          std::initializer_list<std::pair<std::uint32_t, float>> amounts,
-                          const std::array<float, fixed_headings.size()>& values) {
+// the case's own order; its values all 0.
+template <class Amounts>
+case_row row_with_amounts(std::uint32_t source, std::uint32_t case_number, const Amounts& amounts) {
   case_row row;
   row.source = source;
   row.case_number = case_number;
@@ -23,6 +22,14 @@ inline case_row table_row(std::uint32_t source, std::uint32_t case_number,
     row.amounts[row.ingredient_count] = amount;
     ++row.ingredient_count;
   }
+  return row;
+}
+
+// The same row with `values` under the fixed headings.
+inline case_row table_row(std::uint32_t source, std::uint32_t case_number,
+                          std::initializer_list<std::pair<std::uint32_t, float>> amounts,
+                          const std::array<float, fixed_headings.size()>& values) {
+  case_row row = row_with_amounts(source, case_number, amounts);
   row.values = values;
   return row;
 }

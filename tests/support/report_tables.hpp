@@ -10,6 +10,7 @@
 
 #include "extraction/comparison_table.hpp"
 #include "extraction/report_values.hpp"
+#include "support/comparison_table_builder.hpp"
 
 namespace tornevix::testing {
 
@@ -18,14 +19,7 @@ namespace tornevix::testing {
 inline case_row generated_row(std::uint32_t source, std::uint32_t case_number,
                               const std::vector<std::pair<std::uint32_t, float>>& amounts, double level,
                               double impulse) {
-  case_row row;
-  row.source = source;
-  row.case_number = case_number;
-  for (const auto& [column, amount] : amounts) {
-    row.columns[row.ingredient_count] = column;
-    row.amounts[row.ingredient_count] = amount;
-    ++row.ingredient_count;
-  }
+  case_row row = row_with_amounts(source, case_number, amounts);
   for (std::size_t i = 0; i < row.values.size(); ++i) {
     row.values[i] = static_cast<float>(1 + static_cast<double>(i) * 3 + level * static_cast<double>(i + 1));
   }
