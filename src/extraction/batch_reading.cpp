@@ -29,12 +29,22 @@ std::size_t batches_waiting_for(const batch_workers* workers) {
 constexpr unsigned char end_of_data_mark = 0x1A;
 
 // Line ends by today's rules: an LF, or a CR that no LF follows. A batch never ends inside one:
-// the next batch begins with a heading line, whose first byte is no LF.
+// the next batch begins with a heading line, whose first byte is no LF. Every batch is counted
+// whole, so both counts run without branches, in stretches short enough for a byte-wide
+// counter, which the compiler turns into vector code.
 std::uint64_t line_ends_in(std::string_view bytes) {
-  auto ends = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  for (std::size_t at = bytes.find('\r'); at != std::string_view::npos; at = bytes.find('\r', at + 1))
-    if (at + 1 == bytes.size() || bytes[at + 1] != '\n') ++ends;
-  return ends;
+  if (bytes.empty()) return 0;
+  const auto* const at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t last = bytes.size() - 1;
+  std::uint64_t ends = 0;
+  for (std::size_t from = 0; from < last; from += 255) {
+    const std::size_t to = std::min(last, from + 255);
+    std::uint8_t stretch = 0;
+    for (std::size_t i = from; i < to; ++i)
+      stretch = static_cast<std::uint8_t>(stretch + ((at[i] == '\n') | ((at[i] == '\r') & (at[i + 1] != '\n'))));
+    ends += stretch;
+  }
+  return ends + static_cast<std::uint64_t>(at[last] == '\n' || at[last] == '\r');
 }
 
 // The first place from `from` where an ingredient heading line begins right after a line end, so
