@@ -27,7 +27,7 @@ class row_spill {
   row_spill(const row_spill&) = delete;
   row_spill& operator=(const row_spill&) = delete;
 
-  static constexpr std::size_t default_budget = std::size_t{16} * 1024;  // 4 MiB of rows
+  static constexpr std::size_t default_budget = std::size_t{8} * 1024;  // 2 MiB of rows
 
   // Whether more rows are in memory than the budget allows.
   bool over_budget() const { return in_memory_.load(std::memory_order_relaxed) > budget_; }
