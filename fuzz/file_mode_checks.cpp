@@ -385,7 +385,8 @@ void check_file_mode(std::string_view bytes) {
     // bytes that are no UTF-8 go through the writers too.
     table.sources.emplace_back(bytes.substr(0, 12));
     for (const ingredient_column& column : result.columns) table.ingredient_columns.push_back(column.name);
-    table.rows = std::move(result.rows);
+    require(result.rows.copy(0, result.rows.size(), table.rows) == platform::os_error::none,
+            "rows held in memory cannot be copied");
     if (result.failure) table.failures.push_back(*result.failure);
     check_writers(table);
   }
