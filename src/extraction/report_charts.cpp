@@ -93,6 +93,21 @@ void append_legend_entry(std::string& out, double x, std::string_view heading, s
   out += "</text></g>";
 }
 
+// The plot area's edges as data attributes, which end the chart's opening tag, then its title.
+struct plot_box {
+  double left, right, top, bottom;
+};
+
+void append_plot_box_and_title(std::string& out, const plot_box& box, std::string_view label) {
+  append_data(out, "plot-left", box.left);
+  append_data(out, "plot-right", box.right);
+  append_data(out, "plot-top", box.top);
+  append_data(out, "plot-bottom", box.bottom);
+  out += "><title>";
+  append_html_text(out, label);
+  out += "</title>";
+}
+
 // One tick: its grid line from (x1, y1) to (x2, y2) and its label at (label_x, label_y).
 struct tick_place {
   double x1, x2, y1, y2;
@@ -343,13 +358,7 @@ void append_line_panel(std::string& out, const sweep_frame& frame, const std::ve
   append_data(out, "x-high", x_axis.high());
   append_data(out, "y-low", y_axis.low());
   append_data(out, "y-high", y_axis.high());
-  append_data(out, "plot-left", left);
-  append_data(out, "plot-right", right);
-  append_data(out, "plot-top", top);
-  append_data(out, "plot-bottom", bottom);
-  out += "><title>";
-  append_html_text(out, label);
-  out += "</title>";
+  append_plot_box_and_title(out, {left, right, top, bottom}, label);
   append_y_ticks(out, y_axis, left, right, top, bottom);
   append_x_ticks(out, x_axis, left, right, top, bottom);
   out += "<text class=\"axis-title\" x=\"";
@@ -394,13 +403,7 @@ void append_bar_chart(std::string& out, std::string_view heading, std::string_vi
   append_text_data(out, "column", heading);
   append_data(out, "x-low", axis.low());
   append_data(out, "x-high", axis.high());
-  append_data(out, "plot-left", left);
-  append_data(out, "plot-right", right);
-  append_data(out, "plot-top", top);
-  append_data(out, "plot-bottom", bottom);
-  out += "><title>";
-  append_html_text(out, label);
-  out += "</title>";
+  append_plot_box_and_title(out, {left, right, top, bottom}, label);
   append_x_ticks(out, axis, left, right, top, bottom);
   out += "<g class=\"legend-entry\"><rect x=\"";
   append_coordinate(out, left);
