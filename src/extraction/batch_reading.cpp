@@ -237,19 +237,12 @@ class batch_coordinator {
   // The print-out's cases; a failure of the framing's reading (a device fault) or a break ends it
   // after the rows taken so far.
   print_out_result read() {
-    try {
-      try {
-        take_batches();
-      } catch (const run_failure& failure) {
-        result_.failure =
-            source_failure{source_, failure.number, 0, case_failure_words(failure, {result_.rows.size() + 1, 0})};
-      } catch (const std::bad_alloc&) {
-        result_.failure = source_failure{source_, failure_number::out_of_memory, 0,
-                                         std::string(failure_number_words(failure_number::out_of_memory))};
-      }
-    } catch (const run_interrupted&) {
-      result_.interrupted = true;
-    }
+    read_guarded(
+        result_, source_, [&] { take_batches(); },
+        [&](const run_failure& failure) {
+          return source_failure{source_, failure.number, 0,
+                                case_failure_words(failure, {result_.rows.size() + 1, 0})};
+        });
     if (!result_.failure && !result_.interrupted && result_.rows.empty())
       result_.failure = no_case_found(source_);
     result_.rows.seal();

@@ -1,16 +1,8 @@
 #include "extraction/case_rows.hpp"
 
+#include "extraction/value_list_scan.hpp"
+
 namespace tornevix {
-
-namespace {
-
-std::string_view trim_blanks(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 std::uint32_t column_keeper::column_of(std::string_view name, std::uint32_t occurrence) {
   for (std::size_t c = 0; c < columns.size(); ++c)

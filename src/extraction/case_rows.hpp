@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "conventions/failure_words.hpp"
 #include "extraction/case_record.hpp"
 #include "extraction/comparison_table.hpp"
 #include "extraction/print_out_reading.hpp"
@@ -26,5 +28,24 @@ struct column_keeper {
 void fill_values(const case_record& record, case_row& row);
 
 source_failure no_case_found(std::uint32_t source);
+
+// Runs `read` (which fills `result`), turning the failure that stops it into the result's failure
+// (`failure_of(failure)`: that of the case after the rows read so far), running out of memory
+// into its own failure, and a break or termination signal into an interrupted result.
+template <class Read, class FailureOf>
+void read_guarded(print_out_result& result, std::uint32_t source, Read&& read, FailureOf&& failure_of) {
+  try {
+    try {
+      read();
+    } catch (const run_failure& failure) {
+      result.failure = failure_of(failure);
+    } catch (const std::bad_alloc&) {
+      result.failure = source_failure{source, failure_number::out_of_memory, 0,
+                                      std::string(failure_number_words(failure_number::out_of_memory))};
+    }
+  } catch (const run_interrupted&) {
+    result.interrupted = true;
+  }
+}
 
 }  // namespace tornevix

@@ -29,11 +29,6 @@ bool holds_marker(std::string_view line, std::string_view marker, marker_start s
 
 bool only_blanks(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
-std::string_view trim_blanks(std::string_view t) {
-  t = trim_leading_blanks(t);
-  return t.substr(0, t.find_last_not_of(' ') + 1);
-}
-
 void read_into(run_files& files, text& line, failure_place where) {
   read_line_into(files, print_out, line, where, line_rules::modern);
 }

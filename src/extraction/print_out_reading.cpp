@@ -67,23 +67,14 @@ bool looks_like_todays_layout(std::string_view first_bytes) {
 
 namespace {
 
-// Runs `read`, turning the failure that stops it into the result's (that of the case after the
-// rows read so far) and a break or termination signal into an interrupted result.
+// Runs `read` as read_guarded does, the failure being that of the case after the rows read so
+// far, with the line it was met on.
 template <class Read>
 void guarded(print_out_result& result, std::uint32_t source, const run_files& files, const case_record& record,
              const std::uint64_t& case_start_line, Read&& read) {
-  try {
-    try {
-      read();
-    } catch (const run_failure& failure) {
-      result.failure = failure_in_case(source, failure, files, record, case_start_line, result.rows.size());
-    } catch (const std::bad_alloc&) {
-      result.failure = source_failure{source, failure_number::out_of_memory, 0,
-                                      std::string(failure_number_words(failure_number::out_of_memory))};
-    }
-  } catch (const run_interrupted&) {
-    result.interrupted = true;
-  }
+  read_guarded(result, source, read, [&](const run_failure& failure) {
+    return failure_in_case(source, failure, files, record, case_start_line, result.rows.size());
+  });
 }
 
 }  // namespace

@@ -16,6 +16,11 @@ std::string_view trim_leading_blanks(std::string_view t) {
   return t.substr(blanks);
 }
 
+std::string_view trim_blanks(std::string_view t) {
+  t = trim_leading_blanks(t);
+  return t.substr(0, t.find_last_not_of(blank[0]) + 1);
+}
+
 text trim_leading_blanks(text t) {
   const std::size_t blanks = t.length() - trim_leading_blanks(t.view()).size();
   if (blanks == 0) return t;

@@ -12,6 +12,8 @@ namespace tornevix {
 // t without its leading blanks (trailing blanks stay). Works on its own copy of t.
 text trim_leading_blanks(text t);
 std::string_view trim_leading_blanks(std::string_view t);
+// Without the blanks at both ends.
+std::string_view trim_blanks(std::string_view t);
 
 // The first values.size() values of `line` (at least 2), strictly in order of appearance. On
 // return `line` holds the rest of the line from the last value read onwards. A line with fewer
