@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conventions/number_text_form.hpp"
-#include "conventions/numeric_decoding.hpp"
+#include "numbers/wide_number_text.hpp"
+#include "numbers/decoding.hpp"
 
 // Every allocation of the process is counted, so a benchmark can tell whether its calls made any.
 namespace {

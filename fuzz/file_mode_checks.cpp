@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "conventions/failure_words.hpp"
-#include "conventions/text_lines.hpp"
-#include "extraction/batch_reading.hpp"
-#include "extraction/case_passes.hpp"
-#include "extraction/case_rows.hpp"
-#include "extraction/print_out_reading.hpp"
-#include "extraction/table_formats.hpp"
+#include "reading/failure_words.hpp"
+#include "classic/numbered_files.hpp"
+#include "reading/modern_batches.hpp"
+#include "reading/case_passes.hpp"
+#include "table/case_rows.hpp"
+#include "table/print_out_rows.hpp"
+#include "table/formats.hpp"
 #include "support/json_reader.hpp"
 
 namespace tornevix::fuzzing {

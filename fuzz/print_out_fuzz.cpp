@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "conventions/number_text_form.hpp"
-#include "conventions/numeric_decoding.hpp"
-#include "extraction/run_driver.hpp"
+#include "numbers/wide_number_text.hpp"
+#include "numbers/decoding.hpp"
+#include "cli/classic_run.hpp"
 #include "file_mode_checks.hpp"
 
 namespace {

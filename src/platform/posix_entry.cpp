@@ -6,7 +6,7 @@
 #include <malloc.h>
 #endif
 
-#include "tool_main.hpp"
+#include "cli/tool_main.hpp"
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tool_main.hpp"
+#include "cli/tool_main.hpp"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <random>
 #include <string_view>
 
-#include "conventions/failure_reports.hpp"
-#include "conventions/numeric_decoding.hpp"
+#include "classic/failure_report.hpp"
+#include "numbers/decoding.hpp"
 #include "x87_reference.hpp"
 
 namespace tornevix {

@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "conventions/number_text_form.hpp"
-#include "conventions/number_text_layout.hpp"
-#include "conventions/numeric_decoding.hpp"
+#include "numbers/wide_number_text.hpp"
+#include "numbers/number_text_layout.hpp"
+#include "numbers/decoding.hpp"
 #include "x87_number_text.hpp"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <random>
 
-#include "conventions/power_of_two_method.hpp"
-#include "conventions/u128_arithmetic.hpp"
-#include "conventions/wide_float.hpp"
-#include "conventions/wide_float_inline.hpp"
+#include "numbers/power_of_two_method.hpp"
+#include "numbers/u128_arithmetic.hpp"
+#include "numbers/wide_float.hpp"
+#include "numbers/wide_float_inline.hpp"
 #include "support/wide_float_reference.hpp"
 #include "x87_reference.hpp"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "conventions/number_text_layout.hpp"
+#include "numbers/number_text_layout.hpp"
 #include "x87_reference.hpp"
 
 namespace tornevix::x87 {

@@ -55,7 +55,7 @@ files_under() { (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | L
 # The failure numbers the tool defines, one a line, sorted.
 failure_numbers() {
   sed -n '/^namespace failure_number {/,/^}/s/.*= *\([0-9][0-9]*\);.*/\1/p' \
-    "$1/src/conventions/failure_reports.hpp" | LC_ALL=C sort -n
+    "$1/src/classic/failure_report.hpp" | LC_ALL=C sort -n
 }
 
 # The options the command line takes, one a line, sorted: the arguments compared whole
@@ -81,7 +81,7 @@ options_taken() {
       while (name != "" && match(line, /value == "[^"]*"/)) {
         print "--" name "=" substr(line, RSTART + 10, RLENGTH - 11); line = substr(line, RSTART + RLENGTH)
       }
-    }' "$1/src/extraction/command_line.cpp" | LC_ALL=C sort -u
+    }' "$1/src/cli/command_line.cpp" | LC_ALL=C sort -u
 }
 
 # OPTION as a pattern (grep -E) that does not match inside a longer option: --report is not
@@ -146,7 +146,7 @@ case "$mode" in
       | LC_ALL=C sort -n)
     same_lines "failure numbers in the README's failure table" "$readme_numbers" "$expected_numbers"
     # The README lists every JSON key of the fixed columns, in code.
-    keys=$(sed -n '/fixed_json_keys{/,/};/p' "$source/src/extraction/results_table_writer.hpp" \
+    keys=$(sed -n '/fixed_json_keys{/,/};/p' "$source/src/classic/results_table_writer.hpp" \
       | grep -o '"[a-z_]*"' | tr -d '"')
     [ "$(printf '%s\n' "$keys" | grep -c .)" -eq 41 ] || fail "not 41 JSON keys found in results_table_writer.hpp"
     for key in $keys; do

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "conventions/number_text_form.hpp"
-#include "conventions/numeric_decoding.hpp"
+#include "numbers/wide_number_text.hpp"
+#include "numbers/decoding.hpp"
 
 int main() {
   constexpr auto here = tornevix::failure_place::write_value_item;

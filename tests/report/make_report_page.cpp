@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "extraction/html_report.hpp"
+#include "report/page.hpp"
 #include "support/report_tables.hpp"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "extraction/comparison_table.hpp"
+#include "table/comparison_table.hpp"
 
 namespace tornevix::testing {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "conventions/failure_reports.hpp"
+#include "classic/failure_report.hpp"
 
 namespace tornevix::testing {
 

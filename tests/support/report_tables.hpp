@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "extraction/comparison_table.hpp"
-#include "extraction/report_values.hpp"
+#include "table/comparison_table.hpp"
+#include "report/values.hpp"
 #include "support/comparison_table_builder.hpp"
 
 namespace tornevix::testing {

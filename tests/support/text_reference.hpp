@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "conventions/failure_reports.hpp"
-#include "conventions/text_primitives.hpp"
+#include "classic/failure_report.hpp"
+#include "classic/texts.hpp"
 
 namespace tornevix {
 

@@ -1,15 +1,15 @@
 // The general forms of the wide intermediate's operations, which the tool itself does without:
-// its conversions take the inline fast paths (conventions/wide_float_inline.hpp) and the powers
+// its conversions take the inline fast paths (numbers/wide_float_inline.hpp) and the powers
 // of ten kept by the compiler. The tests hold the fast paths to these, and these to the x87.
 #pragma once
 
 #include <cstdint>
 
-#include "conventions/power_of_ten_table.hpp"
-#include "conventions/power_of_two_method.hpp"
-#include "conventions/u128_arithmetic.hpp"
-#include "conventions/wide_float.hpp"
-#include "conventions/wide_float_inline.hpp"
+#include "numbers/power_of_ten_table.hpp"
+#include "numbers/power_of_two_method.hpp"
+#include "numbers/u128_arithmetic.hpp"
+#include "numbers/wide_float.hpp"
+#include "numbers/wide_float_inline.hpp"
 
 namespace tornevix {
 

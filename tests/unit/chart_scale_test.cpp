@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "conventions/chart_scale.hpp"
+#include "report/axes.hpp"
 
 namespace tornevix {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "extraction/table_formats.hpp"
+#include "table/formats.hpp"
 #include "support/comparison_table_builder.hpp"
 
 namespace tornevix {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "conventions/failure_reports.hpp"
+#include "classic/failure_report.hpp"
 
 namespace tornevix {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "extraction/html_report.hpp"
-#include "extraction/report_charts.hpp"
+#include "report/page.hpp"
+#include "report/charts.hpp"
 #include "support/report_tables.hpp"
 
 namespace tornevix {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "conventions/html_text.hpp"
+#include "report/html_text.hpp"
 
 namespace tornevix {
 namespace {

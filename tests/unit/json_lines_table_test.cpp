@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "extraction/table_formats.hpp"
+#include "table/formats.hpp"
 #include "support/comparison_table_builder.hpp"
 #include "support/json_reader.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "conventions/json_text.hpp"
+#include "table/json_text.hpp"
 #include "support/json_reader.hpp"
 
 namespace tornevix {

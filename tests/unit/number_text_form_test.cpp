@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "conventions/number_text_form.hpp"
-#include "conventions/number_text_layout.hpp"
-#include "conventions/numeric_decoding.hpp"
-#include "conventions/text_lines.hpp"
+#include "numbers/wide_number_text.hpp"
+#include "numbers/number_text_layout.hpp"
+#include "numbers/decoding.hpp"
+#include "classic/numbered_files.hpp"
 #include "support/expect_failure.hpp"
 #include "support/scratch_directory.hpp"
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "conventions/failure_reports.hpp"
-#include "conventions/numeric_decoding.hpp"
-#include "conventions/u128_arithmetic.hpp"
-#include "conventions/wide_float.hpp"
+#include "classic/failure_report.hpp"
+#include "numbers/decoding.hpp"
+#include "numbers/u128_arithmetic.hpp"
+#include "numbers/wide_float.hpp"
 #include "support/wide_float_reference.hpp"
 
 namespace tornevix {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "conventions/os_failures.hpp"
+#include "reading/os_failures.hpp"
 
 namespace tornevix {
 namespace {

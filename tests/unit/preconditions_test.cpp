@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "conventions/number_text_layout.hpp"
-#include "conventions/power_of_two_method.hpp"
-#include "conventions/precondition.hpp"
-#include "conventions/text_primitives.hpp"
-#include "conventions/wide_float.hpp"
+#include "numbers/number_text_layout.hpp"
+#include "numbers/power_of_two_method.hpp"
+#include "platform/precondition.hpp"
+#include "classic/texts.hpp"
+#include "numbers/wide_float.hpp"
 
 namespace tornevix {
 namespace {

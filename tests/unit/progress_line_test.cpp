@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "extraction/progress_display.hpp"
+#include "cli/progress_display.hpp"
 
 namespace tornevix {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "extraction/row_store.hpp"
+#include "table/row_store.hpp"
 
 namespace tornevix {
 namespace {

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-#include "conventions/shortest_number_text.hpp"
+#include "numbers/shortest_number_text.hpp"
 
 namespace tornevix {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "conventions/text_lines.hpp"
+#include "classic/numbered_files.hpp"
 #include "support/expect_failure.hpp"
 #include "support/scratch_directory.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conventions/text_primitives.hpp"
+#include "classic/texts.hpp"
 #include "support/expect_failure.hpp"
 #include "support/text_reference.hpp"
 

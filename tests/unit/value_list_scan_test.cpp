@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "extraction/value_list_scan.hpp"
+#include "reading/value_list_scan.hpp"
 #include "support/expect_failure.hpp"
 
 namespace tornevix {

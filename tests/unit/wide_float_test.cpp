@@ -7,11 +7,11 @@
 #include <limits>
 #include <random>
 
-#include "conventions/power_of_ten_table.hpp"
-#include "conventions/power_of_two_method.hpp"
-#include "conventions/u128_arithmetic.hpp"
-#include "conventions/wide_float.hpp"
-#include "conventions/wide_float_inline.hpp"
+#include "numbers/power_of_ten_table.hpp"
+#include "numbers/power_of_two_method.hpp"
+#include "numbers/u128_arithmetic.hpp"
+#include "numbers/wide_float.hpp"
+#include "numbers/wide_float_inline.hpp"
 #include "support/wide_float_reference.hpp"
 
 namespace tornevix {

@@ -1,0 +1,269 @@
+#include "cli/file_mode_run.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "reading/os_failures.hpp"
+#include "table/comparison_table.hpp"
+#include "report/page.hpp"
+#include "table/print_out_rows.hpp"
+#include "table/destination.hpp"
+#include "table/formats.hpp"
+#include "platform/named_files.hpp"
+
+namespace tornevix {
+
+namespace {
+
+void tell(std::string_view line) { platform::error_show("tornevix: " + std::string(line) + "\n"); }
+
+std::string failure_line(const comparison_table& table, const source_failure& failure) {
+  std::string line = table.sources[failure.source] + ":";
+  if (failure.line != 0) line += std::to_string(failure.line) + ":";
+  return line + " " + failure.words + " (failure " + std::to_string(failure.number) + ")";
+}
+
+// Names of files to be written that would destroy what the run reads or itself: refused before
+// any file is touched.
+std::string refused_output(const file_mode_settings& file_mode) {
+  const auto check = [&](const std::string& name, std::string_view option) -> std::string {
+    if (name.empty()) return {};
+    if (platform::is_directory(name)) return std::string(option) + " names a directory: " + name;
+    for (const std::string& input : file_mode.inputs) {
+      if (input == "-") continue;
+      if (input == name || platform::same_file(input, name).value_or(false))
+        return std::string(option) + " names a print-out that the run reads: " + name;
+    }
+    return {};
+  };
+  std::string refused = check(file_mode.output, "-o");
+  if (refused.empty()) refused = check(file_mode.report, "--report");
+  if (refused.empty() && !file_mode.output.empty() &&
+      (file_mode.output == file_mode.report ||
+       platform::same_file(file_mode.output, file_mode.report).value_or(false)))
+    refused = "-o and --report name the same file: " + file_mode.output;
+  return refused;
+}
+
+// Every print-out read, `jobs` at a time; the results stand in argument order.
+std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout,
+                                       unsigned jobs, batch_workers* batch_readers, row_spill& spill) {
+  std::vector<print_out_result> results(file_mode.inputs.size());
+  progress_counts progress;
+  progress.files_total = results.size();
+  const progress_display display(progress);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t at = next++; at < results.size(); at = next++)
+      results[at] = read_print_out(static_cast<std::uint32_t>(at), file_mode.inputs[at], layout, batch_readers,
+                                   &progress, &spill);
+  };
+  const std::size_t threads = std::min<std::size_t>(jobs, results.size());
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  return results;
+}
+
+// The table's columns, those of all print-outs in order of first appearance, and the failures.
+// The rows stay where reading put them; `column_maps[s]` gives the table's column of each
+// column of print-out s.
+struct merged_table {
+  comparison_table table;
+  std::vector<std::vector<std::uint32_t>> column_maps;
+};
+
+merged_table merge(const file_mode_settings& file_mode, const std::vector<print_out_result>& results) {
+  merged_table merged;
+  comparison_table& table = merged.table;
+  table.sources = file_mode.inputs;
+  std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> by_name;
+  for (const print_out_result& result : results) {
+    std::vector<std::uint32_t>& global = merged.column_maps.emplace_back(result.columns.size());
+    for (std::size_t c = 0; c < result.columns.size(); ++c) {
+      const ingredient_column& column = result.columns[c];
+      const auto [found, added] = by_name.try_emplace(
+          {column.name, column.occurrence}, static_cast<std::uint32_t>(table.ingredient_columns.size()));
+      if (added) table.ingredient_columns.push_back(column.name);
+      global[c] = found->second;
+    }
+    if (result.failure) table.failures.push_back(*result.failure);
+  }
+  return merged;
+}
+
+// Rows of print-out `source` from `first`, up to `count` of them, their columns the table's.
+platform::os_error table_rows(const std::vector<print_out_result>& results, const merged_table& merged,
+                              std::size_t source, std::size_t first, std::size_t count,
+                              std::vector<case_row>& into) {
+  const platform::os_error error = results[source].rows.copy(first, count, into);
+  const std::vector<std::uint32_t>& columns = merged.column_maps[source];
+  for (case_row& row : into)
+    for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
+  return error;
+}
+
+// A stretch of the table's rows as the format writes them, or why its rows could not be had.
+struct formatted_stretch {
+  std::string text;
+  platform::os_error error = platform::os_error::none;
+};
+
+struct stretch_place {
+  std::size_t source;
+  std::size_t first;
+};
+constexpr std::size_t rows_per_stretch = 256;
+
+formatted_stretch format_stretch(const std::vector<print_out_result>& results, const merged_table& merged,
+                                 const table_style& style, stretch_place place) {
+  formatted_stretch out;
+  std::vector<case_row> rows;
+  out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows);
+  for (const case_row& row : rows) append_table_row(out.text, merged.table, row, style);
+  return out;
+}
+
+// How the writing of the table ended: the destination failed (its error is the destination's),
+// or the kept rows could not be read back.
+struct table_writing {
+  bool destination_failed = false;
+  platform::os_error rows_error = platform::os_error::none;
+};
+
+// Writes the table, its rows formatted by the workers a stretch at a time and written in order.
+table_writing write_table(const std::vector<print_out_result>& results, const merged_table& merged,
+                          const table_style& style, table_destination& destination, batch_workers* workers) {
+  std::string heading;
+  append_table_heading(heading, merged.table, style);
+  destination.write(heading);
+  std::vector<stretch_place> stretches;
+  for (std::size_t source = 0; source < results.size(); ++source)
+    for (std::size_t first = 0; first < results[source].rows.size(); first += rows_per_stretch)
+      stretches.push_back({source, first});
+  // Stretches formatted ahead of the one being written: enough to keep the workers busy, and few
+  // enough that the memory they take stays small with any number of workers.
+  constexpr std::size_t most_ahead = 24;
+  const std::size_t ahead = workers != nullptr ? std::min(most_ahead, std::size_t{2} * workers->size()) : 0;
+  std::deque<std::future<formatted_stretch>> waiting;
+  std::size_t next = 0;
+  table_writing ending;
+  for (std::size_t stretch = 0; stretch < stretches.size() && destination.error() == platform::os_error::none;
+       ++stretch) {
+    formatted_stretch done;
+    if (workers == nullptr) {
+      done = format_stretch(results, merged, style, stretches[stretch]);
+    } else {
+      for (; next < stretches.size() && next <= stretch + ahead; ++next) {
+        const stretch_place place = stretches[next];
+        waiting.push_back(workers->submit(std::function<formatted_stretch()>(
+            [&results, &merged, &style, place] { return format_stretch(results, merged, style, place); })));
+      }
+      done = waiting.front().get();
+      waiting.pop_front();
+    }
+    if (done.error != platform::os_error::none) {
+      ending.rows_error = done.error;
+      break;
+    }
+    destination.write(done.text);
+  }
+  // The stretches still being formatted refer to the rows: they end before the rows do.
+  for (std::future<formatted_stretch>& stretch : waiting) stretch.wait();
+  if (ending.rows_error == platform::os_error::none)
+    ending.destination_failed = destination.finish() != platform::os_error::none;
+  return ending;
+}
+
+// Every row of the table, for the report page, which shows them all at once.
+platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged) {
+  std::vector<case_row> rows;
+  for (std::size_t source = 0; source < results.size(); ++source) {
+    const platform::os_error error = table_rows(results, merged, source, 0, results[source].rows.size(), rows);
+    if (error != platform::os_error::none) return error;
+    merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
+  }
+  return platform::os_error::none;
+}
+
+// The rows kept for the table could not be read back from the scratch file.
+run_outcome rows_lost(platform::os_error error) {
+  const int number = failure_number_for(error, file_use::reading);
+  tell("the scratch file of the table's rows: cannot read: " + std::string(os_error_words(error)) + " (failure " +
+       std::to_string(number) + ")");
+  return {number, false};
+}
+
+// What the user is told when a destination failed, and the status it gives; 0 for a quiet end.
+run_outcome destination_failed(const table_destination& destination, std::string_view doing) {
+  const platform::os_error error = destination.error();
+  if (error == platform::os_error::broken_pipe) return {0, false};  // the reader went away: a quiet end
+  if (error == platform::os_error::interrupted) return {0, true};
+  const int number = failure_number_for(error, file_use::writing);
+  tell(destination.shown_name() + ": cannot " + std::string(doing) + ": " + std::string(os_error_words(error)) +
+       " (failure " + std::to_string(number) + ")");
+  return {number, false};
+}
+
+std::unique_ptr<table_destination> destination_for(const std::string& name) {
+  return name.empty() ? std::make_unique<table_destination>() : std::make_unique<table_destination>(name);
+}
+
+// The report page, written as the table is: through a temporary file that replaces the old page.
+bool write_report(const comparison_table& table, const file_mode_settings& file_mode, table_destination& page) {
+  std::string out;
+  append_html_report(out, table, {file_mode.report_x, file_mode.style.numbers, file_mode.style.decimal_comma});
+  page.write(out);
+  return page.finish() == platform::os_error::none;
+}
+
+}  // namespace
+
+run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode) {
+  if (const std::string refused = refused_output(file_mode); !refused.empty()) {
+    tell(refused);
+    return {refused_arguments_status, false};
+  }
+  platform::watch_break_key();
+  const unsigned jobs = settings.jobs != 0 ? settings.jobs : platform::usable_cores();
+
+  // The batches of large print-outs and the stretches of the table's rows go to one pool.
+  std::optional<batch_workers> pool;
+  if (jobs > 1) pool.emplace(jobs);
+  batch_workers* const workers = pool ? &*pool : nullptr;
+  row_spill spill;
+  const std::vector<print_out_result> results = read_all(file_mode, settings.layout, jobs, workers, spill);
+  if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
+    return {0, true};
+  merged_table merged = merge(file_mode, results);
+  for (const source_failure& failure : merged.table.failures) tell(failure_line(merged.table, failure));
+
+  // Both files are made before either is written, so that a report that cannot be made leaves
+  // the table's old file as it was too.
+  const auto destination = destination_for(file_mode.output);
+  if (destination->error() != platform::os_error::none) return destination_failed(*destination, "create");
+  std::unique_ptr<table_destination> page;
+  if (!file_mode.report.empty()) {
+    page = destination_for(file_mode.report);
+    if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
+  }
+  const table_writing writing = write_table(results, merged, file_mode.style, *destination, workers);
+  if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
+  if (writing.destination_failed) return destination_failed(*destination, "write");
+  if (page) {
+    if (const platform::os_error error = gather_rows(results, merged); error != platform::os_error::none)
+      return rows_lost(error);
+    if (!write_report(merged.table, file_mode, *page)) return destination_failed(*page, "write");
+  }
+  const std::vector<source_failure>& failures = merged.table.failures;
+  return {failures.empty() ? 0 : failures.front().number, false};
+}
+
+}  // namespace tornevix

@@ -1,0 +1,31 @@
+// Tornevix: with FILE arguments, the named print-outs to one table on standard output; without
+// them, the print-out "PRINT.TXT" of the current directory to the results table "TORNEVIX.TXT"
+// by the classic rules, asking nothing.
+#include "cli/tool_main.hpp"
+
+#include "cli/command_line.hpp"
+#include "cli/file_mode_run.hpp"
+#include "cli/classic_run.hpp"
+#include "platform/platform.hpp"
+
+namespace tornevix {
+
+int tool_main(std::span<const std::string_view> arguments) {
+  const command command = parse_command_line(arguments);
+  switch (command.kind) {
+    case command_kind::show_help: platform::console_show(help_text()); return 0;
+    case command_kind::show_version: platform::console_show(version_text()); return 0;
+    case command_kind::refuse: platform::error_show(command.refusal); return refused_arguments_status;
+    case command_kind::run_file_mode: {
+      const run_outcome outcome = run_file_mode(command.settings, command.file_mode);
+      if (outcome.interrupted) platform::end_process_by_break();
+      return outcome.exit_status;
+    }
+    case command_kind::run_classic: break;
+  }
+  const run_outcome outcome = run_tool(command.settings);
+  if (outcome.interrupted) platform::end_process_by_break();
+  return outcome.exit_status;
+}
+
+}  // namespace tornevix

@@ -1,0 +1,206 @@
+#include "numbers/decoding.hpp"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "numbers/power_of_ten_table.hpp"
+#include "numbers/wide_float.hpp"
+#include "numbers/wide_float_inline.hpp"
+
+namespace tornevix {
+
+namespace {
+
+constexpr std::ptrdiff_t most_mantissa_digits = 18;  // so that M < 10^18 is held exactly
+constexpr int exponent_digits_limit = 324;           // beyond this the exponent spoils the number
+constexpr int decimal_exponent_limit = 306;          // |n| above this gives +0
+constexpr int table_power_limit = 18;
+
+bool is_digit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
+
+std::uint64_t digit_value(char c) { return static_cast<std::uint64_t>(c - '0'); }
+
+// The scale M * 10^n (one rounding) and the rounding to single, for M > 0.
+//
+// With a table power, |n| <= 18, the value lies between 10^-18 and 10^36: a normal single always,
+// never beyond the range. Its exact product or quotient is rounded to the wide intermediate (the
+// quotient through the reciprocal of 10^k, to the same bits as a division), then to single.
+float scale_by_table_power(bool negative, std::uint64_t digits, int n) {
+  const int shift = std::countl_zero(digits);
+  const wide_float mantissa{false, -shift, digits << shift};  // wide_from_integer(digits)
+  wide_float value = mantissa;                                // n = 0: times 1 is exact
+  if (n > 0) {
+    value = wide_detail::multiply_nonzero(mantissa, wide_detail::table_powers.by_power[n].value);
+  } else if (n < 0) {
+    const wide_detail::table_power_of_ten& power = wide_detail::table_powers.by_power[-n];
+    value = wide_detail::divide_nonzero_by_reciprocal(mantissa, power.value, power.reciprocal);
+  }
+  value.negative = negative;
+  return std::bit_cast<float>(wide_detail::normal_single_bits(value));
+}
+
+// Beyond the table, 19 <= |n| <= 306: 10^k = m * 2^whole, the division or multiplication by m is
+// the one rounding; the power of two is exact. The result may leave the single range either way.
+decoded_number scale_beyond_table(bool negative, std::uint64_t digits, int n) {
+  const wide_float mantissa = wide_from_integer(digits);
+  const power_of_ten_divisor& power = kept_power_of_ten(n < 0 ? -n : n);
+  wide_float value =
+      n > 0 ? wide_scale(wide_detail::multiply_nonzero(mantissa, power.power.m), power.power.whole)
+            : wide_scale(wide_detail::divide_nonzero_by_reciprocal(mantissa, power.power.m, power.reciprocal),
+                         -power.power.whole);
+  value.negative = negative;
+  const single_rounding single = wide_to_single(value);
+  if (single.overflow) return {0.0f, true};
+  return {single.value, false};
+}
+
+// The grammar of a decimal number: [sign] digits [mark digits] [letter [sign] digits], read from
+// the first character after the white space, each part by a function of its own that moves `at`
+// past what it takes.
+
+// An optional '+' or '-': whether it was '-'.
+bool take_sign(const char*& at, const char* const end) {
+  if (at == end || (*at != '+' && *at != '-')) return false;
+  return *at++ == '-';
+}
+
+// The mantissa: every digit goes into M, those after a decimal mark counted as fraction digits.
+// With more than 18 the number is not taken, so a wrapped M is never used.
+struct mantissa_digits {
+  std::uint64_t value = 0;
+  std::ptrdiff_t count = 0;
+  std::ptrdiff_t fraction_count = 0;
+};
+
+std::ptrdiff_t take_digits(const char*& at, const char* const end, std::uint64_t& value) {
+  const char* const first = at;
+  while (at != end && is_digit(*at)) value = value * 10 + digit_value(*at++);
+  return at - first;
+}
+
+bool is_decimal_mark(char c, accepted_decimal_marks marks) {
+  return c == '.' || (c == ',' && marks == accepted_decimal_marks::point_or_comma);
+}
+
+mantissa_digits take_mantissa(const char*& at, const char* const end, accepted_decimal_marks marks) {
+  mantissa_digits mantissa;
+  mantissa.count = take_digits(at, end, mantissa.value);
+  if (at != end && is_decimal_mark(*at, marks)) {
+    ++at;
+    mantissa.fraction_count = take_digits(at, end, mantissa.value);
+    mantissa.count += mantissa.fraction_count;
+  }
+  return mantissa;
+}
+
+bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// The exponent part after its letter: an optional sign and at least one digit. A part without
+// digits, or one whose digits run beyond the limit, spoils the number: `spoiled` is set.
+struct exponent_part {
+  int value = 0;
+  bool spoiled = false;
+};
+
+exponent_part take_exponent(const char*& at, const char* const end) {
+  const bool negative = take_sign(at, end);
+  if (at == end || !is_digit(*at)) return {0, true};
+  int exponent = 0;
+  while (at != end && is_digit(*at)) {
+    exponent = exponent * 10 + static_cast<int>(digit_value(*at++));
+    if (exponent > exponent_digits_limit) return {0, true};
+  }
+  return {negative ? -exponent : exponent, false};
+}
+
+decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks) {
+  const bool negative = take_sign(at, end);
+  const mantissa_digits mantissa = take_mantissa(at, end, marks);
+  if (mantissa.count == 0 || mantissa.count > most_mantissa_digits) return {0.0f, false};
+
+  int n = -static_cast<int>(mantissa.fraction_count);
+  if (at != end && is_exponent_letter(*at)) {
+    ++at;
+    const exponent_part exponent = take_exponent(at, end);
+    if (exponent.spoiled) return {0.0f, false};
+    n += exponent.value;
+    if (n < -decimal_exponent_limit || n > decimal_exponent_limit) return {0.0f, false};
+  }
+
+  if (mantissa.value == 0) return {negative ? -0.0f : 0.0f, false};
+  if (n >= -table_power_limit && n <= table_power_limit)
+    return {scale_by_table_power(negative, mantissa.value, n), false};
+  return scale_beyond_table(negative, mantissa.value, n);
+}
+
+// Value 0..35 of a radix digit ('0'-'9', then letters of either case), or 36 for anything else.
+unsigned radix_digit_value(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned>(c - 'A') + 10;
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a') + 10;
+  return 36;
+}
+
+// The text after "&": an optional base letter and digits, read into 16 bits as a signed number.
+float decode_radix(std::string_view text) {
+  std::size_t at = 0;
+  unsigned base = 8;
+  if (at < text.size()) {
+    switch (text[at]) {
+      case 'H':
+      case 'h':
+        base = 16;
+        ++at;
+        break;
+      case 'O':
+      case 'o':
+      case 'Q':
+      case 'q':
+        base = 8;
+        ++at;
+        break;
+      case 'B':
+      case 'b':
+        base = 2;
+        ++at;
+        break;
+      default: break;  // no letter: base 8, and this character is the first digit
+    }
+  }
+  std::uint32_t accumulator = 0;
+  bool any_digit = false;
+  for (; at < text.size() && radix_digit_value(text[at]) < base; ++at) {
+    accumulator = accumulator * base + radix_digit_value(text[at]);
+    if (accumulator > 0xffffu) return 0.0f;
+    any_digit = true;
+  }
+  if (!any_digit) return 0.0f;
+  const int as_signed =
+      accumulator >= 0x8000u ? static_cast<int>(accumulator) - 0x10000 : static_cast<int>(accumulator);
+  return static_cast<float>(as_signed);
+}
+
+}  // namespace
+
+decoded_number decode_number_checked(std::string_view field, accepted_decimal_marks marks) {
+  std::size_t at = 0;
+  while (at < field.size() && (field[at] == ' ' || field[at] == '\t' || field[at] == '\n')) ++at;
+  if (at == field.size()) return {0.0f, false};
+  if (field[at] == '&') return {decode_radix(field.substr(at + 1)), false};
+  return decode_decimal(field.data() + at, field.data() + field.size(), marks);
+}
+
+std::int16_t to_text_position_by_rounding(float value, failure_place where) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  if ((bits & 0x7f800000u) == 0x7f800000u) fail_run(failure_number::overflow, where);
+  const wide_float whole = wide_round_to_integer(wide_from_single(value));
+  if (wide_compare(whole, wide_from_integer(32767)) > 0 ||
+      wide_compare(whole, wide_from_integer(32768, true)) < 0)
+    fail_run(failure_number::overflow, where);
+  const auto magnitude = static_cast<std::int32_t>(wide_integer_magnitude(whole));
+  return static_cast<std::int16_t>(whole.negative ? -magnitude : magnitude);
+}
+
+}  // namespace tornevix

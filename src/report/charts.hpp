@@ -1,0 +1,82 @@
+// The report's charts as inline SVG: the line panels of a sweep and the bars of a comparison.
+//
+// Every chart is one <svg class="chart"> with a viewBox, so it scales with the page. Its plot
+// area and axis ranges are on the svg element, in viewBox units and in the values' own units:
+//   data-plot-left, data-plot-right, data-plot-top, data-plot-bottom
+//   data-x-low, data-x-high            (and, for line panels, data-y-low, data-y-high)
+// A plotted point (<circle class="point">, carrying data-case, data-x and data-y) stands at
+//   cx = plot-left + (x - x-low) / (x-high - x-low) × (plot-right - plot-left)
+//   cy = plot-bottom - (y - y-low) / (y-high - y-low) × (plot-bottom - plot-top)
+// and a bar (<rect class="bar">, carrying data-source, data-case and data-value) runs along x
+// from the position of 0 (or x-low, when the axis does not hold 0) to the position of its value.
+// The browser draws a viewBox unit as (rendered width / viewBox width) pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/axes.hpp"
+#include "report/values.hpp"
+
+namespace tornevix {
+
+struct chart_point {
+  float x = 0;  // an amount, or the case number
+  float y = 0;
+  std::uint32_t case_number = 0;
+};
+
+// Points in x order (then case order), for drawing at most 2 per pixel column: in each column
+// the lowest and the highest value are kept (the one of the lowest case number among equals), so
+// peaks and troughs survive. `columns` columns span x from x_low to x_high.
+std::vector<chart_point> thin_points(const std::vector<chart_point>& points, double x_low, double x_high,
+                                     int columns);
+
+// The highest value, the one of the lowest case number among equals (none for no points).
+std::optional<chart_point> highest_point(const std::vector<chart_point>& points);
+
+struct line_series {
+  std::string_view heading;  // the table heading of the values
+  std::string_view colour;
+  bool dashed = false;
+  std::vector<chart_point> points;  // in x order, finite values only; thinned already
+};
+
+// What the panels of one sweep share: the print-out, the x axis and its label.
+struct sweep_frame {
+  std::string_view source;
+  std::string_view x_heading;  // an ingredient name, or CASE
+  round_axis x_axis;
+  number_style labels;  // the number form of the texts people read
+};
+
+// The plot area of a line panel, in viewBox units; thinning uses one column per unit.
+inline constexpr int line_panel_width = 480;
+inline constexpr int line_panel_plot_left = 64;
+inline constexpr int line_panel_plot_right = 466;
+inline constexpr int line_panel_plot_columns = line_panel_plot_right - line_panel_plot_left;
+
+// One panel: the series share its y axis; `maximum` (of the first series) is marked and labelled
+// with its x and y.
+void append_line_panel(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
+                       const std::optional<chart_point>& maximum);
+
+struct chart_bar {
+  std::string label;  // SOURCE, or SOURCE #CASE
+  std::string_view source;
+  std::uint32_t case_number = 0;
+  float value = 0;
+};
+
+// Horizontal bars of `heading`'s values, one per entry of `bars`, in the order given.
+void append_bar_chart(std::string& out, std::string_view heading, std::string_view colour,
+                      const std::vector<chart_bar>& bars, const number_style& labels);
+
+// Decimals enough for half-pixel positions at any size a page shows a chart.
+void append_coordinate(std::string& out, double value);
+
+}  // namespace tornevix

@@ -1,0 +1,29 @@
+// The report page (--report=FILE.html): one self-contained HTML page with the files read, their
+// failures, a sweep chart for each print-out that is a sweep, a comparison chart when the run read
+// at least 2 files, and the table. It needs nothing outside itself: inline CSS, inline SVG and a
+// small inline script that sorts the table (everything else works with scripts off); its content
+// security policy forbids any request.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "table/comparison_table.hpp"
+#include "table/formats.hpp"
+
+namespace tornevix {
+
+struct report_settings {
+  std::string x_ingredient;  // --report-x: the ingredient along the sweeps' x; empty: the first that varies
+  number_form numbers = number_form::shortest;  // as the table output writes its numbers
+  bool decimal_comma = false;
+};
+
+// Sweeps of more cases than this are thinned for drawing; comparisons show this many bars at most.
+inline constexpr std::size_t unthinned_sweep_cases = 2000;
+inline constexpr std::size_t comparison_bars = 50;
+
+// Appends the whole page to `out`.
+void append_html_report(std::string& out, const comparison_table& table, const report_settings& settings);
+
+}  // namespace tornevix

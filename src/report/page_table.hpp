@@ -1,0 +1,19 @@
+// The report's table: the columns and numbers of the tool's table output (SOURCE, CASE, the
+// ingredient columns, the 41 fixed headings), with a heading row that stays in view and buttons
+// that sort by a column when scripts run.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "table/comparison_table.hpp"
+#include "report/values.hpp"
+
+namespace tornevix {
+
+// A page holds at most this many rows; the full table is in the table output.
+inline constexpr std::size_t report_table_rows = 2000;
+
+void append_report_table(std::string& out, const comparison_table& table, const number_style& numbers);
+
+}  // namespace tornevix

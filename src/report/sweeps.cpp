@@ -1,0 +1,80 @@
+#include "report/sweeps.hpp"
+
+#include <bit>
+#include <optional>
+
+#include "report/values.hpp"
+
+namespace tornevix {
+namespace {
+
+// Amounts are compared by their bits: the same bits are the same amount as the table shows it.
+std::optional<std::uint32_t> amount_bits(const case_row& row, std::uint32_t column) {
+  const std::optional<float> amount = amount_under(row, column);
+  if (!amount) return std::nullopt;
+  return std::bit_cast<std::uint32_t>(*amount);
+}
+
+bool fills_and_varies(const std::vector<const case_row*>& rows, std::uint32_t column) {
+  const std::optional<std::uint32_t> first = amount_bits(*rows.front(), column);
+  if (!first) return false;
+  bool varies = false;
+  for (const case_row* row : rows) {
+    const std::optional<std::uint32_t> amount = amount_bits(*row, column);
+    if (!amount) return false;
+    if (*amount != *first) varies = true;
+  }
+  return varies;
+}
+
+bool any_amount_varies(const std::vector<const case_row*>& rows, std::size_t column_count) {
+  for (std::uint32_t column = 0; column < column_count; ++column) {
+    const std::optional<std::uint32_t> first = amount_bits(*rows.front(), column);
+    for (const case_row* row : rows) {
+      if (amount_bits(*row, column) != first) return true;
+    }
+  }
+  return false;
+}
+
+// The first column (named `name`, when it is not empty) that every case fills and whose amount
+// varies.
+std::optional<std::uint32_t> x_column_of(const comparison_table& table, const std::vector<const case_row*>& rows,
+                                         std::string_view name) {
+  const auto column_count = static_cast<std::uint32_t>(table.ingredient_columns.size());
+  for (std::uint32_t column = 0; column < column_count; ++column) {
+    if ((name.empty() || table.ingredient_columns[column] == name) && fills_and_varies(rows, column))
+      return column;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_view asked_x) {
+  // The name is matched as the table's headings are: blanks at either end do not count.
+  while (!asked_x.empty() && asked_x.front() == ' ') asked_x.remove_prefix(1);
+  while (!asked_x.empty() && asked_x.back() == ' ') asked_x.remove_suffix(1);
+  std::vector<std::vector<const case_row*>> rows_of(table.sources.size());
+  for (const case_row& row : table.rows) {
+    if (row.source < rows_of.size()) rows_of[row.source].push_back(&row);
+  }
+  const auto column_count = static_cast<std::uint32_t>(table.ingredient_columns.size());
+  std::vector<sweep_plan> plans;
+  for (std::uint32_t source = 0; source < rows_of.size(); ++source) {
+    std::vector<const case_row*>& rows = rows_of[source];
+    if (rows.size() < fewest_sweep_cases || !any_amount_varies(rows, column_count)) continue;
+    sweep_plan plan;
+    plan.source = source;
+    if (!asked_x.empty()) {
+      plan.x_column = x_column_of(table, rows, asked_x);
+      plan.asked_x_unusable = !plan.x_column;
+    }
+    if (!plan.x_column) plan.x_column = x_column_of(table, rows, {});
+    plan.rows = std::move(rows);
+    plans.push_back(std::move(plan));
+  }
+  return plans;
+}
+
+}  // namespace tornevix

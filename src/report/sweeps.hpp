@@ -1,0 +1,34 @@
+// Which print-outs of the table are sweeps, and what their charts put along x.
+//
+// A print-out is a sweep when it has at least 3 cases and its cases' amounts are not all the
+// same (an ingredient missing from a case differs from any amount). x is then the amount of the
+// first ingredient column, in column order, that every case of the print-out fills and whose
+// amount varies; the case number when there is none (the amounts vary, but no one ingredient is
+// in every case).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/comparison_table.hpp"
+
+namespace tornevix {
+
+inline constexpr std::size_t fewest_sweep_cases = 3;
+
+struct sweep_plan {
+  std::uint32_t source = 0;
+  std::vector<const case_row*> rows;      // the print-out's cases, in table order
+  std::optional<std::uint32_t> x_column;  // the ingredient column along x; none: the case number
+  bool asked_x_unusable = false;          // the asked ingredient is not in every case or does not vary
+};
+
+// The sweeps of `table`, in source order. `asked_x`, when not empty, names the ingredient to put
+// along x (the first column of that heading that every case of the print-out fills and whose
+// amount varies); a print-out without such a column gets the usual x.
+std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_view asked_x);
+
+}  // namespace tornevix

@@ -1,0 +1,37 @@
+// What the HTML report reads from the table: a fixed value by its heading, an ingredient's
+// amount in a row, and numbers written as the table writes them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "table/comparison_table.hpp"
+#include "table/formats.hpp"
+
+namespace tornevix {
+
+// The position of `heading` in fixed_headings; a heading that is not there does not compile.
+consteval std::size_t fixed_column(std::string_view heading) {
+  for (std::size_t i = 0; i < fixed_headings.size(); ++i) {
+    if (fixed_headings[i] == heading) return i;
+  }
+  throw "no such fixed heading";
+}
+
+// The amount the row has under ingredient column `column`, if it has one there.
+std::optional<float> amount_under(const case_row& row, std::uint32_t column);
+
+struct number_style {
+  number_form numbers = number_form::shortest;
+  bool decimal_comma = false;
+};
+
+// `value` as the table writes it: the shortest text that reads back to the same single (or the
+// 16-digit classic form), with a comma for the point when asked.
+void append_report_number(std::string& out, float value, const number_style& style);
+std::string report_number(float value, const number_style& style);
+
+}  // namespace tornevix

@@ -1,0 +1,43 @@
+// The file mode's table: every case of every print-out read, in argument order and case order,
+// with its ingredient amounts under columns matched by name and the 41 fixed values after them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reading/case_record.hpp"
+#include "classic/results_table_writer.hpp"
+
+namespace tornevix {
+
+// One case, converted. `columns[i]` is the ingredient column (an index into
+// comparison_table::ingredient_columns) under which `amounts[i]` stands; the other ingredient
+// columns of the row are empty.
+struct case_row {
+  std::uint32_t source = 0;       // index into comparison_table::sources
+  std::uint32_t case_number = 0;  // the case's ordinal within its print-out, from 1
+  std::uint8_t ingredient_count = 0;
+  std::array<std::uint32_t, highest_ingredient_index> columns{};
+  std::array<float, highest_ingredient_index> amounts{};
+  std::array<float, fixed_headings.size()> values{};  // in the order of fixed_headings
+};
+
+// A print-out that could not be read whole: what the user is told on standard error as
+// 'tornevix: SOURCE:LINE: WORDS (failure NUMBER)', LINE left out when it is 0.
+struct source_failure {
+  std::uint32_t source = 0;
+  int number = 0;
+  std::uint64_t line = 0;
+  std::string words;
+};
+
+struct comparison_table {
+  std::vector<std::string> sources;             // the file names as given, "-" for standard input
+  std::vector<std::string> ingredient_columns;  // the heading of each ingredient column, in order
+  std::vector<case_row> rows;
+  std::vector<source_failure> failures;  // in argument order
+};
+
+}  // namespace tornevix

@@ -1,0 +1,31 @@
+#include "table/delimited_fields.hpp"
+
+#include <cstddef>
+
+namespace tornevix {
+
+void append_tsv_field(std::string& out, std::string_view bytes) {
+  const std::size_t start = out.size();
+  out.append(bytes);
+  for (std::size_t at = start; at < out.size(); ++at)
+    if (out[at] == '\t' || out[at] == '\r' || out[at] == '\n') out[at] = ' ';
+}
+
+void append_csv_field(std::string& out, std::string_view bytes, char separator) {
+  const char needs_quotes[] = {separator, '"', '\r', '\n'};
+  if (bytes.find_first_of(std::string_view(needs_quotes, sizeof needs_quotes)) == std::string_view::npos) {
+    out.append(bytes);
+    return;
+  }
+  out += '"';
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t quote = bytes.find('"', at);
+    const std::size_t end = quote == std::string_view::npos ? bytes.size() : quote + 1;
+    out.append(bytes.data() + at, end - at);
+    if (quote != std::string_view::npos) out += '"';
+    at = end;
+  }
+  out += '"';
+}
+
+}  // namespace tornevix

@@ -1,0 +1,132 @@
+#include "table/row_store.hpp"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "platform/precondition.hpp"
+#include "platform/named_files.hpp"
+
+namespace tornevix {
+
+// The scratch file holds rows as this process laid them out in memory: it is read back by the
+// same process, so neither byte order nor padding matter.
+static_assert(std::is_trivially_copyable_v<case_row>);
+
+row_spill::row_spill(std::size_t budget) : budget_(static_cast<std::ptrdiff_t>(budget)) {}
+
+row_spill::~row_spill() {
+  if (file_ != platform::no_file) platform::close_file(file_);
+}
+
+std::optional<std::uint64_t> row_spill::put(const std::vector<case_row>& rows) {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  if (unusable_) return std::nullopt;
+  if (file_ == platform::no_file) {
+    const platform::open_result opened = platform::create_scratch_file();
+    if (opened.error != platform::os_error::none) {
+      unusable_ = true;
+      return std::nullopt;
+    }
+    file_ = opened.handle;
+  }
+  const std::size_t bytes = rows.size() * sizeof(case_row);
+  if (platform::write_at(file_, end_, reinterpret_cast<const unsigned char*>(rows.data()), bytes) !=
+      platform::os_error::none) {
+    unusable_ = true;  // what a failed write left in the file is never read
+    return std::nullopt;
+  }
+  const std::uint64_t offset = end_;
+  end_ += bytes;
+  return offset;
+}
+
+platform::os_error row_spill::get(std::uint64_t offset, std::vector<case_row>& into) const {
+  return platform::read_at(file_, offset, reinterpret_cast<unsigned char*>(into.data()),
+                           into.size() * sizeof(case_row));
+}
+
+row_sequence::~row_sequence() { forget_memory(); }
+
+row_sequence::row_sequence(row_sequence&& other) noexcept
+    : spill_(other.spill_), pieces_(std::move(other.pieces_)), size_(other.size_) {
+  other.pieces_.clear();
+  other.size_ = 0;
+}
+
+row_sequence& row_sequence::operator=(row_sequence&& other) noexcept {
+  if (this != &other) {
+    forget_memory();
+    spill_ = other.spill_;
+    pieces_ = std::move(other.pieces_);
+    size_ = other.size_;
+    other.pieces_.clear();
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+// The rows this sequence held in memory no longer count against the spill's budget.
+void row_sequence::forget_memory() noexcept {
+  if (spill_ == nullptr) return;
+  std::size_t held = 0;
+  for (const row_piece& piece : pieces_) held += piece.rows.size();
+  spill_->count_in_memory(-static_cast<std::ptrdiff_t>(held));
+}
+
+case_row& row_sequence::emplace_back() {
+  if (pieces_.empty() || pieces_.back().count == piece_rows) {
+    if (!pieces_.empty() && spill_ != nullptr && spill_->over_budget()) spill_piece(pieces_.back());
+    pieces_.emplace_back();  // grown as rows come: a small print-out takes little room
+  }
+  row_piece& last = pieces_.back();
+  ++last.count;
+  ++size_;
+  if (spill_ != nullptr) spill_->count_in_memory(1);
+  return last.rows.emplace_back();
+}
+
+void row_sequence::seal() {
+  if (pieces_.empty() || pieces_.back().spilled) return;
+  if (spill_ != nullptr && spill_->over_budget()) spill_piece(pieces_.back());
+  if (!pieces_.back().spilled) pieces_.back().rows.shrink_to_fit();
+}
+
+void row_sequence::spill_piece(row_piece& piece) {
+  const std::optional<std::uint64_t> offset = spill_->put(piece.rows);
+  if (!offset) return;  // it stays in memory
+  piece.offset = *offset;
+  piece.spilled = true;
+  spill_->count_in_memory(-static_cast<std::ptrdiff_t>(piece.rows.size()));
+  piece.rows = std::vector<case_row>();  // its room given back, not only emptied
+}
+
+const case_row& row_sequence::operator[](std::size_t index) const {
+  TORNEVIX_ASSERT(index < size_);
+  const row_piece& piece = pieces_[index / piece_rows];
+  TORNEVIX_ASSERT(!piece.spilled);
+  return piece.rows[index % piece_rows];
+}
+
+platform::os_error row_sequence::copy(std::size_t first, std::size_t count, std::vector<case_row>& into) const {
+  into.clear();
+  const std::size_t end = std::min(size_, first + count);
+  std::vector<case_row> read_back;
+  for (std::size_t at = first; at < end;) {
+    const row_piece& piece = pieces_[at / piece_rows];
+    const std::size_t from = at % piece_rows;
+    const std::size_t taken = std::min(piece.count - from, end - at);
+    if (piece.spilled) {
+      read_back.resize(taken);
+      const platform::os_error error = spill_->get(piece.offset + from * sizeof(case_row), read_back);
+      if (error != platform::os_error::none) return error;
+      into.insert(into.end(), read_back.begin(), read_back.end());
+    } else {
+      into.insert(into.end(), piece.rows.begin() + static_cast<std::ptrdiff_t>(from),
+                  piece.rows.begin() + static_cast<std::ptrdiff_t>(from + taken));
+    }
+    at += taken;
+  }
+  return platform::os_error::none;
+}
+
+}  // namespace tornevix
