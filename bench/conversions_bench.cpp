@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "numbers/wide_number_text.hpp"
 #include "numbers/decoding.hpp"
+#include "numbers/wide_number_text.hpp"
 
 // Every allocation of the process is counted, so a benchmark can tell whether its calls made any.
 namespace {
@@ -42,8 +42,6 @@ void operator delete[](void* p, std::size_t) noexcept { give_back_memory(p); }
 namespace {
 
 using namespace tornevix;
-
-constexpr auto place = failure_place::write_value_item;
 
 // Values of the kind a print-out holds: amounts, densities, pressures, temperatures, molecular
 // weights, ratios, impulses, and a few small ones.
@@ -107,7 +105,7 @@ const std::vector<std::string> varied_fields = varied_field_texts();
 
 std::vector<float> values_of(const std::vector<std::string>& texts) {
   std::vector<float> values;
-  for (const std::string& t : texts) values.push_back(decode_number(t, failure_place::write_value_item));
+  for (const std::string& t : texts) values.push_back(decode_number_checked(t).value);
   return values;
 }
 
@@ -117,7 +115,7 @@ const std::vector<float> varied_values = values_of(varied_fields);
 // read back), and the same without their leading blank, which std::from_chars does not pass over.
 std::vector<std::string> texts_of(const std::vector<float>& values) {
   std::vector<std::string> texts;
-  for (float v : values) texts.emplace_back(number_text(v, place).view());
+  for (float v : values) texts.emplace_back(number_text_checked(v).text.view());
   return texts;
 }
 std::vector<std::string> without_leading_blank(std::vector<std::string> texts) {
@@ -144,7 +142,7 @@ void decode_texts(benchmark::State& state, const std::vector<std::string>* texts
   std::size_t i = 0;
   const std::uint64_t before = allocation_count.load(std::memory_order_relaxed);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decode_number((*texts)[i], place));
+    benchmark::DoNotOptimize(decode_number_checked((*texts)[i]));
     if (++i == texts->size()) i = 0;
   }
   count_allocations(state, before);
@@ -166,7 +164,7 @@ void number_text_values(benchmark::State& state, const std::vector<float>* value
   std::size_t i = 0;
   const std::uint64_t before = allocation_count.load(std::memory_order_relaxed);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(number_text((*values)[i], place));
+    benchmark::DoNotOptimize(number_text_checked((*values)[i]));
     if (++i == values->size()) i = 0;
   }
   count_allocations(state, before);

@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "reading/failure_words.hpp"
-#include "classic/numbered_files.hpp"
+#include "platform/work_pool.hpp"
+#include "reading/kept_texts.hpp"
+#include "reading/line_reader.hpp"
 #include "reading/modern_batches.hpp"
-#include "reading/case_passes.hpp"
-#include "table/case_rows.hpp"
-#include "table/print_out_rows.hpp"
-#include "table/formats.hpp"
+#include "reading/print_out_cases.hpp"
 #include "support/json_reader.hpp"
+#include "table/column_keeper.hpp"
+#include "table/fixed_columns.hpp"
+#include "table/formats.hpp"
+#include "table/print_out_rows.hpp"
 
 namespace tornevix::fuzzing {
 
 namespace {
-
-constexpr int print_out = 1;
 
 [[noreturn]] void violated(const char* what) {
   std::fprintf(stderr, "file mode: %s\n", what);
@@ -38,19 +38,12 @@ void require(bool holds, const char* what) {
 // --- The reading ---
 
 print_out_result read_from_memory(std::string_view bytes, print_out_layout layout) {
-  text_store store;
-  print_out_result result;
-  {
-    run_files files(store);
-    // The automatic layout decides on the first block: as large as a named file's. The others
-    // get small, varying blocks, so that lines cross block edges.
-    const std::size_t chunk = layout == print_out_layout::automatic ? input_block_size : 1 + bytes.size() % 7;
-    open_input_memory(files, bytes, chunk, print_out, failure_place::open_print_out);
-    result = read_cases(files, 0, layout);
-    close_all_files_quietly(files);
-  }
-  require(store.used == 0, "room of the text store not given back");
-  return result;
+  // The automatic layout decides on the first block: as large as a named file's. The others get
+  // small, varying blocks, so that lines cross block edges.
+  const std::size_t chunk = layout == print_out_layout::automatic ? input_block_size : 1 + bytes.size() % 7;
+  print_out_reading how;
+  how.layout = layout;
+  return read_print_out_bytes(0, bytes, how, chunk, batch_size);
 }
 
 void check_failure(const source_failure& failure) {
@@ -75,9 +68,17 @@ void check_columns(const std::vector<ingredient_column>& columns) {
   }
 }
 
+std::vector<case_row> rows_of(const print_out_result& result) {
+  std::vector<case_row> rows;
+  require(result.rows.copy(0, result.rows.size(), rows) == platform::os_error::none,
+          "rows held in memory cannot be copied");
+  return rows;
+}
+
 void check_rows(const print_out_result& result) {
-  for (std::size_t r = 0; r < result.rows.size(); ++r) {
-    const case_row& row = result.rows[r];
+  const std::vector<case_row> rows = rows_of(result);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const case_row& row = rows[r];
     require(row.source == 0 && row.case_number == r + 1, "cases not numbered from 1");
     require(row.ingredient_count <= highest_ingredient_index, "more than ten ingredients");
     for (std::size_t i = 0; i < row.ingredient_count; ++i) {
@@ -287,49 +288,58 @@ void check_writers(const comparison_table& table) {
 
 // --- Today's layout in batches against one reading from the start ---
 
-// The cases read in one pass, the way the run without file arguments reads them.
-print_out_result read_in_one_pass(std::string_view bytes) {
-  text_store store;
-  run_files files(store);
-  print_out_result result;
-  text line;
-  case_record record;
-  column_keeper keeper{result.columns};
-  open_input_memory(files, bytes, 1 + bytes.size() % 5, print_out, failure_place::open_print_out);
-  try {
-    read_every_case(files, line, record, print_out_layout::modern, [&](const case_record& read) {
-      case_row& row = result.rows.emplace_back();
-      keeper.place(read, row);
-      fill_values(read, row);
-    });
-  } catch (const run_failure& failure) {
-    result.failure = source_failure{0, failure.number, last_line_number(files, print_out), {}};
-  }
-  close_all_files_quietly(files);
-  return result;
-}
+// A print-out's cases as the comparison needs them: the rows with their columns' names, and the
+// failure with its line.
+struct cases_read {
+  std::vector<std::vector<std::string>> names;
+  std::vector<case_row> rows;
+  std::optional<read_failure> failure;
+};
 
-print_out_result read_in_batches(std::string_view bytes, batch_workers* workers, std::size_t batch_bytes) {
-  text_store store;
-  run_files files(store);
-  open_input_memory(files, bytes, 1 + bytes.size() % 7, print_out, failure_place::open_print_out);
-  print_out_result result = read_modern_in_batches(files, 0, workers, nullptr, batch_bytes);
-  close_all_files_quietly(files);
-  return result;
-}
+struct batch_rows {
+  column_keeper keeper;
+  std::vector<case_row> rows;
+  void add(const case_record& record) { rows.push_back(keeper.row_of(record)); }
+};
 
-std::vector<std::string> column_names_of(const print_out_result& result, const case_row& row) {
+void add_named(cases_read& into, const column_keeper& keeper, const case_row& row) {
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < row.ingredient_count; ++i) names.push_back(result.columns[row.columns[i]].name);
-  return names;
+  for (std::size_t i = 0; i < row.ingredient_count; ++i) names.push_back(keeper.columns[row.columns[i]].name);
+  into.names.push_back(std::move(names));
+  into.rows.push_back(row);
 }
 
-bool same_rows(const print_out_result& a, const print_out_result& b) {
-  if (a.rows.size() != b.rows.size()) return false;
+// The cases read in one pass from the start, as -j 1 and the classic run read them.
+cases_read read_in_one_pass(std::string_view bytes) {
+  cases_read read;
+  line_reader lines(bytes, line_rules::modern, 1 + bytes.size() % 5);
+  case_record record;
+  unlimited_texts texts;
+  column_keeper keeper;
+  read.failure = read_every_case(lines, record, print_out_layout::modern, texts, [&](const case_record& r) {
+    add_named(read, keeper, keeper.row_of(r));
+    return true;
+  });
+  return read;
+}
+
+cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes) {
+  cases_read read;
+  const line_reader lines(bytes, line_rules::modern, 1 + bytes.size() % 7);
+  read.failure = read_modern_in_batches<batch_rows>(
+      lines.unread(), pool,
+      [&](batch_rows&& batch) {
+        for (const case_row& row : batch.rows) add_named(read, batch.keeper, row);
+      },
+      batch_bytes);
+  return read;
+}
+
+bool same_rows(const cases_read& a, const cases_read& b) {
+  if (a.rows.size() != b.rows.size() || a.names != b.names) return false;
   for (std::size_t r = 0; r < a.rows.size(); ++r) {
     const case_row& x = a.rows[r];
     const case_row& y = b.rows[r];
-    if (column_names_of(a, x) != column_names_of(b, y)) return false;
     for (std::size_t i = 0; i < x.ingredient_count; ++i)
       if (std::bit_cast<std::uint32_t>(x.amounts[i]) != std::bit_cast<std::uint32_t>(y.amounts[i])) return false;
     for (std::size_t v = 0; v < x.values.size(); ++v)
@@ -338,38 +348,25 @@ bool same_rows(const print_out_result& a, const print_out_result& b) {
   return true;
 }
 
-bool store_ran_out(const std::optional<source_failure>& failure) {
-  return failure &&
-         (failure->number == failure_number::text_store_full || failure->number == failure_number::text_too_long);
+bool same_failure(const std::optional<read_failure>& a, const std::optional<read_failure>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a ||
+         (a->number == b->number && a->place == b->place && a->line == b->line && a->cut_line == b->cut_line &&
+          a->detail == b->detail && a->count == b->count && a->field.view() == b->field.view());
 }
 
 // Batches of a few bytes, so that nearly every heading is a cut, read on one thread and on four:
-// the rows, the failure and its line are those of one pass. (Where the text store runs out the
-// two may differ: one pass keeps the earlier cases' texts in its store.)
+// the rows, the failure, its line and everything its words are made of are those of one pass.
 void check_batches(std::string_view bytes) {
-  static batch_workers four(4);
-  const print_out_result one_pass = read_in_one_pass(bytes);
-  if (store_ran_out(one_pass.failure)) return;
+  static work_pool four(4);
+  const cases_read one_pass = read_in_one_pass(bytes);
   const std::size_t batch_bytes = 40 + bytes.size() % 300;
-  const print_out_result alone = read_in_batches(bytes, nullptr, batch_bytes);
-  const print_out_result shared = read_in_batches(bytes, &four, batch_bytes);
-  if (store_ran_out(alone.failure)) return;
-  require(same_rows(alone, shared) && alone.failure.has_value() == shared.failure.has_value(),
+  const cases_read alone = read_in_batches(bytes, nullptr, batch_bytes);
+  const cases_read shared = read_in_batches(bytes, &four, batch_bytes);
+  require(same_rows(alone, shared) && same_failure(alone.failure, shared.failure),
           "batches read on four threads give another result than on one");
-  if (alone.failure) {
-    require(alone.failure->number == shared.failure->number && alone.failure->line == shared.failure->line &&
-                alone.failure->words == shared.failure->words,
-            "batches read on four threads fail otherwise than on one");
-  }
   require(same_rows(alone, one_pass), "batches give other rows than one pass");
-  // One pass that finds no case stops with 62 at the case heading search: the batches say no
-  // case is found.
-  require(alone.failure.has_value() == one_pass.failure.has_value(),
-          "batches and one pass disagree on a failure");
-  if (alone.failure && !(one_pass.rows.empty() && alone.failure->line == 0)) {
-    require(alone.failure->number == one_pass.failure->number, "batches fail with another number than one pass");
-    require(alone.failure->line == one_pass.failure->line, "batches fail on another line than one pass");
-  }
+  require(same_failure(alone.failure, one_pass.failure), "batches fail otherwise than one pass");
 }
 
 }  // namespace
@@ -385,8 +382,7 @@ void check_file_mode(std::string_view bytes) {
     // bytes that are no UTF-8 go through the writers too.
     table.sources.emplace_back(bytes.substr(0, 12));
     for (const ingredient_column& column : result.columns) table.ingredient_columns.push_back(column.name);
-    require(result.rows.copy(0, result.rows.size(), table.rows) == platform::os_error::none,
-            "rows held in memory cannot be copied");
+    table.rows = rows_of(result);
     if (result.failure) table.failures.push_back(*result.failure);
     check_writers(table);
   }

@@ -15,71 +15,52 @@
 #include <string>
 #include <string_view>
 
-#include "numbers/wide_number_text.hpp"
-#include "numbers/decoding.hpp"
-#include "cli/classic_run.hpp"
+#include "classic/case_passes.hpp"
+#include "classic/modern_text_room.hpp"
+#include "classic/numbered_files.hpp"
 #include "file_mode_checks.hpp"
+#include "numbers/decoding.hpp"
+#include "numbers/wide_number_text.hpp"
 
 namespace {
 
 using namespace tornevix;
 
-constexpr int print_out = 1;
 constexpr int results_file = 2;
 
-bool in_failure_table(int number) {
-  namespace n = failure_number;
-  for (int known : {n::bad_argument,     n::overflow,        n::out_of_memory,     n::index_out_of_range,
-                    n::division_by_zero, n::text_store_full, n::text_too_long,     n::other_file_failure,
-                    n::file_not_found,   n::file_not_open,   n::file_already_open, n::device_failure,
-                    n::disk_full,        n::read_past_end,   n::empty_file_name,   n::too_many_files,
-                    n::write_protected,  n::drive_not_ready, n::medium_fault,      n::access_denied,
-                    n::path_not_found})
+bool in_failure_table(failure_number number) {
+  for (const failure_number known : all_failure_numbers)
     if (number == known) return true;
   return false;
 }
 
-bool is_failure_place(int location) {
-#define TORNEVIX_PLACE_CASE(name, number) \
-  if (location == (number)) return true;
-  TORNEVIX_FAILURE_PLACES(TORNEVIX_PLACE_CASE)
-#undef TORNEVIX_PLACE_CASE
-  return false;
-}
-
 void check_round_trip(float value) {
-  const auto text = number_text(value, failure_place::write_value_item);
-  const float back = decode_number(text.view(), failure_place::write_value_item);
-  if (std::bit_cast<std::uint32_t>(back) != std::bit_cast<std::uint32_t>(value) && !(value == 0 && back == 0))
+  const checked_number_text text = number_text_checked(value);
+  if (text.overflow) std::abort();  // the readers never keep a value without a text
+  const decoded_number back = decode_number_checked(text.text.view());
+  if (back.overflow) std::abort();
+  if (std::bit_cast<std::uint32_t>(back.value) != std::bit_cast<std::uint32_t>(value) &&
+      !(value == 0 && back.value == 0))
     std::abort();
 }
 
 void check_values(const case_record& record) {
-  for (float i = 1; i <= record.ingredient_count; i = i + 1)
-    check_round_trip(record.ingredient_amounts[static_cast<std::size_t>(i)]);
-  for (float v : {record.density_lb_per_cu_in, record.density_g_per_cc, record.chamber_molecular_weight,
-                  record.exhaust_molecular_weight})
-    check_round_trip(v);
-  for (float v : record.chamber_values) check_round_trip(v);
-  for (float v : record.exhaust_values) check_round_trip(v);
-  for (float v : record.frozen_values) check_round_trip(v);
-  for (float v : record.shifting_values) check_round_trip(v);
+  for (std::size_t i = 1; i <= record.ingredient_count; ++i) check_round_trip(record.ingredient_amounts[i]);
+  for (const float v : values_in_column_order(record)) check_round_trip(v);
 }
 
-// The run's own case passes between its two open files, under `settings`.
-void extract(run_files& files, std::string_view bytes, std::size_t chunk, const run_settings& settings) {
+// The run's own case passes, from the bytes to the results file, under `layout`.
+std::optional<run_failure> extract(run_files& files, std::string_view bytes, std::size_t chunk,
+                                   print_out_layout layout, decimal_mark mark) {
   case_record record;
-  text line;
-  open_input_memory(files, bytes, chunk, print_out, failure_place::open_print_out);
-  open_output_file(files, "TORNEVIX.TXT", results_file, failure_place::open_results_file);
-  try {
-    write_results_table(files, line, record, settings);
-  } catch (const run_failure&) {
-    check_values(record);  // what the last block left in the record, however far it got
-    throw;
-  }
-  check_values(record);
-  close_all_files(files, failure_place::close_files_at_end);
+  modern_text_room room(*files.store);
+  line_reader lines(bytes, layout == print_out_layout::modern ? line_rules::modern : line_rules::classic, chunk);
+  if (auto failed = open_output_file(files, "TORNEVIX.TXT", results_file, run_place::open_results_file))
+    std::abort();
+  std::optional<run_failure> failure = write_results_table(files, lines, record, room, layout, mark);
+  check_values(record);  // what the last block left in the record, however far it got
+  if (!failure) failure = close_all_files(files, run_place::close_files_at_end);
+  return failure;
 }
 
 }  // namespace
@@ -110,13 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::current_path(scratch_directory);
   // Every input is read under both layouts; the decimal mark of the results alternates.
   for (const print_out_layout layout : {print_out_layout::classic, print_out_layout::modern}) {
-    const run_settings settings{layout, size % 2 == 1};
+    const decimal_mark mark = size % 2 == 1 ? decimal_mark::comma : decimal_mark::point;
     text_store store;
     run_files files(store);
-    try {
-      extract(files, bytes, 1 + size % 7, settings);
-    } catch (const run_failure& failure) {
-      if (!in_failure_table(failure.number) || !is_failure_place(failure.location)) std::abort();
+    if (const std::optional<run_failure> failure = extract(files, bytes, 1 + size % 7, layout, mark)) {
+      if (failure->interrupted || !in_failure_table(failure->number) || !is_failure_location(failure->location))
+        std::abort();
     }
     close_all_files_quietly(files);
     if (store.used != 0) std::abort();  // every text and file record gave its room back

@@ -1,9 +1,11 @@
-// The tool's fixed texts: what it shows, the names of its two files and the marker lines it
-// looks for in a print-out, each defined here once.
+// The classic run's fixed texts: what it shows and the names of its two files, each defined here
+// once, and the texts that take room in its text store for the whole run.
 #pragma once
 
 #include <array>
 #include <string_view>
+
+#include "reading/line_fields.hpp"
 
 namespace tornevix {
 
@@ -16,11 +18,6 @@ inline constexpr std::string_view print_out_name = "PRINT.TXT";
 // The results file's name as the tool spells it when it opens the file. The file that appears is
 // "TORNEVIX.TXT": names reach the file system upper-cased (file_system_name).
 inline constexpr std::string_view results_file_name_as_spelt = "Tornevix.txt";
-
-// A print-out's chamber section begins at a line starting "***"; a molecular weight line starts
-// "THE MOL". Both layouts look for them.
-inline constexpr std::string_view chamber_marker = "***";
-inline constexpr std::string_view molecular_weight_marker = "THE MOL";
 
 // The texts above that take room in the text store for the whole run.
 inline constexpr std::array<std::string_view, 7> texts_kept_for_the_run{

@@ -1,60 +1,112 @@
 #include "classic/results_table_writer.hpp"
 
+#include <string>
+
 #include "numbers/wide_number_text.hpp"
+#include "table/delimited_fields.hpp"
+#include "table/fixed_columns.hpp"
 
 namespace tornevix {
 
 namespace {
 
 constexpr int results_file = 2;
-constexpr std::int16_t tab_code = 9;
 
-// The record's values after the ingredient amounts, in column order.
-std::array<float, fixed_headings.size()> values_in_column_order(const case_record& record) {
-  std::array<float, fixed_headings.size()> values{};
-  std::size_t at = 0;
-  values[at++] = record.density_lb_per_cu_in;
-  values[at++] = record.density_g_per_cc;
-  for (float value : record.chamber_values) values[at++] = value;
-  values[at++] = record.chamber_molecular_weight;
-  for (float value : record.exhaust_values) values[at++] = value;
-  values[at++] = record.exhaust_molecular_weight;
-  for (float value : record.frozen_values) values[at++] = value;
-  for (float value : record.shifting_values) values[at++] = value;
-  return values;
+// The heading text in the store, grown as `h := h + piece` grows it; its room (and the tab's) is
+// given back when it goes.
+class heading_text {
+ public:
+  explicit heading_text(text_store& store) : store_(store) {}
+  heading_text(const heading_text&) = delete;
+  heading_text& operator=(const heading_text&) = delete;
+  ~heading_text() { give_back_room(store_, bytes_.size() + tab_room_); }
+
+  // The one-character text of the tab, made first.
+  std::optional<failure_number> make_tab() {
+    if (auto full = take_room(store_, 1)) return full;
+    tab_room_ = 1;
+    return std::nullopt;
+  }
+  // h := h + piece.
+  std::optional<failure_number> join(std::string_view piece) {
+    std::size_t length = bytes_.size();
+    if (auto failed = join_onto(store_, length, piece.size())) return failed;
+    bytes_.append(piece);
+    return std::nullopt;
+  }
+  // h := (h + name) + tab: the inner text is made, then the outer one; then h's old text and the
+  // inner one give their room back.
+  std::optional<failure_number> join_with_tab(std::string_view name) {
+    const std::size_t old = bytes_.size();
+    if (old + name.size() > longest_text) return failure_number::text_too_long;
+    if (auto full = take_room(store_, old + name.size())) return full;
+    const std::size_t inner = old + name.size();
+    if (inner + 1 > longest_text || take_room(store_, inner + 1)) {
+      give_back_room(store_, inner);
+      return inner + 1 > longest_text ? failure_number::text_too_long : failure_number::text_store_full;
+    }
+    give_back_room(store_, old);
+    give_back_room(store_, inner);
+    bytes_.append(name).append("\t");
+    return std::nullopt;
+  }
+  std::string_view view() const { return bytes_; }
+
+ private:
+  text_store& store_;
+  std::string bytes_;
+  std::size_t tab_room_ = 0;
+};
+
+// A number item: its text first, so that failure 6 comes before any fault of the file.
+std::optional<run_failure> write_number_item(run_files& files, float value, run_place where, decimal_mark mark) {
+  const checked_number_text checked = number_text_checked(value);
+  if (checked.overflow) return failure_at(failure_number::overflow, where);
+  std::string text(checked.text.view());
+  use_decimal_mark(text, 0, mark);
+  return write_text(files, results_file, text, where);
 }
 
 }  // namespace
 
-void write_heading_row(run_files& files, const case_record& record) {
-  constexpr auto where = failure_place::build_heading_row;
-  const text tab = char_text(*files.store, tab_code, where);
-  text heading(*files.store, {}, where);
-  for (float i = 1; i <= record.ingredient_count; i = i + 1) {
-    const text& name = record.ingredient_names[ingredient_index(i, where)];
-    heading = join_texts(join_texts(heading, as_one_field(name.view()), where), tab, where);
+std::optional<run_failure> write_heading_row(run_files& files, const case_record& record) {
+  constexpr run_place where = run_place::build_heading_row;
+  heading_text heading(*files.store);
+  if (auto failed = heading.make_tab()) return failure_at(*failed, where);
+  for (std::size_t i = 1; i <= record.ingredient_count; ++i) {
+    // A tab, CR or LF the line rules left in a name is a blank: the columns keep their headings.
+    std::string name;
+    append_tsv_field(name, record.ingredient_names[i]);
+    if (auto failed = heading.join_with_tab(name)) return failure_at(*failed, where);
   }
   for (std::size_t h = 0; h < fixed_headings.size(); ++h) {
-    heading = join_texts(heading, fixed_headings[h], where);
-    if (h + 1 < fixed_headings.size()) heading = join_texts(heading, tab, where);
+    if (auto failed = heading.join(fixed_headings[h])) return failure_at(*failed, where);
+    if (h + 1 < fixed_headings.size())
+      if (auto failed = heading.join("\t")) return failure_at(*failed, where);
   }
-  write_text(files, results_file, heading.view(), failure_place::write_heading_row);
-  write_line_end(files, results_file, failure_place::write_heading_row);
+  if (auto failed = write_text(files, results_file, heading.view(), run_place::write_heading_row)) return failed;
+  return write_line_end(files, results_file, run_place::write_heading_row);
 }
 
-void write_case_row(run_files& files, const case_record& record, decimal_mark mark) {
-  const text tab = char_text(*files.store, tab_code, failure_place::write_field_tab);
-  for (float i = 1; i <= record.ingredient_count; i = i + 1) {
-    const float amount = record.ingredient_amounts[ingredient_index(i, failure_place::write_amount_item)];
-    write_number_item(files, results_file, amount, failure_place::write_amount_item, mark);
-    write_text(files, results_file, tab.view(), failure_place::write_field_tab);
+std::optional<run_failure> write_case_row(run_files& files, const case_record& record, decimal_mark mark) {
+  // The tab's one-character text, made for the row.
+  if (auto full = take_room(*files.store, 1)) return failure_at(*full, run_place::write_field_tab);
+  struct tab_text {
+    text_store& store;
+    ~tab_text() { give_back_room(store, 1); }
+  } const tab{*files.store};
+  for (std::size_t i = 1; i <= record.ingredient_count; ++i) {
+    if (auto failed = write_number_item(files, record.ingredient_amounts[i], run_place::write_amount_item, mark))
+      return failed;
+    if (auto failed = write_text(files, results_file, "\t", run_place::write_field_tab)) return failed;
   }
   const auto values = values_in_column_order(record);
   for (std::size_t v = 0; v < values.size(); ++v) {
-    write_number_item(files, results_file, values[v], failure_place::write_value_item, mark);
-    if (v + 1 < values.size()) write_text(files, results_file, tab.view(), failure_place::write_field_tab);
+    if (auto failed = write_number_item(files, values[v], run_place::write_value_item, mark)) return failed;
+    if (v + 1 < values.size())
+      if (auto failed = write_text(files, results_file, "\t", run_place::write_field_tab)) return failed;
   }
-  write_line_end(files, results_file, failure_place::write_row_end);
+  return write_line_end(files, results_file, run_place::write_row_end);
 }
 
 }  // namespace tornevix

@@ -1,44 +1,23 @@
-// The results table: one tab-separated heading row, then one case row per case block, each row
-// ended by CR LF and never by a tab.
+// The results table "TORNEVIX.TXT": one tab-separated heading row (the first case's ingredient
+// names, then the 41 fixed headings), then one case row per case block (its n amounts, then its 41
+// values, each in the 16-digit number text), each row ended by CR LF and never by a tab.
 #pragma once
 
-#include <array>
-#include <string_view>
+#include <optional>
 
-#include "numbers/wide_number_text.hpp"
+#include "classic/failure_report.hpp"
 #include "classic/numbered_files.hpp"
+#include "numbers/decimal_mark.hpp"
 #include "reading/case_record.hpp"
 
 namespace tornevix {
 
-// The 41 fixed headings, in column order, after the ingredient names of the first case block.
-inline constexpr std::array<std::string_view, 41> fixed_headings{
-    "DENSITY LB/CU-IN", "DENSITY GM/CC",    "T(K)CHAMBER",    "T(F)CHAMBER",   "P(ATM)CHAMBER",
-    "P(PSI)CHAMBER",    "ENTHALPYCHAMBER",  "ENTROPYCHAMBER", "CP/CVCHAMBER",  "GASCHAMBER",
-    "RT/VCHAMBER",      "MOLWEIGHTCHAMBER", "T(K)EXHAUST",    "T(F)EXHAUST",   "P(ATM)EXHAUST",
-    "P(PSI)EXHAUST",    "ENTHALPYEXHAUST",  "ENTROPYEXHAUST", "CP/CVEXHAUST",  "GASEXHAUST",
-    "RT/VEXHAUST",      "MOLWEIGHTEXHAUST", "IMPULSEFROZEN",  "IS EXFROZEN",   "T*FROZEN",
-    "P*FROZEN",         "C*FROZEN",         "OPT-EXFROZEN",   "D-ISPFROZEN",   "A*MFROZEN",
-    "EX-TFROZEN",       "IMPULSESHIFTING",  "IS EXSHIFTING",  "T*SHIFTING",    "P*SHIFTING",
-    "C*SHIFTING",       "ISP*SHIFTING",     "OPT-EXSHIFTING", "D-ISPSHIFTING", "A*MSHIFTING",
-    "EX-TSHIFTING"};
-
-// The keys of the same 41 values in a JSON Lines table, in the same order: stable names that
-// scripts address them by (listed in README.md).
-inline constexpr std::array<std::string_view, fixed_headings.size()> fixed_json_keys{
-    "density_lb_per_cu_in", "density_g_per_cc",   "chamber_t_k",     "chamber_t_f",     "chamber_p_atm",
-    "chamber_p_psi",        "chamber_enthalpy",   "chamber_entropy", "chamber_cp_cv",   "chamber_gas",
-    "chamber_rt_v",         "chamber_mol_weight", "exhaust_t_k",     "exhaust_t_f",     "exhaust_p_atm",
-    "exhaust_p_psi",        "exhaust_enthalpy",   "exhaust_entropy", "exhaust_cp_cv",   "exhaust_gas",
-    "exhaust_rt_v",         "exhaust_mol_weight", "frozen_impulse",  "frozen_is_ex",    "frozen_t_star",
-    "frozen_p_star",        "frozen_c_star",      "frozen_opt_ex",   "frozen_d_isp",    "frozen_a_star_m",
-    "frozen_ex_t",          "shifting_impulse",   "shifting_is_ex",  "shifting_t_star", "shifting_p_star",
-    "shifting_c_star",      "shifting_isp_star",  "shifting_opt_ex", "shifting_d_isp",  "shifting_a_star_m",
-    "shifting_ex_t"};
-
-// The heading row into file 2: the record's ingredient names, then the fixed headings.
-void write_heading_row(run_files& files, const case_record& record);
-// The record's case row into file 2: n amounts and 41 values in the number text form.
-void write_case_row(run_files& files, const case_record& record, decimal_mark mark = decimal_mark::point);
+// The heading row into file 2. It is built as one text in the run's text store before it is
+// written (failure 15 when it would pass 32767 bytes, 14 without room).
+std::optional<run_failure> write_heading_row(run_files& files, const case_record& record);
+// The record's case row into file 2. A value with no number text (infinity, NaN) is failure 6,
+// before anything of it is written.
+std::optional<run_failure> write_case_row(run_files& files, const case_record& record,
+                                          decimal_mark mark = decimal_mark::point);
 
 }  // namespace tornevix

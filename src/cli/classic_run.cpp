@@ -1,12 +1,19 @@
 #include "cli/classic_run.hpp"
 
-#include <algorithm>
 #include <new>
+#include <optional>
 
-#include "reading/case_passes.hpp"
+#include "classic/case_passes.hpp"
+#include "classic/console.hpp"
+#include "classic/fixed_texts.hpp"
+#include "classic/modern_text_room.hpp"
+#include "classic/numbered_files.hpp"
 #include "cli/progress_display.hpp"
-#include "classic/results_table_writer.hpp"
 #include "platform/platform.hpp"
+#include "reading/case_record.hpp"
+#include "reading/line_reader.hpp"
+#include "reading/os_failures.hpp"
+#include "table/fixed_columns.hpp"
 
 namespace tornevix {
 
@@ -27,74 +34,83 @@ constexpr std::size_t fixed_text_room() {
   return room;
 }
 
-void show_line_then_empty_lines(console_state& console, std::string_view message) {
-  console_write(console, message);
+// Everything a run owns, for the whole run. The text store comes first so that it outlives every
+// record of the texts it holds.
+struct classic_run {
+  explicit classic_run(const run_settings& given) : settings(given) {}
+  run_settings settings;
+  text_store store;
+  run_files files{store};
+  modern_text_room room{store};
+  console_state console;
+  case_record record;
+  std::optional<line_reader> lines;
+};
+
+bool show_line_then_empty_lines(console_state& console, std::string_view message) {
+  if (!console_write(console, message)) return false;
   for (int i = 0; i < 3; ++i) console_line_end(console);
+  return true;
 }
 
-void extract(run_context& run) {
-  take_room(run.store, fixed_text_room(), failure_place::run_memory);
+std::optional<run_failure> extract(classic_run& run) {
+  if (auto full = take_room(run.store, fixed_text_room())) return failure_at(*full, run_place::run_memory);
   clear_console(run.console);
-  show_line_then_empty_lines(run.console, credit_line);
-  show_line_then_empty_lines(run.console, extracting_message);
-  // The print-out is opened first: when it cannot be, the results file is left untouched.
-  open_input_file(run.files, print_out_name, print_out, failure_place::open_print_out);
-  open_output_file(run.files, results_file_name_as_spelt, results_file, failure_place::open_results_file);
+  if (!show_line_then_empty_lines(run.console, credit_line) ||
+      !show_line_then_empty_lines(run.console, extracting_message))
+    return stopped_run();
+  // The print-out is opened first, and its first block read: when it cannot be, the results file
+  // is left untouched.
+  if (auto failed = open_input_file(run.files, print_out_name, print_out, run_place::open_print_out))
+    return failed;
+  const bool modern = run.settings.layout == print_out_layout::modern;
+  line_reader& lines =
+      run.lines.emplace(input_handle(run.files, print_out), modern ? line_rules::modern : line_rules::classic,
+                        line_reader::block_filling::one_read);
+  if (lines.opening_stop() == line_stop::interrupted) return stopped_run();
+  if (lines.opening_stop() == line_stop::os_failure)
+    return failure_at(failure_number_for(lines.error(), file_use::reading), run_place::open_print_out);
+  if (auto failed =
+          open_output_file(run.files, results_file_name_as_spelt, results_file, run_place::open_results_file))
+    return failed;
   {
     // On standard error, when it is a terminal; erased before the run's last console text.
     progress_counts progress;
-    progress.bytes_total = input_file_size(run.files, print_out).value_or(0);
-    count_bytes_read(run.files, print_out, &progress.bytes_read);
+    progress.bytes_total = lines.file_size().value_or(0);
+    lines.count_bytes_into(&progress.bytes_read);
     const progress_display display(progress);
-    write_results_table(run.files, run.current_line, run.record, run.settings);
+    const decimal_mark mark = run.settings.decimal_comma ? decimal_mark::comma : decimal_mark::point;
+    if (auto failed = write_results_table(run.files, lines, run.record, run.room, run.settings.layout, mark))
+      return failed;
   }
-  close_all_files(run.files, failure_place::close_files_at_end);
-  console_write(run.console, done_message);
+  if (auto failed = close_all_files(run.files, run_place::close_files_at_end)) return failed;
+  if (!console_write(run.console, done_message)) return stopped_run();
   console_line_end(run.console);
+  return std::nullopt;
 }
 
-// Whether the print-out's first lines look like today's layout: an ingredient heading line or a
-// 'Run 1 of' line among its first 3 lines, split as today's print-outs end their lines (CR LF, CR
-// or LF). The lines the run has read are looked at; the print-out is not opened again.
-bool print_out_looks_modern(std::string_view opening) {
-  for (int line = 0; line < 3 && !opening.empty(); ++line) {
-    const std::size_t end = std::min(opening.find_first_of("\r\n"), opening.size());
-    const std::string_view bytes = opening.substr(0, end);
-    if (is_ingredient_heading(bytes) || is_first_run_line(bytes)) return true;
-    opening.remove_prefix(std::min(end + (opening.substr(end, 2) == "\r\n" ? 2 : 1), opening.size()));
-  }
-  return false;
+run_outcome interrupted(classic_run& run) {
+  close_all_files_quietly(run.files);
+  platform::discard_pending_keystrokes();
+  return {0, true};
 }
 
 // The failure stop: every byte written so far goes into the results file, then the report. When
 // those bytes cannot all be written, that write failure came first in the run's order (the rows
 // were written before the failure was met) and is the one reported.
-run_outcome stop_with_report(run_context& run, run_failure failure) {
-  const bool hint = run.settings.layout == print_out_layout::classic &&
-                    print_out_looks_modern(opening_lines(run.files, print_out));
-  try {
-    put_all_waiting_bytes(run.files);
-  } catch (const run_failure& write_failure) {
-    failure = write_failure;
-  }
+run_outcome stop_with_report(classic_run& run, run_failure failure) {
+  const bool hint = run.settings.layout == print_out_layout::classic && run.lines &&
+                    opening_looks_modern(run.lines->opening_lines());
+  if (auto write_failure = put_all_waiting_bytes(run.files)) failure = *write_failure;
+  if (failure.interrupted) return interrupted(run);
   close_all_files_quietly(run.files);
   console_line_end(run.console);
-  console_write(run.console, failure_report_text(failure.number, failure.location));
+  if (!console_write(run.console, failure_report_text(failure.number, failure.location))) return interrupted(run);
   if (hint) platform::error_show(modern_layout_hint);
-  return {failure.number, false};
+  return {number_of(failure.number), false};
 }
 
 }  // namespace
-
-void write_results_table(run_files& files, text& line, case_record& record, const run_settings& settings) {
-  const decimal_mark mark = settings.decimal_comma ? decimal_mark::comma : decimal_mark::point;
-  float first_case_counter = 1;  // counted as every counter of the tool is
-  read_every_case(files, line, record, settings.layout, [&](const case_record& read) {
-    if (first_case_counter == 1) write_heading_row(files, read);
-    first_case_counter = first_case_counter + 1;
-    write_case_row(files, read, mark);
-  });
-}
 
 run_outcome run_tool(const run_settings& settings) {
   if (!platform::platform_version_supported()) {
@@ -107,21 +123,16 @@ run_outcome run_tool(const run_settings& settings) {
   }
   platform::watch_break_key();
 
-  run_context run;
-  run.settings = settings;
+  classic_run run(settings);
+  std::optional<run_failure> failure;
   try {
-    try {
-      extract(run);
-      return {0, false};
-    } catch (const run_failure& failure) {
-      return stop_with_report(run, failure);
-    } catch (const std::bad_alloc&) {
-      return stop_with_report(run, {failure_number::out_of_memory, location_number(failure_place::run_memory)});
-    }
-  } catch (const run_interrupted&) {
-    close_all_files_quietly(run.files);
-    return {0, true};
+    failure = extract(run);
+  } catch (const std::bad_alloc&) {
+    failure = failure_at(failure_number::out_of_memory, run_place::run_memory);
   }
+  if (!failure) return {0, false};
+  if (failure->interrupted) return interrupted(run);
+  return stop_with_report(run, *failure);
 }
 
 }  // namespace tornevix

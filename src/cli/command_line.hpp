@@ -8,15 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "reading/layout_detection.hpp"
 #include "table/formats.hpp"
 
 namespace tornevix {
 
 inline constexpr std::string_view tool_version = "1.0.0";
-
-// `automatic`: today's rules when an ingredient heading line stands in the first 64 KiB of the
-// print-out, the classic rules otherwise (the file mode's default).
-enum class print_out_layout { classic, modern, automatic };
 
 // How a run reads print-outs and writes numbers, in both modes.
 struct run_settings {

@@ -7,15 +7,18 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <thread>
+#include <system_error>
 
+#include "cli/progress_display.hpp"
+#include "platform/named_files.hpp"
+#include "platform/work_pool.hpp"
+#include "reading/failure_words.hpp"
 #include "reading/os_failures.hpp"
-#include "table/comparison_table.hpp"
 #include "report/page.hpp"
-#include "table/print_out_rows.hpp"
+#include "table/comparison_table.hpp"
 #include "table/destination.hpp"
 #include "table/formats.hpp"
-#include "platform/named_files.hpp"
+#include "table/print_out_rows.hpp"
 
 namespace tornevix {
 
@@ -26,7 +29,7 @@ void tell(std::string_view line) { platform::error_show("tornevix: " + std::stri
 std::string failure_line(const comparison_table& table, const source_failure& failure) {
   std::string line = table.sources[failure.source] + ":";
   if (failure.line != 0) line += std::to_string(failure.line) + ":";
-  return line + " " + failure.words + " (failure " + std::to_string(failure.number) + ")";
+  return line + " " + failure.words + " (failure " + std::to_string(number_of(failure.number)) + ")";
 }
 
 // Names of files to be written that would destroy what the run reads or itself: refused before
@@ -51,24 +54,25 @@ std::string refused_output(const file_mode_settings& file_mode) {
   return refused;
 }
 
-// Every print-out read, `jobs` at a time; the results stand in argument order.
+// Every print-out read on the pool's threads, this one's included; the results stand in argument
+// order.
 std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout,
-                                       unsigned jobs, batch_workers* batch_readers, row_spill& spill) {
+                                       work_pool& pool, row_spill& spill) {
   std::vector<print_out_result> results(file_mode.inputs.size());
   progress_counts progress;
   progress.files_total = results.size();
   const progress_display display(progress);
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t at = next++; at < results.size(); at = next++)
-      results[at] = read_print_out(static_cast<std::uint32_t>(at), file_mode.inputs[at], layout, batch_readers,
-                                   &progress, &spill);
-  };
-  const std::size_t threads = std::min<std::size_t>(jobs, results.size());
-  std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  const print_out_reading how{layout, &pool, &progress, &spill};
+  std::vector<std::future<print_out_result>> reading;
+  reading.reserve(results.size());
+  for (std::size_t at = 0; at < results.size(); ++at) {
+    const std::string& name = file_mode.inputs[at];
+    reading.push_back(pool.submit(std::function<print_out_result()>([at, &name, &how] {
+                                    return read_print_out(static_cast<std::uint32_t>(at), name, how);
+                                  }),
+                                  work_pool::task_kind::file));
+  }
+  for (std::size_t at = 0; at < results.size(); ++at) results[at] = pool.wait(reading[at], true);
   return results;
 }
 
@@ -140,7 +144,7 @@ struct table_writing {
 
 // Writes the table, its rows formatted by the workers a stretch at a time and written in order.
 table_writing write_table(const std::vector<print_out_result>& results, const merged_table& merged,
-                          const table_style& style, table_destination& destination, batch_workers* workers) {
+                          const table_style& style, table_destination& destination, work_pool& pool) {
   std::string heading;
   append_table_heading(heading, merged.table, style);
   destination.write(heading);
@@ -151,22 +155,22 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
   // Stretches formatted ahead of the one being written: enough to keep the workers busy, and few
   // enough that the memory they take stays small with any number of workers.
   constexpr std::size_t most_ahead = 24;
-  const std::size_t ahead = workers != nullptr ? std::min(most_ahead, std::size_t{2} * workers->size()) : 0;
+  const std::size_t ahead = pool.size() > 1 ? std::min(most_ahead, std::size_t{2} * pool.size()) : 0;
   std::deque<std::future<formatted_stretch>> waiting;
   std::size_t next = 0;
   table_writing ending;
   for (std::size_t stretch = 0; stretch < stretches.size() && destination.error() == platform::os_error::none;
        ++stretch) {
     formatted_stretch done;
-    if (workers == nullptr) {
+    if (ahead == 0) {
       done = format_stretch(results, merged, style, stretches[stretch]);
     } else {
       for (; next < stretches.size() && next <= stretch + ahead; ++next) {
         const stretch_place place = stretches[next];
-        waiting.push_back(workers->submit(std::function<formatted_stretch()>(
+        waiting.push_back(pool.submit(std::function<formatted_stretch()>(
             [&results, &merged, &style, place] { return format_stretch(results, merged, style, place); })));
       }
-      done = waiting.front().get();
+      done = pool.wait(waiting.front());
       waiting.pop_front();
     }
     if (done.error != platform::os_error::none) {
@@ -176,7 +180,7 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
     destination.write(done.text);
   }
   // The stretches still being formatted refer to the rows: they end before the rows do.
-  for (std::future<formatted_stretch>& stretch : waiting) stretch.wait();
+  for (std::future<formatted_stretch>& stretch : waiting) pool.wait(stretch);
   if (ending.rows_error == platform::os_error::none)
     ending.destination_failed = destination.finish() != platform::os_error::none;
   return ending;
@@ -195,10 +199,10 @@ platform::os_error gather_rows(const std::vector<print_out_result>& results, mer
 
 // The rows kept for the table could not be read back from the scratch file.
 run_outcome rows_lost(platform::os_error error) {
-  const int number = failure_number_for(error, file_use::reading);
+  const failure_number number = failure_number_for(error, file_use::reading);
   tell("the scratch file of the table's rows: cannot read: " + std::string(os_error_words(error)) + " (failure " +
-       std::to_string(number) + ")");
-  return {number, false};
+       std::to_string(number_of(number)) + ")");
+  return {number_of(number), false};
 }
 
 // What the user is told when a destination failed, and the status it gives; 0 for a quiet end.
@@ -206,10 +210,10 @@ run_outcome destination_failed(const table_destination& destination, std::string
   const platform::os_error error = destination.error();
   if (error == platform::os_error::broken_pipe) return {0, false};  // the reader went away: a quiet end
   if (error == platform::os_error::interrupted) return {0, true};
-  const int number = failure_number_for(error, file_use::writing);
+  const failure_number number = failure_number_for(error, file_use::writing);
   tell(destination.shown_name() + ": cannot " + std::string(doing) + ": " + std::string(os_error_words(error)) +
-       " (failure " + std::to_string(number) + ")");
-  return {number, false};
+       " (failure " + std::to_string(number_of(number)) + ")");
+  return {number_of(number), false};
 }
 
 std::unique_ptr<table_destination> destination_for(const std::string& name) {
@@ -224,22 +228,14 @@ bool write_report(const comparison_table& table, const file_mode_settings& file_
   return page.finish() == platform::os_error::none;
 }
 
-}  // namespace
-
-run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode) {
-  if (const std::string refused = refused_output(file_mode); !refused.empty()) {
-    tell(refused);
-    return {refused_arguments_status, false};
-  }
-  platform::watch_break_key();
+// The run, once the output names are known to be sound.
+run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode) {
   const unsigned jobs = settings.jobs != 0 ? settings.jobs : platform::usable_cores();
-
-  // The batches of large print-outs and the stretches of the table's rows go to one pool.
-  std::optional<batch_workers> pool;
-  if (jobs > 1) pool.emplace(jobs);
-  batch_workers* const workers = pool ? &*pool : nullptr;
+  // The files, the batches of large print-outs and the stretches of the table's rows share one
+  // pool: at most `jobs` threads in all.
+  work_pool pool(jobs);
   row_spill spill;
-  const std::vector<print_out_result> results = read_all(file_mode, settings.layout, jobs, workers, spill);
+  const std::vector<print_out_result> results = read_all(file_mode, settings.layout, pool, spill);
   if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
     return {0, true};
   merged_table merged = merge(file_mode, results);
@@ -254,7 +250,7 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
     page = destination_for(file_mode.report);
     if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
   }
-  const table_writing writing = write_table(results, merged, file_mode.style, *destination, workers);
+  const table_writing writing = write_table(results, merged, file_mode.style, *destination, pool);
   if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
   if (writing.destination_failed) return destination_failed(*destination, "write");
   if (page) {
@@ -263,7 +259,27 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
     if (!write_report(merged.table, file_mode, *page)) return destination_failed(*page, "write");
   }
   const std::vector<source_failure>& failures = merged.table.failures;
-  return {failures.empty() ? 0 : failures.front().number, false};
+  return {failures.empty() ? 0 : number_of(failures.front().number), false};
+}
+
+}  // namespace
+
+run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode) {
+  if (const std::string refused = refused_output(file_mode); !refused.empty()) {
+    tell(refused);
+    return {refused_arguments_status, false};
+  }
+  platform::watch_break_key();
+  // Nothing escapes the run: running out of memory anywhere in it, or a thread that cannot be
+  // had, ends it with failure 7 in words.
+  try {
+    return run_checked(settings, file_mode);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::system_error&) {
+  }
+  tell(std::string(failure_number_words(failure_number::out_of_memory)) + " (failure " +
+       std::to_string(number_of(failure_number::out_of_memory)) + ")");
+  return {number_of(failure_number::out_of_memory), false};
 }
 
 }  // namespace tornevix

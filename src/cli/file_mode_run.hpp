@@ -4,8 +4,8 @@
 // one line each, and the other files are still read.
 #pragma once
 
-#include "cli/command_line.hpp"
 #include "cli/classic_run.hpp"
+#include "cli/command_line.hpp"
 
 namespace tornevix {
 

@@ -3,9 +3,9 @@
 // by the classic rules, asking nothing.
 #include "cli/tool_main.hpp"
 
+#include "cli/classic_run.hpp"
 #include "cli/command_line.hpp"
 #include "cli/file_mode_run.hpp"
-#include "cli/classic_run.hpp"
 #include "platform/platform.hpp"
 
 namespace tornevix {

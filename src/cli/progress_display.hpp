@@ -11,15 +11,9 @@
 #include <string>
 #include <thread>
 
-namespace tornevix {
+#include "reading/progress_counts.hpp"
 
-// What the readers have done, added up as they go (from any thread).
-struct progress_counts {
-  std::atomic<std::uint64_t> bytes_read{0};
-  std::atomic<std::uint64_t> bytes_total{0};  // of the files whose size is known
-  std::atomic<std::uint64_t> files_done{0};
-  std::uint64_t files_total = 1;
-};
+namespace tornevix {
 
 // The line drawn for `counts` after `seconds` of the run: bytes or files done out of the total,
 // the rate and the time left where the total is known.

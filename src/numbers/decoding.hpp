@@ -3,16 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
-
-#include "classic/failure_report.hpp"
 
 namespace tornevix {
 
 // Reads the longest leading piece of `field` that has the form of a number (after blanks, tabs and
 // line feeds) and gives its value rounded to single precision. Text that holds no number, or a
-// form that is not accepted, gives +0. A value beyond the single-precision range stops the run
-// with failure 6 at `where` (the caller's step).
+// form that is not accepted, gives +0. A value beyond the single-precision range is told as an
+// overflow: the caller fails at its own step.
 // Under `point_or_comma` (today's print-outs written under comma locales) a comma is taken
 // exactly as the decimal point is.
 enum class accepted_decimal_marks : std::uint8_t { point, point_or_comma };
@@ -24,25 +23,8 @@ struct decoded_number {
 };
 decoded_number decode_number_checked(std::string_view field,
                                      accepted_decimal_marks marks = accepted_decimal_marks::point);
-// The same, with an overflow stopping the run with failure 6 at `where`, naming the field.
-inline float decode_number(std::string_view field, failure_place where,
-                           accepted_decimal_marks marks = accepted_decimal_marks::point) {
-  const decoded_number decoded = decode_number_checked(field, marks);
-  if (decoded.overflow) fail_run_on_field(failure_number::overflow, where, field);
-  return decoded.value;
-}
-
-// Rounds `value` to a whole number (ties to even); outside -32768 to 32767, or not finite, stops
-// the run with failure 6 at `where`. The first form takes the values that are not whole numbers.
-std::int16_t to_text_position_by_rounding(float value, failure_place where);
-inline std::int16_t to_text_position(float value, failure_place where) {
-  // Positions and counters are whole numbers nearly always: those need no rounding, and are
-  // taken here, where the caller is.
-  if (value >= -32768.0f && value <= 32767.0f) {
-    const auto whole = static_cast<std::int16_t>(value);
-    if (static_cast<float>(whole) == value) return whole;
-  }
-  return to_text_position_by_rounding(value, where);
-}
+// `value` rounded to a whole number (ties to even) as a text position; nullopt outside -32768 to
+// 32767, or when it is not finite.
+std::optional<std::int16_t> text_position_of(float value);
 
 }  // namespace tornevix

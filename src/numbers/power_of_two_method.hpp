@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "platform/precondition.hpp"
 #include "numbers/u128_arithmetic.hpp"
 #include "numbers/wide_float.hpp"
 #include "numbers/wide_float_inline.hpp"
+#include "platform/precondition.hpp"
 
 namespace tornevix::wide_detail {
 

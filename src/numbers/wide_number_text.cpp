@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "classic/numbered_files.hpp"
 #include "numbers/number_text_layout.hpp"
 #include "numbers/power_of_ten_table.hpp"
 #include "numbers/power_of_two_method.hpp"
-#include "platform/precondition.hpp"
-#include "classic/numbered_files.hpp"
 #include "numbers/u128_arithmetic.hpp"
 #include "numbers/wide_float.hpp"
 #include "numbers/wide_float_inline.hpp"
+#include "platform/precondition.hpp"
 
 namespace tornevix {
 
@@ -367,18 +367,11 @@ checked_number_text number_text_checked(float value) {
   return {lay_out(digits.negative, digits.digits, digits.scale), false};
 }
 
-number_text_chars number_text(float value, failure_place where) {
-  const checked_number_text checked = number_text_checked(value);
-  if (checked.overflow) fail_run(failure_number::overflow, where);
-  return checked.text;
-}
-
-void write_number_item(run_files& files, int file_number, float value, failure_place where, decimal_mark mark) {
-  number_text_chars text = number_text(value, where);
-  if (mark != decimal_mark::point)
-    for (std::size_t i = 0; i < text.length; ++i)
-      if (text.chars[i] == '.') text.chars[i] = static_cast<char>(mark);
-  write_text(files, file_number, text.view(), where);
+std::string_view without_blanks(const number_text_chars& text) {
+  std::string_view shown = text.view();
+  while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+  while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+  return shown;
 }
 
 }  // namespace tornevix

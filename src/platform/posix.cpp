@@ -1,12 +1,14 @@
 // The platform layer on POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,11 +22,27 @@ namespace tornevix::platform {
 
 namespace {
 
-// The signal number of the first stop signal noted, 0 while there is none.
-volatile std::sig_atomic_t stop_noted = 0;
+// The signal number of the first stop signal noted, 0 while there is none: set by the signal
+// handler, seen by every thread.
+std::atomic<int> stop_noted{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the stop flag is set in a signal handler");
+
+// A pipe that becomes readable when a stop signal arrives, and stays so: every blocking read and
+// write waits on it too, so that a signal cuts the wait short on whichever thread waits, not only
+// on the thread the signal lands on. -1 until the signals are watched.
+std::atomic<int> stop_pipe_read{-1};
+std::atomic<int> stop_pipe_write{-1};
 
 extern "C" void note_stop(int signal_number) {
-  if (stop_noted == 0) stop_noted = signal_number;
+  const int saved = errno;
+  int none = 0;
+  stop_noted.compare_exchange_strong(none, signal_number);
+  const int wake = stop_pipe_write.load();
+  if (wake >= 0) {
+    const char byte = 1;
+    static_cast<void>(::write(wake, &byte, 1));
+  }
+  errno = saved;
 }
 
 int open_retrying(const char* name, int flags, mode_t mode = 0) {
@@ -56,13 +74,38 @@ std::string only_case_variant(const std::string& name) {
 
 }  // namespace
 
-bool call_again(long result) { return result < 0 && errno == EINTR && stop_noted == 0; }
+bool call_again(long result) { return result < 0 && errno == EINTR && stop_noted.load() == 0; }
+
+bool wait_until_ready(int fd, short events) {
+  const int wake = stop_pipe_read.load();
+  for (;;) {
+    pollfd watched[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+    const int ready = ::poll(watched, wake < 0 ? 1 : 2, -1);
+    if (ready < 0 && errno == EINTR) {
+      if (stop_noted.load() != 0) return false;
+      continue;
+    }
+    if (ready < 0) return true;  // the read or write itself tells what is wrong
+    // A file that is ready is read or written even after a stop signal: only a wait is cut short.
+    if (watched[0].revents != 0) return true;
+    if ((watched[1].revents & POLLIN) != 0) return false;
+  }
+}
+
+int open_for_reading(const char* name) {
+  const int fd = open_retrying(name, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return fd;
+  // Reads block again, as they always have; only the open does not wait.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) static_cast<void>(::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK));
+  return fd;
+}
 
 open_result open_existing_for_reading(const std::string& name) {
-  int fd = open_retrying(name.c_str(), O_RDONLY);
+  int fd = open_for_reading(name.c_str());
   if (fd < 0 && errno == ENOENT) {
     const std::string variant = only_case_variant(name);
-    if (!variant.empty()) fd = open_retrying(variant.c_str(), O_RDONLY);
+    if (!variant.empty()) fd = open_for_reading(variant.c_str());
     else errno = ENOENT;
   }
   if (fd < 0) return {no_file, error_of(errno)};
@@ -82,8 +125,10 @@ open_result create_for_writing(const std::string& name) {
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
   ssize_t got;
-  do got = ::read(static_cast<int>(file), into, capacity);
-  while (call_again(got));
+  do {
+    if (!wait_until_ready(static_cast<int>(file), POLLIN)) return {0, os_error::interrupted};
+    got = ::read(static_cast<int>(file), into, capacity);
+  } while (call_again(got));
   if (got < 0) return {0, error_of(errno)};
   return {static_cast<std::size_t>(got), os_error::none};
 }
@@ -91,6 +136,7 @@ read_result read_bytes(file_handle file, unsigned char* into, std::size_t capaci
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {
   std::size_t written = 0;
   while (written != count) {
+    if (!wait_until_ready(static_cast<int>(file), POLLOUT)) return {written, os_error::interrupted};
     const ssize_t put = ::write(static_cast<int>(file), bytes + written, count - written);
     if (call_again(put)) continue;
     if (put < 0) return {written, error_of(errno)};
@@ -179,6 +225,13 @@ int signal_number_of(stop_signal which) {
 }  // namespace
 
 void watch_break_key() {
+  if (stop_pipe_read.load() < 0) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+      stop_pipe_read.store(ends[0]);
+      stop_pipe_write.store(ends[1]);
+    }
+  }
   // Without SA_RESTART, so that a blocking open or read returns at once with EINTR.
   struct sigaction noting {};
   noting.sa_handler = note_stop;
@@ -198,10 +251,10 @@ void watch_break_key() {
   static_cast<void>(::signal(SIGXFSZ, SIG_IGN));
 }
 
-bool break_pending() { return stop_noted != 0; }
+bool break_pending() { return stop_noted.load(std::memory_order_relaxed) != 0; }
 
 stop_signal pending_stop_signal() {
-  const int noted = stop_noted;
+  const int noted = stop_noted.load();
   for (const auto& [number, kind] : stop_signals)
     if (number == noted) return kind;
   return stop_signal::none;

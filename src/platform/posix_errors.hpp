@@ -37,4 +37,12 @@ inline os_error error_of(int error) {
 // noted: then errno stays EINTR, which the caller reports as interrupted.
 bool call_again(long result);
 
+// Waits until `fd` is ready for `events` (POLLIN, POLLOUT); false when a stop signal arrives while
+// it is not. A regular file is always ready.
+bool wait_until_ready(int fd, short events);
+
+// Opens `name` for reading without waiting for a writer when it is a FIFO (the wait comes with the
+// first read, which a stop signal cuts short on any thread).
+int open_for_reading(const char* name);
+
 }  // namespace tornevix::platform

@@ -48,7 +48,7 @@ void keep_mode_of(const std::string& target, int fd) {
 }  // namespace
 
 open_result open_named_for_reading(const std::string& name) {
-  const int fd = open_retrying(name.c_str(), O_RDONLY);
+  const int fd = open_for_reading(name.c_str());
   if (fd < 0) return {no_file, error_of(errno)};
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {

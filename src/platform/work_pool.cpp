@@ -1,29 +1,53 @@
 #include "platform/work_pool.hpp"
 
+#include <system_error>
+
 namespace tornevix {
 
-batch_workers::batch_workers(unsigned threads) {
-  for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
+work_pool::work_pool(unsigned threads) {
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      threads_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      break;  // the system gives no more threads: the run goes on with those it has
+    }
+  }
 }
 
-batch_workers::~batch_workers() {
+work_pool::~work_pool() {
   {
     const std::lock_guard<std::mutex> hold(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+  while (run_one(true)) {
+  }
 }
 
-void batch_workers::work() {
+bool work_pool::run_one(bool take_files) {
+  std::function<void()> task;
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    std::deque<std::function<void()>>& queue = !pieces_.empty() || !take_files ? pieces_ : files_;
+    if (queue.empty()) return false;
+    task = std::move(queue.front());
+    queue.pop_front();
+  }
+  task();
+  return true;
+}
+
+void work_pool::work() {
   for (;;) {
     std::function<void()> task;
     {
       std::unique_lock<std::mutex> hold(mutex_);
-      wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      task = std::move(queue_.front());
-      queue_.pop_front();
+      wake_.wait(hold, [this] { return stopping_ || !pieces_.empty() || !files_.empty(); });
+      std::deque<std::function<void()>>& queue = !pieces_.empty() ? pieces_ : files_;
+      if (queue.empty()) return;
+      task = std::move(queue.front());
+      queue.pop_front();
     }
     task();
   }

@@ -1,8 +1,14 @@
-// Threads that read batches of a print-out while another frames the next ones: a fixed number of
-// threads and a queue of tasks, each handing its result back through a future.
+// The threads of a run: one pool that reads the files, the batches of a large print-out and forms
+// the table's rows, so that -j N means at most N threads in all (the caller's and N - 1 more).
+//
+// Tasks are of two kinds. A file task (a whole print-out) is taken by a thread with nothing else
+// to do; a piece (a batch, a stretch of rows) is taken first, and also by a thread that waits for
+// a piece of its own, so that a wait never stops the run: the waiting thread helps instead. A
+// thread that cannot be started leaves the pool with fewer threads; the work is the same.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <future>
@@ -13,32 +19,50 @@
 
 namespace tornevix {
 
-class batch_workers {
+class work_pool {
  public:
-  explicit batch_workers(unsigned threads);
-  ~batch_workers();  // the tasks still queued are run first
-  batch_workers(const batch_workers&) = delete;
-  batch_workers& operator=(const batch_workers&) = delete;
+  enum class task_kind : unsigned char { file, piece };
 
-  unsigned size() const { return static_cast<unsigned>(threads_.size()); }
+  // Starts up to `threads` - 1 threads beside the caller's.
+  explicit work_pool(unsigned threads);
+  ~work_pool();  // the tasks still queued are run first
+  work_pool(const work_pool&) = delete;
+  work_pool& operator=(const work_pool&) = delete;
+
+  // The threads that work in all, the caller's included.
+  unsigned size() const { return static_cast<unsigned>(threads_.size()) + 1; }
 
   template <class Result>
-  std::future<Result> submit(std::function<Result()> work) {
+  std::future<Result> submit(std::function<Result()> work, task_kind kind = task_kind::piece) {
     auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
     std::future<Result> result = task->get_future();
     {
       const std::lock_guard<std::mutex> hold(mutex_);
-      queue_.emplace_back([task] { (*task)(); });
+      (kind == task_kind::piece ? pieces_ : files_).emplace_back([task] { (*task)(); });
     }
     wake_.notify_one();
     return result;
   }
 
+  // Waits for `result`, running queued pieces meanwhile (and, with `take_files`, file tasks too).
+  template <class Result>
+  Result wait(std::future<Result>& result, bool take_files = false) {
+    using namespace std::chrono_literals;
+    while (result.wait_for(0s) != std::future_status::ready) {
+      if (!run_one(take_files)) result.wait_for(1ms);
+    }
+    return result.get();
+  }
+
  private:
+  // Runs one queued task on this thread: a piece if one waits (else a file task, when allowed).
+  bool run_one(bool take_files);
   void work();
+
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
+  std::deque<std::function<void()>> pieces_;
+  std::deque<std::function<void()>> files_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -1,97 +1,152 @@
 #include "reading/classic_layout.hpp"
 
+#include <span>
+#include <string_view>
+
 #include "numbers/decoding.hpp"
-#include "classic/fixed_texts.hpp"
+#include "reading/line_fields.hpp"
+#include "reading/line_steps.hpp"
 #include "reading/value_list_scan.hpp"
 
 namespace tornevix {
 
 namespace {
 
-constexpr int print_out = 1;
-constexpr std::int16_t name_width = 40;
-constexpr std::int16_t amount_column = 41;
-constexpr std::int16_t density_lb_per_cu_in_column = 27;
-constexpr std::int16_t density_g_per_cc_column = 47;
-constexpr std::int16_t molecular_weight_column = 39;
+constexpr std::size_t name_width = 40;
+constexpr std::size_t amount_column = 41;
+constexpr std::size_t density_lb_per_cu_in_column = 27;
+constexpr std::size_t density_g_per_cc_column = 47;
+constexpr std::size_t molecular_weight_column = 39;
+constexpr auto marks = accepted_decimal_marks::point;
 
-void read_into(run_files& files, text& line, failure_place where) {
-  read_line_into(files, print_out, line, where);
+// `count` lines read; the last of them is the one that counts.
+line_read skip_lines(line_reader& lines, int count, failure_place where) {
+  line_read line;
+  for (int i = 0; i < count; ++i) {
+    line = read_line_at(lines, where);
+    if (line.failure) return line;
+  }
+  return line;
 }
 
-// Skips `count` lines; only the last is kept in `line`.
-void skip_lines(run_files& files, text& line, int count, failure_place where) {
-  for (int i = 1; i < count; ++i) read_line_bytes(files, print_out, where);
-  read_into(files, line, where);
+// Lines read until one begins with `marker`; the search has no limit but the end of the data.
+line_read read_to_marker(line_reader& lines, std::string_view marker, failure_place where) {
+  for (;;) {
+    const line_read line = read_line_at(lines, where);
+    if (line.failure || begins_with(line.bytes, marker)) return line;
+  }
 }
 
-// Reads lines until one begins with `marker`; the search has no limit but the end of the data.
-// Only the line found is kept in `line`.
-void read_to_marker(run_files& files, text& line, std::string_view marker, failure_place where) {
-  std::string_view found;
-  do found = read_line_bytes(files, print_out, where);
-  while (!begins_with(found, marker));
-  line.assign(*files.store, found, where);
+// The number from `column` of `line`; 6 when it lies beyond single precision.
+std::optional<read_failure> decode_from(const line_reader& lines, std::string_view line, std::size_t column,
+                                        float& into, failure_place where) {
+  const std::string_view field = from_column(line, column);
+  const decoded_number decoded = decode_number_checked(field, marks);
+  if (decoded.overflow) return on_last_line(lines, failure_on_field(failure_number::overflow, where, field));
+  into = decoded.value;
+  return std::nullopt;
 }
 
-float decode_from(const text& line, std::int16_t column, failure_place where) {
-  return decode_number(tail_from_view(line.view(), column, where), where);
+std::optional<read_failure> scan(const line_reader& lines, std::string_view line, std::span<float> values,
+                                 failure_detail which) {
+  const value_list scanned = scan_value_list(line, values, marks, which);
+  if (scanned.failure) return on_last_line(lines, *scanned.failure);
+  return std::nullopt;
+}
+
+std::optional<read_failure> read_ingredients(line_reader& lines, case_record& record) {
+  std::size_t n = 0;
+  // Only a line of zero characters ends the list: a line of blanks is an ingredient line.
+  for (;;) {
+    const line_read line = read_line_at(lines, failure_place::read_ingredient_line);
+    if (line.failure) return line.failure;
+    if (line.bytes.empty()) break;
+    if (n + 1 > highest_ingredient_index)
+      return on_last_line(lines,
+                          failure_at(failure_number::index_out_of_range, failure_place::store_ingredient_line));
+    ++n;
+    record.ingredient_lines[n].assign(line.bytes);
+    record.ingredient_line_numbers[n] = lines.line_number();
+  }
+  record.ingredient_count = n;
+  for (std::size_t i = 1; i <= n; ++i) {
+    const std::string& ingredient = record.ingredient_lines[i];
+    record.ingredient_names[i].assign(trim_leading_blanks(left_part(ingredient, name_width)));
+    const std::string_view field = from_column(ingredient, amount_column);
+    const decoded_number amount = decode_number_checked(field, marks);
+    if (amount.overflow) {
+      // The amounts are decoded after the whole list: the line is the ingredient's own.
+      read_failure failure = failure_on_field(failure_number::overflow, failure_place::decode_ingredient_amount,
+                                              field, static_cast<int>(i));
+      failure.line = record.ingredient_line_numbers[i];
+      return failure;
+    }
+    record.ingredient_amounts[i] = amount.value;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-void read_case_block(run_files& files, text& line, case_record& record) {
-  float n = 0;
-  skip_lines(files, line, 4, failure_place::skip_block_head);
+std::optional<read_failure> skip_first_line(line_reader& lines) {
+  return read_line_at(lines, failure_place::discard_first_line).failure;
+}
 
-  // Only a line of zero characters ends the list: a line of blanks is an ingredient line.
-  for (;;) {
-    read_into(files, line, failure_place::read_ingredient_line);
-    if (line.empty()) break;
-    n = n + 1;
-    // Copied into the record's own text, whose memory serves block after block.
-    const std::size_t at = ingredient_index(n, failure_place::store_ingredient_line);
-    record.ingredient_lines[at].assign(*files.store, line.view(), failure_place::copy_text);
-    record.ingredient_line_numbers[at] = last_line_number(files, print_out);
+std::optional<bool> another_case_block(line_reader& lines, read_failure& failure) {
+  const std::optional<bool> ended = lines.at_end();
+  if (!ended) {
+    failure = no_line(lines, failure_place::case_pass_test);
+    return std::nullopt;
   }
-  record.ingredient_count = n;
-  for (float i = 1; i <= n; i = i + 1) {
-    const std::size_t at = ingredient_index(i, failure_place::index_ingredient);
-    const text& ingredient = record.ingredient_lines[at];
-    record.ingredient_names[at].assign(
-        *files.store,
-        trim_leading_blanks(left_part_view(ingredient.view(), name_width, failure_place::cut_ingredient_name)),
-        failure_place::trim_blank);
-    constexpr auto where = failure_place::decode_ingredient_amount;
-    const std::string_view field = tail_from_view(ingredient.view(), amount_column, where);
-    const decoded_number amount = decode_number_checked(field);
-    if (amount.overflow) fail_run_on_field(failure_number::overflow, where, field, static_cast<int>(at));
-    record.ingredient_amounts[at] = amount.value;
-  }
+  return !*ended;
+}
 
-  read_into(files, line, failure_place::read_density_line);
-  record.density_lb_per_cu_in =
-      decode_from(line, density_lb_per_cu_in_column, failure_place::decode_density_lb_per_cu_in);
-  record.density_g_per_cc = decode_from(line, density_g_per_cc_column, failure_place::decode_density_g_per_cc);
+std::optional<read_failure> read_classic_case(line_reader& lines, case_record& record) {
+  if (const line_read head = skip_lines(lines, 4, failure_place::skip_block_head); head.failure)
+    return head.failure;
+  if (auto failed = read_ingredients(lines, record)) return failed;
 
-  read_to_marker(files, line, chamber_marker, failure_place::search_chamber_marker);
-  skip_lines(files, line, 3, failure_place::read_to_chamber_line);
-  scan_value_list(line, record.chamber_values, accepted_decimal_marks::point, failure_detail::chamber_line);
+  const line_read density = read_line_at(lines, failure_place::read_density_line);
+  if (density.failure) return density.failure;
+  if (auto failed = decode_from(lines, density.bytes, density_lb_per_cu_in_column, record.density_lb_per_cu_in,
+                                failure_place::decode_density_lb_per_cu_in))
+    return failed;
+  if (auto failed = decode_from(lines, density.bytes, density_g_per_cc_column, record.density_g_per_cc,
+                                failure_place::decode_density_g_per_cc))
+    return failed;
 
-  read_to_marker(files, line, molecular_weight_marker, failure_place::search_chamber_weight);
-  record.chamber_molecular_weight =
-      decode_from(line, molecular_weight_column, failure_place::decode_chamber_weight);
-  skip_lines(files, line, 5, failure_place::read_to_exhaust_line);
-  scan_value_list(line, record.exhaust_values, accepted_decimal_marks::point, failure_detail::exhaust_line);
+  if (const line_read marker = read_to_marker(lines, chamber_marker, failure_place::search_chamber_marker);
+      marker.failure)
+    return marker.failure;
+  const line_read chamber = skip_lines(lines, 3, failure_place::read_to_chamber_line);
+  if (chamber.failure) return chamber.failure;
+  if (auto failed = scan(lines, chamber.bytes, record.chamber_values, failure_detail::chamber_line))
+    return failed;
 
-  read_to_marker(files, line, molecular_weight_marker, failure_place::search_exhaust_weight);
-  record.exhaust_molecular_weight =
-      decode_from(line, molecular_weight_column, failure_place::decode_exhaust_weight);
-  skip_lines(files, line, 5, failure_place::read_to_frozen_line);
-  scan_value_list(line, record.frozen_values, accepted_decimal_marks::point, failure_detail::frozen_line);
+  const line_read chamber_weight =
+      read_to_marker(lines, molecular_weight_marker, failure_place::search_chamber_weight);
+  if (chamber_weight.failure) return chamber_weight.failure;
+  if (auto failed = decode_from(lines, chamber_weight.bytes, molecular_weight_column,
+                                record.chamber_molecular_weight, failure_place::decode_chamber_weight))
+    return failed;
+  const line_read exhaust = skip_lines(lines, 5, failure_place::read_to_exhaust_line);
+  if (exhaust.failure) return exhaust.failure;
+  if (auto failed = scan(lines, exhaust.bytes, record.exhaust_values, failure_detail::exhaust_line))
+    return failed;
 
-  read_into(files, line, failure_place::read_shifting_line);
-  scan_value_list(line, record.shifting_values, accepted_decimal_marks::point, failure_detail::shifting_line);
+  const line_read exhaust_weight =
+      read_to_marker(lines, molecular_weight_marker, failure_place::search_exhaust_weight);
+  if (exhaust_weight.failure) return exhaust_weight.failure;
+  if (auto failed = decode_from(lines, exhaust_weight.bytes, molecular_weight_column,
+                                record.exhaust_molecular_weight, failure_place::decode_exhaust_weight))
+    return failed;
+  const line_read frozen = skip_lines(lines, 5, failure_place::read_to_frozen_line);
+  if (frozen.failure) return frozen.failure;
+  if (auto failed = scan(lines, frozen.bytes, record.frozen_values, failure_detail::frozen_line)) return failed;
+
+  const line_read shifting = read_line_at(lines, failure_place::read_shifting_line);
+  if (shifting.failure) return shifting.failure;
+  return scan(lines, shifting.bytes, record.shifting_values, failure_detail::shifting_line);
 }
 
 }  // namespace tornevix

@@ -1,16 +1,30 @@
-// The case block reader: consumes one case block of the print-out (file 1) into the case record.
-// It knows the print-out only by line counts, column positions and the two marker lines "***"
-// and "THE MOL"; it never checks what the lines it skips say.
+// The classic print-out layout, read by line counts and two kinds of marker line. After the
+// print-out's first line, which is never looked at, each case block has: 4 heading lines; the
+// ingredient lines (name in columns 1 to 40, amount from column 41) up to an empty line (a line of
+// blanks is an ingredient line); the density line (values at columns 27 and 47); a line beginning
+// "***" and the chamber line 3 lines after it (9 values); a line beginning "THE MOL" (the molecular
+// weight from column 39) and the exhaust line 5 lines after it (9 values); the next "THE MOL" line,
+// the frozen performance line 5 lines after it (9 values) and the shifting line right after that
+// (10 values). Lines end by the classic rules.
 #pragma once
 
-#include "classic/numbered_files.hpp"
+#include <optional>
+
 #include "reading/case_record.hpp"
+#include "reading/failure.hpp"
+#include "reading/line_reader.hpp"
 
 namespace tornevix {
 
-// Reads the block that starts at the next line of file 1, every line into `current_line`.
-// Failures: 9 for an eleventh ingredient line, 62 when the data end inside the block, 5 for a
-// value line with too few values, 6 for a value beyond the single-precision range.
-void read_case_block(run_files& files, text& current_line, case_record& record);
+// Reads the print-out's first line, which is never looked at; an empty print-out is failure 62.
+std::optional<read_failure> skip_first_line(line_reader& lines);
+// Whether another case block follows: true while any byte is left before the end of the data.
+// nullopt with `failure` set when the look failed.
+std::optional<bool> another_case_block(line_reader& lines, read_failure& failure);
+
+// Reads one case block into `record`, from the line after the previous block's shifting line (or
+// after the first line). An eleventh ingredient line is failure 9, a value line short of values 5,
+// a value beyond single precision 6, the data ending inside the block 62.
+std::optional<read_failure> read_classic_case(line_reader& lines, case_record& record);
 
 }  // namespace tornevix

@@ -8,24 +8,276 @@
 // when the reading before it left off at exactly that heading; otherwise (a case read the heading
 // as one of its own lines) the batch is read again from where that reading left off. A case that
 // runs on past the next batch too is read with the rest of the print-out in one piece. The cuts
-// depend on the bytes alone, so any number of threads gives the same rows, failure and lines.
+// depend on the bytes alone, so any number of threads gives the same cases, failure and lines.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
-#include "classic/numbered_files.hpp"
 #include "platform/work_pool.hpp"
-#include "table/print_out_rows.hpp"
+#include "reading/failure.hpp"
+#include "reading/kept_texts.hpp"
+#include "reading/line_reader.hpp"
+#include "reading/modern_layout.hpp"
 
 namespace tornevix {
 
 inline constexpr std::size_t batch_size = std::size_t{512} * 1024;
 
-// The cases of the print-out open as file 1 of `files` (no line read from it yet), by today's
-// rules. `workers`: the threads that read batches; none: all on this thread. `spill`: where the
-// rows go beyond the memory budget; none: they stay in memory. `batch_bytes`: the batches' size,
-// other than the default only to try the cuts often (the fuzz target).
-print_out_result read_modern_in_batches(run_files& files, std::uint32_t source, batch_workers* workers,
-                                        row_spill* spill = nullptr, std::size_t batch_bytes = batch_size);
+namespace batches {
+
+// Line ends by today's rules in `bytes` (an LF, or a CR that no LF follows); a batch never ends
+// inside one.
+std::uint64_t line_ends_in(std::string_view bytes);
+
+// The print-out's bytes, cut into batches.
+class batch_framer {
+ public:
+  batch_framer(const unread_input& input, std::size_t batch_bytes);
+
+  // The next batch; nullopt when the bytes are all given out or the reading stopped (stop()
+  // says why). The bytes read go out as they lie: only what follows the cut is copied, to begin
+  // the next batch.
+  std::optional<std::string> next();
+  // Everything not yet given out, in one piece.
+  std::string rest();
+  line_stop stop() const { return stop_; }
+  platform::os_error error() const { return error_; }
+
+ private:
+  void read_more();
+
+  unread_input input_;
+  bool ended_;
+  std::size_t batch_bytes_;
+  std::string pending_;
+  line_stop stop_ = line_stop::none;
+  platform::os_error error_ = platform::os_error::none;
+};
+
+// What reading one batch gave.
+template <class Rows>
+struct batch_outcome {
+  Rows rows;
+  std::size_t cases = 0;
+  std::optional<read_failure> failure;  // lines counted from 1 at the reading's start
+  // Where the next case's heading begins, from the batch's start; nullopt once the data ended.
+  std::optional<std::size_t> next_case;
+  bool ran_past_its_bytes = false;           // the reading needed bytes beyond those it was given
+  std::uint64_t line_ends_before_start = 0;  // in the batch's own bytes before `start`
+  std::uint64_t line_ends_of_own = 0;        // in all of the batch's own bytes
+};
+
+inline constexpr std::size_t block_in_memory = std::size_t{64} * 1024;
+
+// Reads the cases whose headings begin in the batch's bytes `own`, from `start` on. `after` is the
+// next batch's, for a case that runs on; `all_of_the_rest`: they reach the print-out's end.
+template <class Rows>
+batch_outcome<Rows> read_batch(std::string_view own, std::string_view after, std::size_t start,
+                               bool all_of_the_rest) noexcept {
+  batch_outcome<Rows> outcome;
+  try {
+    outcome.line_ends_before_start = line_ends_in(own.substr(0, start));
+    outcome.line_ends_of_own = outcome.line_ends_before_start + line_ends_in(own.substr(start));
+    line_reader lines(own.substr(start), line_rules::modern, block_in_memory, after);
+    case_record record;
+    unlimited_texts keeper;
+    read_failure failure;
+    std::uint64_t case_line = 1;
+    for (;;) {
+      const std::optional<bool> found = find_case_heading(lines, keeper, failure);
+      if (!found) {
+        outcome.failure = failure;
+        return outcome;
+      }
+      if (!*found) {
+        outcome.ran_past_its_bytes = !all_of_the_rest;
+        return outcome;
+      }
+      const std::size_t heading = start + lines.last_line_offset();
+      if (heading >= own.size()) {  // the next batch's first case, or one after it
+        outcome.next_case = heading;
+        return outcome;
+      }
+      case_line = lines.line_number();
+      if (std::optional<read_failure> failed = read_modern_case(lines, record, keeper)) {
+        if (failed->number == failure_number::read_past_end && failed->detail == failure_detail::none &&
+            !failed->interrupted && !all_of_the_rest) {
+          outcome.ran_past_its_bytes = true;
+        } else {
+          failed->cut_line = lines.last_cut_line() >= case_line ? lines.last_cut_line() : 0;
+          outcome.failure = *failed;
+        }
+        return outcome;
+      }
+      outcome.rows.add(record);
+      ++outcome.cases;
+    }
+  } catch (const std::bad_alloc&) {
+    outcome.failure = failure_at(failure_number::out_of_memory, failure_place::search_case_heading);
+  }
+  return outcome;
+}
+
+// One batch and what is known of its reading.
+template <class Rows>
+struct batch_slot {
+  std::shared_ptr<const std::string> bytes;
+  std::shared_ptr<const std::string> next_bytes;  // the next batch's, once framed
+  bool last = false;                              // no batch follows
+  std::optional<std::future<batch_outcome<Rows>>> reading;
+};
+
+// Lines counted in a batch's reading, counted from the print-out's start instead.
+inline void rebase_lines(read_failure& failure, std::uint64_t base) {
+  if (failure.line != 0) failure.line += base;
+  if (failure.cut_line != 0) failure.cut_line += base;
+}
+
+template <class Rows, class Take>
+class batch_coordinator {
+ public:
+  batch_coordinator(const unread_input& input, work_pool* pool, Take& take, std::size_t batch_bytes)
+      : framer_(input, batch_bytes), pool_(pool), take_(take) {}
+
+  std::optional<read_failure> read() {
+    std::optional<read_failure> failure = take_batches();
+    // The readings still under way refer to the batches: they end before the batches do.
+    for (batch_slot<Rows>& slot : slots_)
+      if (slot.reading && slot.reading->valid() && pool_ != nullptr) pool_->wait(*slot.reading);
+    if (!failure && cases_ == 0)
+      return failure_at(failure_number::read_past_end, failure_place::search_case_heading);
+    return failure;
+  }
+
+ private:
+  std::size_t batches_waiting() const {
+    constexpr std::size_t most_batches_waiting = 16;
+    return pool_ == nullptr ? 2 : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool_->size() + 2);
+  }
+
+  std::optional<read_failure> framing_failure() const {
+    if (framer_.stop() == line_stop::interrupted) return stopped_by_signal();
+    if (framer_.stop() == line_stop::os_failure)
+      return failure_at(failure_number_for(framer_.error(), file_use::reading),
+                        failure_place::search_case_heading);
+    return std::nullopt;
+  }
+
+  std::optional<read_failure> take_batches() {
+    std::uint64_t lines_before = 0;  // line ends in the batches already taken
+    std::size_t resume = 0;          // where in the first waiting batch the next case begins
+    frame_ahead();
+    if (auto failed = framing_failure()) return failed;
+    while (!slots_.empty()) {
+      batch_slot<Rows>& slot = slots_.front();
+      batch_outcome<Rows> outcome =
+          resume == 0 ? pool_wait(*slot.reading)
+                      : read_batch<Rows>(*slot.bytes, slot.next_bytes ? std::string_view(*slot.next_bytes) : "",
+                                         resume, reaches_the_end(0));
+      const std::uint64_t lines_to_start = outcome.line_ends_before_start;
+      const std::uint64_t lines_of_own = outcome.line_ends_of_own;
+      if (outcome.ran_past_its_bytes) {
+        // A case runs on past the next batch: the rest of the print-out is read in one piece.
+        std::string rest = *slot.bytes;
+        for (std::size_t s = 1; s < slots_.size(); ++s) rest += *slots_[s].bytes;
+        rest += framer_.rest();
+        if (auto failed = framing_failure()) return failed;
+        outcome = read_batch<Rows>(rest, {}, resume, true);
+      }
+      if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
+      cases_ += outcome.cases;
+      take_(std::move(outcome.rows));
+      if (outcome.failure) {
+        rebase_lines(*outcome.failure, lines_before + lines_to_start);
+        return outcome.failure;
+      }
+      if (!outcome.next_case) break;
+      lines_before += lines_of_own;
+      resume = *outcome.next_case - slot.bytes->size();
+      slots_.pop_front();
+      frame_ahead();
+      if (auto failed = framing_failure()) return failed;
+    }
+    return framing_failure();
+  }
+
+  batch_outcome<Rows> pool_wait(std::future<batch_outcome<Rows>>& reading) {
+    return pool_ != nullptr ? pool_->wait(reading) : reading.get();
+  }
+
+  // Frames batches until enough wait, and starts the reading of each whose next batch is there.
+  void frame_ahead() {
+    while (!framing_done_ && slots_.size() < batches_waiting()) {
+      std::optional<std::string> bytes = framer_.next();
+      if (!bytes) {
+        framing_done_ = true;
+        break;
+      }
+      batch_slot<Rows> slot;
+      slot.bytes = std::make_shared<const std::string>(std::move(*bytes));
+      if (!slots_.empty()) slots_.back().next_bytes = slot.bytes;
+      slots_.push_back(std::move(slot));
+      start_readings();
+    }
+    if (framing_done_ && !slots_.empty()) slots_.back().last = true;
+    start_readings();
+  }
+
+  // Whether the bytes a batch is read with (its own and the next batch's) reach the print-out's
+  // end: true only when that is known.
+  bool reaches_the_end(std::size_t s) const {
+    return slots_[s].last || (s + 1 < slots_.size() && slots_[s + 1].last);
+  }
+
+  // A batch's reading starts once the next batch is framed, or no batch follows.
+  void start_readings() {
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+      batch_slot<Rows>& slot = slots_[s];
+      if (slot.reading || !(slot.next_bytes || slot.last)) continue;
+      const bool all_of_the_rest = reaches_the_end(s);
+      std::function<batch_outcome<Rows>()> work = [bytes = slot.bytes, next = slot.next_bytes, all_of_the_rest] {
+        return read_batch<Rows>(*bytes, next ? std::string_view(*next) : std::string_view(), 0, all_of_the_rest);
+      };
+      if (pool_ != nullptr) {
+        slot.reading = pool_->submit(std::move(work));
+      } else {
+        std::promise<batch_outcome<Rows>> done;
+        done.set_value(work());
+        slot.reading = done.get_future();
+      }
+    }
+  }
+
+  batch_framer framer_;
+  work_pool* pool_;
+  Take& take_;
+  std::deque<batch_slot<Rows>> slots_;
+  bool framing_done_ = false;
+  std::size_t cases_ = 0;
+};
+
+}  // namespace batches
+
+// The cases of a print-out of today's layout from what `input` still holds (no line read from it
+// yet), their rows made by `Rows::add(const case_record&)` a batch at a time and handed to
+// `take(Rows&&)` in order. `pool`: the threads that read the batches; none: all on this thread.
+// `batch_bytes`: the batches' size, other than the default only to try the cuts often (the fuzz
+// target). The failure that stopped the reading, if one did (62 at the heading search when no
+// case is found), with its lines counted from the print-out's start.
+template <class Rows, class Take>
+std::optional<read_failure> read_modern_in_batches(const unread_input& input, work_pool* pool, Take&& take,
+                                                   std::size_t batch_bytes = batch_size) {
+  batches::batch_coordinator<Rows, std::remove_reference_t<Take>> coordinator(input, pool, take, batch_bytes);
+  return coordinator.read();
+}
 
 }  // namespace tornevix

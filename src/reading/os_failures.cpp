@@ -1,8 +1,9 @@
+// The platform's errors as failure numbers and words.
 #include "reading/os_failures.hpp"
 
 namespace tornevix {
 
-int failure_number_for(platform::os_error error, file_use use) {
+failure_number failure_number_for(platform::os_error error, file_use use) {
   using platform::os_error;
   switch (error) {
     case os_error::not_found:
@@ -47,11 +48,6 @@ std::string_view os_error_words(platform::os_error error) {
     case os_error::other: break;
   }
   return "a system or device failure";
-}
-
-[[noreturn]] void stop_for_os_error(platform::os_error error, file_use use, failure_place where) {
-  if (error == platform::os_error::interrupted) throw run_interrupted{};
-  fail_run(failure_number_for(error, use), where);
 }
 
 }  // namespace tornevix

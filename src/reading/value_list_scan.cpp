@@ -1,51 +1,33 @@
 #include "reading/value_list_scan.hpp"
 
-#include "numbers/decoding.hpp"
+#include "platform/precondition.hpp"
+#include "reading/line_fields.hpp"
 
 namespace tornevix {
 
-namespace {
-constexpr std::string_view blank = " ";
-}
-
-// Takes the blanks off in one cut rather than one at a time: the same text, without a copy per
-// blank.
-std::string_view trim_leading_blanks(std::string_view t) {
-  std::size_t blanks = 0;
-  while (blanks < t.size() && t[blanks] == blank[0]) ++blanks;
-  return t.substr(blanks);
-}
-
-std::string_view trim_blanks(std::string_view t) {
-  t = trim_leading_blanks(t);
-  return t.substr(0, t.find_last_not_of(blank[0]) + 1);
-}
-
-text trim_leading_blanks(text t) {
-  const std::size_t blanks = t.length() - trim_leading_blanks(t.view()).size();
-  if (blanks == 0) return t;
-  if (blanks == t.length()) return text{};
-  return tail_from(t, static_cast<std::int16_t>(blanks + 1), failure_place::trim_blank);
-}
-
-// The line is taken apart in place; only what is left of it at the end becomes a text again.
-void scan_value_list(text& line, std::span<float> values, accepted_decimal_marks marks, failure_detail which) {
-  std::string_view rest = line.view();
-  values[0] = decode_number(rest, failure_place::scan_first_value, marks);
-  rest = trim_leading_blanks(rest);
-  // The position is held as a number, as every position of the tool is.
-  float position = position_of(rest, blank);
+value_list scan_value_list(std::string_view line, std::span<float> values, accepted_decimal_marks marks,
+                           failure_detail which) {
+  TORNEVIX_ASSERT(values.size() >= 2);
+  const decoded_number first = decode_number_checked(line, marks);
+  if (first.overflow)
+    return {line, failure_on_field(failure_number::overflow, failure_place::scan_first_value, line)};
+  values[0] = first.value;
+  std::string_view rest = trim_leading_blanks(line);
+  std::size_t blank = rest.find(' ');
   for (std::size_t j = 1; j < values.size(); ++j) {
-    // The tail starts with the blank that ended the previous value; the trim takes it away.
-    const std::int16_t p = to_text_position(position, failure_place::scan_position);
     // No blank after the last value: the line holds j values only.
-    if (p < 1)
-      fail_run_counting(failure_number::bad_argument, failure_place::scan_next_tail, which, static_cast<int>(j));
-    rest = trim_leading_blanks(tail_from_view(rest, p, failure_place::scan_next_tail));
-    values[j] = decode_number(rest, failure_place::scan_next_value, marks);
-    if (j + 1 < values.size()) position = position_of(rest, blank);
+    if (blank == std::string_view::npos)
+      return {rest, failure_at(failure_number::bad_argument, failure_place::scan_next_tail, which,
+                               static_cast<int>(j))};
+    // The tail starts with the blank that ended the previous value; the trim takes it away.
+    rest = trim_leading_blanks(rest.substr(blank));
+    const decoded_number next = decode_number_checked(rest, marks);
+    if (next.overflow)
+      return {rest, failure_on_field(failure_number::overflow, failure_place::scan_next_value, rest)};
+    values[j] = next.value;
+    if (j + 1 < values.size()) blank = rest.find(' ');
   }
-  if (rest.size() != line.length()) line = text(*line.store(), rest, failure_place::scan_next_tail);
+  return {rest, std::nullopt};
 }
 
 }  // namespace tornevix

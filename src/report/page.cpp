@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "report/axes.hpp"
-#include "report/html_text.hpp"
 #include "report/charts.hpp"
-#include "report/sweeps.hpp"
+#include "report/html_text.hpp"
 #include "report/page_table.hpp"
+#include "report/sweeps.hpp"
 #include "report/values.hpp"
 
 namespace tornevix {
@@ -106,7 +106,7 @@ void append_header(std::string& out, const comparison_table& table) {
     for (const source_failure& failure : table.failures) {
       if (failure.source == source) {
         out += ", failure ";
-        out += std::to_string(failure.number);
+        out += std::to_string(number_of(failure.number));
       }
     }
     out += "</li>";
@@ -117,7 +117,7 @@ void append_header(std::string& out, const comparison_table& table) {
     for (const source_failure& failure : table.failures) {
       // The words as standard error shows them: tornevix: FILE:LINE: WORDS (failure N).
       out += "<li class=\"failure\" data-number=\"";
-      out += std::to_string(failure.number);
+      out += std::to_string(number_of(failure.number));
       out += "\"><code>tornevix: ";
       append_html_text(out, source_name(table, failure.source));
       if (failure.line != 0) {
@@ -127,7 +127,7 @@ void append_header(std::string& out, const comparison_table& table) {
       out += ": ";
       append_html_text(out, failure.words);
       out += " (failure ";
-      out += std::to_string(failure.number);
+      out += std::to_string(number_of(failure.number));
       out += ")</code></li>";
     }
     out += "</ul>";

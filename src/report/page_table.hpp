@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "table/comparison_table.hpp"
 #include "report/values.hpp"
+#include "table/comparison_table.hpp"
 
 namespace tornevix {
 

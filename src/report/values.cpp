@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "numbers/decimal_mark.hpp"
 #include "numbers/wide_number_text.hpp"
 
 namespace tornevix {
@@ -19,21 +20,13 @@ void append_report_number(std::string& out, float value, const number_style& sty
   const std::size_t start = out.size();
   if (style.numbers == number_form::wide && std::isfinite(value)) {
     // The classic text carries a sign position and a closing blank; a table cell does not.
-    const number_text_chars chars = number_text(value, failure_place::write_value_item);
-    std::string_view classic = chars.view();
-    while (!classic.empty() && classic.front() == ' ') classic.remove_prefix(1);
-    while (!classic.empty() && classic.back() == ' ') classic.remove_suffix(1);
-    out.append(classic);
+    out.append(without_blanks(number_text_checked(value).text));
   } else {
     char chars[32];
     const auto result = std::to_chars(chars, chars + sizeof chars, value);
     out.append(chars, result.ptr);
   }
-  if (style.decimal_comma) {
-    for (std::size_t i = start; i < out.size(); ++i) {
-      if (out[i] == '.') out[i] = ',';
-    }
-  }
+  use_decimal_mark(out, start, style.decimal_comma ? decimal_mark::comma : decimal_mark::point);
 }
 
 std::string report_number(float value, const number_style& style) {

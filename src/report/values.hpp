@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "table/comparison_table.hpp"
+#include "table/fixed_columns.hpp"
 #include "table/formats.hpp"
 
 namespace tornevix {

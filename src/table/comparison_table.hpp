@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reading/case_record.hpp"
-#include "classic/results_table_writer.hpp"
+#include "reading/failure.hpp"
 
 namespace tornevix {
 
@@ -21,14 +21,14 @@ struct case_row {
   std::uint8_t ingredient_count = 0;
   std::array<std::uint32_t, highest_ingredient_index> columns{};
   std::array<float, highest_ingredient_index> amounts{};
-  std::array<float, fixed_headings.size()> values{};  // in the order of fixed_headings
+  std::array<float, fixed_value_count> values{};  // in the order of the fixed columns
 };
 
 // A print-out that could not be read whole: what the user is told on standard error as
 // 'tornevix: SOURCE:LINE: WORDS (failure NUMBER)', LINE left out when it is 0.
 struct source_failure {
   std::uint32_t source = 0;
-  int number = 0;
+  failure_number number = failure_number::read_past_end;
   std::uint64_t line = 0;
   std::string words;
 };

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "table/delimited_fields.hpp"
-#include "table/json_text.hpp"
-#include "numbers/wide_number_text.hpp"
+#include "numbers/decimal_mark.hpp"
 #include "numbers/shortest_number_text.hpp"
+#include "numbers/wide_number_text.hpp"
+#include "table/delimited_fields.hpp"
+#include "table/fixed_columns.hpp"
+#include "table/json_text.hpp"
 
 namespace tornevix {
 
@@ -59,29 +61,24 @@ void append_whole_number(std::string& out, std::uint32_t value) {
 
 // A number field of TSV or CSV: the shortest text, or the classic table's text with its sign
 // position and trailing blank; with a decimal comma, a comma where the point would be.
-void append_delimited_number(std::string& out, float value, failure_place where, const table_style& style) {
+void append_delimited_number(std::string& out, float value, const table_style& style) {
   assert(std::isfinite(value));
   const std::size_t start = out.size();
   if (style.numbers == number_form::shortest) out.append(shortest_number_text(value).view());
-  else out.append(number_text(value, where).view());
-  if (!style.decimal_comma) return;
-  // A number text has one point at most.
-  const std::size_t point = std::string_view(out).find('.', start);
-  if (point != std::string_view::npos) out[point] = ',';
+  else out.append(number_text_checked(value).text.view());
+  use_decimal_mark(out, start, style.decimal_comma ? decimal_mark::comma : decimal_mark::point);
 }
 
 // A JSON number. The classic text loses its blanks, and a leading point gets its zero
 // (" .5 " becomes 0.5, "-.5 " -0.5), as a JSON number has digits before its point.
-void append_json_number(std::string& out, float value, failure_place where, const table_style& style) {
+void append_json_number(std::string& out, float value, const table_style& style) {
   assert(std::isfinite(value));
   if (style.numbers == number_form::shortest) {
     out.append(shortest_number_text(value).view());
     return;
   }
-  const number_text_chars wide = number_text(value, where);
-  std::string_view text = wide.view();
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  const number_text_chars wide = number_text_checked(value).text;
+  std::string_view text = without_blanks(wide);
   if (!text.empty() && text.front() == '-') {
     out += '-';
     text.remove_prefix(1);
@@ -96,12 +93,11 @@ struct amounts_by_column {
   std::size_t count = 0;
 };
 
-amounts_by_column sort_by_column(const comparison_table& table, const case_row& row) {
+amounts_by_column sort_by_column(const case_row& row) {
   assert(row.ingredient_count <= highest_ingredient_index);
   amounts_by_column sorted;
   sorted.count = row.ingredient_count;
   for (std::size_t k = 0; k < sorted.count; ++k) {
-    assert(row.columns[k] < table.ingredient_columns.size());
     // Insertion sort: ten entries at most.
     std::size_t at = k;
     while (at > 0 && row.columns[sorted.order[at - 1]] > row.columns[k]) {
@@ -110,7 +106,6 @@ amounts_by_column sort_by_column(const comparison_table& table, const case_row& 
     }
     sorted.order[at] = static_cast<std::uint8_t>(k);
   }
-  (void)table;
   return sorted;
 }
 
@@ -123,21 +118,22 @@ void append_delimited_row(std::string& out, const comparison_table& table, const
 
   // Every ingredient field follows a separator; those of columns the case has no amount under
   // stay empty.
-  const amounts_by_column sorted = sort_by_column(table, row);
+  const amounts_by_column sorted = sort_by_column(row);
   std::size_t columns_written = 0;
   for (std::size_t k = 0; k < sorted.count; ++k) {
     const std::size_t column = row.columns[sorted.order[k]];
+    assert(column < table.ingredient_columns.size());
     // A case's amounts stand under distinct columns: a name it holds twice has two columns.
     assert(column >= columns_written);
     out.append(column - columns_written + 1, separator);
-    append_delimited_number(out, row.amounts[sorted.order[k]], failure_place::write_amount_item, style);
+    append_delimited_number(out, row.amounts[sorted.order[k]], style);
     columns_written = column + 1;
   }
   out.append(table.ingredient_columns.size() - columns_written, separator);
 
   for (const float value : row.values) {
     out += separator;
-    append_delimited_number(out, value, failure_place::write_value_item, style);
+    append_delimited_number(out, value, style);
   }
   out.append(line_end_of(style));
 }
@@ -161,14 +157,14 @@ void append_json_row(std::string& out, const comparison_table& table, const case
     out += k == 0 ? "{\"name\":" : ",{\"name\":";
     append_json_string(out, table.ingredient_columns[row.columns[k]]);
     out += ",\"amount\":";
-    append_json_number(out, row.amounts[k], failure_place::write_amount_item, style);
+    append_json_number(out, row.amounts[k], style);
     out += '}';
   }
   out += ']';
   for (std::size_t v = 0; v < row.values.size(); ++v) {
     out += ',';
     append_json_key(out, fixed_json_keys[v]);
-    append_json_number(out, row.values[v], failure_place::write_value_item, style);
+    append_json_number(out, row.values[v], style);
   }
   out += "}\n";
 }

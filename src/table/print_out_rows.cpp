@@ -3,156 +3,168 @@
 #include <algorithm>
 #include <new>
 
-#include "reading/failure_words.hpp"
-#include "reading/os_failures.hpp"
-#include "reading/modern_batches.hpp"
-#include "reading/case_failure_words.hpp"
-#include "reading/case_passes.hpp"
-#include "table/case_rows.hpp"
 #include "platform/named_files.hpp"
+#include "platform/owned_file.hpp"
+#include "reading/failure_words.hpp"
+#include "reading/kept_texts.hpp"
+#include "reading/line_reader.hpp"
+#include "reading/modern_batches.hpp"
+#include "reading/os_failures.hpp"
+#include "reading/print_out_cases.hpp"
 
 namespace tornevix {
 
 namespace {
 
-constexpr int print_out = 1;
+source_failure no_case_found(std::uint32_t source) {
+  return {source, failure_number::read_past_end, 0, "no case found: is this a print-out?"};
+}
 
-// The failure of the case after `rows_read` complete ones, with the line it was met on.
-source_failure failure_in_case(std::uint32_t source, const run_failure& failure, const run_files& files,
-                               const case_record& record, std::uint64_t case_start_line, std::size_t rows_read) {
+// What the user is told of the failure that stopped the reading after `rows_read` cases.
+source_failure told(std::uint32_t source, const read_failure& failure, std::size_t rows_read) {
   if (rows_read == 0 && failure.number == failure_number::read_past_end &&
-      (static_cast<failure_place>(failure.location) == failure_place::discard_first_line ||
-       static_cast<failure_place>(failure.location) == failure_place::search_case_heading))
+      (failure.place == failure_place::discard_first_line || failure.place == failure_place::search_case_heading))
     return no_case_found(source);
-  std::uint64_t line = last_line_number(files, print_out);
-  // The classic rules decode the amounts after the whole list: the line is the ingredient's own.
-  if (static_cast<failure_place>(failure.location) == failure_place::decode_ingredient_amount &&
-      failure.count > 0)
-    line = record.ingredient_line_numbers[static_cast<std::size_t>(failure.count)];
-  const std::uint64_t cut = last_cut_line_number(files, print_out);
-  const case_failure_context context{rows_read + 1, cut >= case_start_line ? cut : 0};
-  return {source, failure.number, line, case_failure_words(failure, context)};
+  return {source, failure.number, failure.line, case_failure_words(failure, rows_read + 1)};
 }
 
-}  // namespace
+// The rows of one batch of today's layout, with the columns of that batch alone.
+struct batch_rows {
+  column_keeper keeper;
+  std::vector<case_row> rows;
+  void add(const case_record& record) { rows.push_back(keeper.row_of(record)); }
+};
 
-namespace {
+// The cases of a print-out as rows of `result`, in order.
+class row_taker {
+ public:
+  row_taker(print_out_result& result, std::uint32_t source) : result_(result), source_(source) {}
 
-// Whether a line of these bytes (split at CR or LF) passes `test`.
-template <class Test>
-bool any_line(std::string_view bytes, Test&& test) {
-  while (!bytes.empty()) {
-    const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
-    if (test(bytes.substr(0, end))) return true;
-    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+  bool add(const case_record& record) {
+    case_row row = keeper_.row_of(record);
+    number(row);
+    result_.rows.push_back(row);
+    return true;
   }
-  return false;
-}
 
-// The layout `automatic` finds in the first bytes, or nullopt when they are no print-out's: no
-// ingredient heading line and no "THE MOL" line of the classic layout, or a NUL byte (binary).
-std::optional<print_out_layout> layout_found(std::string_view first_bytes) {
-  if (looks_like_todays_layout(first_bytes)) return print_out_layout::modern;
-  if (first_bytes.find('\0') != std::string_view::npos) return std::nullopt;
-  if (any_line(first_bytes, [](std::string_view line) { return begins_with(line, "THE MOL"); }))
-    return print_out_layout::classic;
-  return std::nullopt;
-}
+  // A batch's rows after those taken before, their columns renumbered as the print-out's.
+  void take(batch_rows&& batch) {
+    std::vector<std::uint32_t> columns(batch.keeper.columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const ingredient_column& column = batch.keeper.columns[c];
+      columns[c] = keeper_.column_of(column.name, column.occurrence);
+    }
+    for (case_row& row : batch.rows) {
+      number(row);
+      for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
+      result_.rows.push_back(row);
+    }
+    batch.rows = std::vector<case_row>();
+  }
 
-}  // namespace
+  void finish() { result_.columns = std::move(keeper_.columns); }
 
-bool looks_like_todays_layout(std::string_view first_bytes) {
-  return any_line(first_bytes, [](std::string_view line) { return is_ingredient_heading(line); });
-}
+ private:
+  void number(case_row& row) const {
+    row.source = source_;
+    row.case_number = static_cast<std::uint32_t>(result_.rows.size() + 1);
+  }
 
-namespace {
+  print_out_result& result_;
+  std::uint32_t source_;
+  column_keeper keeper_;
+};
 
-// Runs `read` as read_guarded does, the failure being that of the case after the rows read so
-// far, with the line it was met on.
-template <class Read>
-void guarded(print_out_result& result, std::uint32_t source, const run_files& files, const case_record& record,
-             const std::uint64_t& case_start_line, Read&& read) {
-  read_guarded(result, source, read, [&](const run_failure& failure) {
-    return failure_in_case(source, failure, files, record, case_start_line, result.rows.size());
-  });
-}
-
-}  // namespace
-
-print_out_result read_cases(run_files& files, std::uint32_t source, print_out_layout layout,
-                            batch_workers* workers, row_spill* spill) {
+// The cases `lines` hold, from its first block on.
+void read_cases(print_out_result& result, std::uint32_t source, line_reader& lines, const print_out_reading& how,
+                std::size_t batch_bytes) {
+  if (lines.opening_stop() == line_stop::interrupted) {
+    result.interrupted = true;
+    return;
+  }
+  if (lines.opening_stop() == line_stop::os_failure) {
+    const failure_number number = failure_number_for(lines.error(), file_use::reading);
+    result.failure =
+        source_failure{source, number, 0, "cannot read: " + std::string(failure_number_words(number))};
+    return;
+  }
+  print_out_layout layout = how.layout;
   if (layout == print_out_layout::automatic) {
-    const std::optional<print_out_layout> found = layout_found(first_block(files, print_out));
+    const std::optional<print_out_layout> found = layout_found(lines.first_block());
     if (!found) {
-      print_out_result result;
       result.failure = no_case_found(source);
-      return result;
+      return;
     }
     layout = *found;
   }
-  // Today's print-outs are read in batches, spread over the workers. With no workers too: one
-  // pass from the start could differ where the text store runs out (it keeps the earlier cases'
-  // texts), and -j 1 must give what any -j gives.
-  if (layout == print_out_layout::modern) return read_modern_in_batches(files, source, workers, spill);
+  lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
+  row_taker taker(result, source);
+  std::optional<read_failure> failure;
+  if (layout == print_out_layout::modern && how.pool != nullptr && how.pool->size() > 1) {
+    failure = read_modern_in_batches<batch_rows>(
+        lines.unread(), how.pool, [&](batch_rows&& batch) { taker.take(std::move(batch)); }, batch_bytes);
+  } else {
+    case_record record;
+    unlimited_texts keeper;
+    failure =
+        read_every_case(lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read); });
+  }
+  taker.finish();
+  if (failure && failure->interrupted) result.interrupted = true;
+  else if (failure) result.failure = told(source, *failure, result.rows.size());
+  else if (result.rows.empty()) result.failure = no_case_found(source);  // a classic print-out of its first line
+}
+
+// Runs `read`, turning running out of memory into its failure; the rows read before stay.
+template <class Read>
+print_out_result guarded(std::uint32_t source, const print_out_reading& how, Read&& read) {
   print_out_result result;
-  result.rows = row_sequence(spill);
-  text line;
-  case_record record;
-  column_keeper keeper{result.columns};
-  std::uint64_t case_start_line = 1;
-  guarded(result, source, files, record, case_start_line, [&] {
-    read_every_case(files, line, record, layout, [&](const case_record& read) {
-      case_row& row = result.rows.emplace_back();
-      row.source = source;
-      row.case_number = static_cast<std::uint32_t>(result.rows.size());
-      keeper.place(read, row);
-      fill_values(read, row);
-      case_start_line = last_line_number(files, print_out) + 1;
-    });
-    if (result.rows.empty()) result.failure = no_case_found(source);
-  });
+  result.rows = row_sequence(how.spill);
+  try {
+    read(result);
+  } catch (const std::bad_alloc&) {
+    result.failure = source_failure{source, failure_number::out_of_memory, 0,
+                                    std::string(failure_number_words(failure_number::out_of_memory))};
+  }
   result.rows.seal();
   return result;
 }
 
-namespace {
-print_out_result read_named(std::uint32_t source, const std::string& name, print_out_layout layout,
-                            batch_workers* workers, progress_counts* progress, row_spill* spill);
 }  // namespace
 
-print_out_result read_print_out(std::uint32_t source, const std::string& name, print_out_layout layout,
-                                batch_workers* workers, progress_counts* progress, row_spill* spill) {
-  print_out_result result = read_named(source, name, layout, workers, progress, spill);
-  if (progress != nullptr) progress->files_done.fetch_add(1, std::memory_order_relaxed);
-  return result;
-}
-
-namespace {
-
-print_out_result read_named(std::uint32_t source, const std::string& name, print_out_layout layout,
-                            batch_workers* workers, progress_counts* progress, row_spill* spill) {
-  print_out_result result;
-  platform::open_result opened{platform::standard_input(), platform::os_error::none};
-  if (name != "-") opened = platform::open_named_for_reading(name);
-  if (opened.error != platform::os_error::none) {
-    result.failure = source_failure{source, failure_number_for(opened.error, file_use::reading), 0,
-                                    "cannot open: " + std::string(os_error_words(opened.error))};
-    return result;
-  }
-  text_store store;
-  run_files files(store);
-  guarded(result, source, files, case_record{}, 1, [&] {
-    open_input_handle(files, opened.handle, name != "-", print_out, failure_place::open_print_out);
-    if (progress != nullptr) {
-      progress->bytes_total.fetch_add(input_file_size(files, print_out).value_or(0), std::memory_order_relaxed);
-      count_bytes_read(files, print_out, &progress->bytes_read);
+print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how) {
+  print_out_result result = guarded(source, how, [&](print_out_result& into) {
+    platform::open_result opened{platform::standard_input(), platform::os_error::none};
+    if (name != "-") opened = platform::open_named_for_reading(name);
+    if (opened.error == platform::os_error::interrupted) {
+      into.interrupted = true;
+      return;
     }
+    if (opened.error != platform::os_error::none) {
+      into.failure = source_failure{source, failure_number_for(opened.error, file_use::reading), 0,
+                                    "cannot open: " + std::string(os_error_words(opened.error))};
+      return;
+    }
+    // Standard input stays open: it is the process's, not the run's.
+    std::optional<platform::owned_file> owner;
+    if (name != "-") owner.emplace(opened.handle);
+    line_reader lines(opened.handle, line_rules::modern);
+    if (how.progress != nullptr) {
+      how.progress->bytes_total.fetch_add(lines.file_size().value_or(0), std::memory_order_relaxed);
+      lines.count_bytes_into(&how.progress->bytes_read);
+    }
+    read_cases(into, source, lines, how, batch_size);
   });
-  if (!result.failure && !result.interrupted) result = read_cases(files, source, layout, workers, spill);
-  close_all_files_quietly(files);
+  if (how.progress != nullptr) how.progress->files_done.fetch_add(1, std::memory_order_relaxed);
   return result;
 }
 
-}  // namespace
+print_out_result read_print_out_bytes(std::uint32_t source, std::string_view bytes, const print_out_reading& how,
+                                      std::size_t chunk, std::size_t batch_bytes) {
+  return guarded(source, how, [&](print_out_result& into) {
+    line_reader lines(bytes, line_rules::modern, chunk);
+    read_cases(into, source, lines, how, batch_bytes);
+  });
+}
 
 }  // namespace tornevix

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "platform/precondition.hpp"
 #include "platform/named_files.hpp"
+#include "platform/precondition.hpp"
 
 namespace tornevix {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "table/comparison_table.hpp"
 #include "platform/platform.hpp"
+#include "table/comparison_table.hpp"
 
 namespace tornevix {
 

@@ -193,13 +193,9 @@ struct outcome {
 };
 
 outcome decode_with_tool(std::string_view text) {
-  try {
-    return {std::bit_cast<std::uint32_t>(decode_number(text, failure_place::decode_exhaust_weight)), false};
-  } catch (const run_failure& failure) {
-    EXPECT_EQ(failure.number, failure_number::overflow);
-    EXPECT_EQ(failure.location, location_number(failure_place::decode_exhaust_weight));
-    return {0, true};
-  }
+  const decoded_number decoded = decode_number_checked(text);
+  if (decoded.overflow) return {0, true};
+  return {std::bit_cast<std::uint32_t>(decoded.value), false};
 }
 
 constexpr int text_count = 4'000'000;

@@ -22,16 +22,14 @@
 #include <thread>
 #include <vector>
 
-#include "numbers/wide_number_text.hpp"
-#include "numbers/number_text_layout.hpp"
 #include "numbers/decoding.hpp"
+#include "numbers/number_text_layout.hpp"
+#include "numbers/wide_number_text.hpp"
 #include "x87_number_text.hpp"
 
 namespace {
 
 using namespace tornevix;
-
-constexpr auto place = failure_place::write_value_item;
 
 // How close to halfway, in units of the last place of v, a difference may be when the power of
 // ten is computed: both powers are within about two units of 10^k, which moves v by as much.
@@ -92,14 +90,13 @@ void check_value(std::uint32_t bits, check_counts& counts) {
   ++(steps.computed_power ? counts.computed_power : counts.exact_power);
   if (near_half) ++counts.near_half;
 
-  number_text_chars ours{};
-  try {
-    ours = number_text(x, place);
-  } catch (const run_failure& failure) {
+  const checked_number_text checked = number_text_checked(x);
+  if (checked.overflow) {
     ++counts.text_mismatches;
-    note_mismatch(counts, bits, "stopped the run", std::to_string(failure.number), other.view());
+    note_mismatch(counts, bits, "has no number text", "infinity or NaN", other.view());
     return;
   }
+  const number_text_chars ours = checked.text;
   if (ours.view() != other.view()) {
     if (near_half) {
       ++counts.near_half_differences;
@@ -111,17 +108,18 @@ void check_value(std::uint32_t bits, check_counts& counts) {
   }
 
   const std::uint32_t expected = x == 0 ? 0u : bits;
-  try {
-    const std::uint32_t decoded = std::bit_cast<std::uint32_t>(decode_number(ours.view(), place));
-    if (decoded != expected) {
-      ++counts.round_trip_failures;
-      char got[16];
-      std::snprintf(got, sizeof got, "%08x", decoded);
-      note_mismatch(counts, bits, "decodes to another value", ours.view(), got);
-    }
-  } catch (const run_failure& failure) {
+  const decoded_number back = decode_number_checked(ours.view());
+  if (back.overflow) {
     ++counts.round_trip_failures;
-    note_mismatch(counts, bits, "decoding stopped the run", ours.view(), std::to_string(failure.number));
+    note_mismatch(counts, bits, "decodes beyond single precision", ours.view(), "overflow");
+    return;
+  }
+  const std::uint32_t decoded = std::bit_cast<std::uint32_t>(back.value);
+  if (decoded != expected) {
+    ++counts.round_trip_failures;
+    char got[16];
+    std::snprintf(got, sizeof got, "%08x", decoded);
+    note_mismatch(counts, bits, "decodes to another value", ours.view(), got);
   }
 }
 

@@ -54,8 +54,8 @@ files_under() { (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | L
 
 # The failure numbers the tool defines, one a line, sorted.
 failure_numbers() {
-  sed -n '/^namespace failure_number {/,/^}/s/.*= *\([0-9][0-9]*\);.*/\1/p' \
-    "$1/src/classic/failure_report.hpp" | LC_ALL=C sort -n
+  sed -n '/^enum class failure_number/,/^};/s/.*= *\([0-9][0-9]*\),.*/\1/p' \
+    "$1/src/reading/failure.hpp" | LC_ALL=C sort -n
 }
 
 # The options the command line takes, one a line, sorted: the arguments compared whole
@@ -134,7 +134,7 @@ case "$mode" in
     page="$source/man/tornevix.1"
     readme="$source/README.md"
     expected_numbers=$(failure_numbers "$source")
-    [ -n "$expected_numbers" ] || { fail "no failure numbers found in failure_reports.hpp"; finish; }
+    [ -n "$expected_numbers" ] || { fail "no failure numbers found in reading/failure.hpp"; finish; }
     # The man page: the tags of EXIT STATUS (the lines after .TP) other than 0, 1, 2 and N.
     man_numbers=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$page" \
       | awk 'tag { print } { tag = /^\.TP/ }' | grep -E '^[0-9]+(, [0-9]+)*$' \
@@ -146,9 +146,9 @@ case "$mode" in
       | LC_ALL=C sort -n)
     same_lines "failure numbers in the README's failure table" "$readme_numbers" "$expected_numbers"
     # The README lists every JSON key of the fixed columns, in code.
-    keys=$(sed -n '/fixed_json_keys{/,/};/p' "$source/src/classic/results_table_writer.hpp" \
+    keys=$(sed -n '/fixed_json_keys{/,/};/p' "$source/src/table/fixed_columns.hpp" \
       | grep -o '"[a-z_]*"' | tr -d '"')
-    [ "$(printf '%s\n' "$keys" | grep -c .)" -eq 41 ] || fail "not 41 JSON keys found in results_table_writer.hpp"
+    [ "$(printf '%s\n' "$keys" | grep -c .)" -eq 41 ] || fail "not 41 JSON keys found in table/fixed_columns.hpp"
     for key in $keys; do
       grep -qF -- "\`$key\`" "$readme" || fail "the README does not list the JSON key $key"
     done

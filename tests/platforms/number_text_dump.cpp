@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "numbers/wide_number_text.hpp"
 #include "numbers/decoding.hpp"
+#include "numbers/wide_number_text.hpp"
 
 int main() {
-  constexpr auto here = tornevix::failure_place::write_value_item;
   std::uint32_t state = 0x2545F491u;  // a fixed sequence: xorshift32
   std::string out;
   for (int i = 0; i < (1 << 18); ++i) {
@@ -18,8 +17,8 @@ int main() {
     state ^= state << 5;
     const float value = std::bit_cast<float>(state);
     if ((state & 0x7f800000u) == 0x7f800000u) continue;  // infinity and NaN have no text
-    const auto text = tornevix::number_text(value, here);
-    const float back = tornevix::decode_number(text.view(), here);
+    const auto text = tornevix::number_text_checked(value).text;
+    const float back = tornevix::decode_number_checked(text.view()).value;
     out.append(text.view());
     char bits[16];
     std::snprintf(bits, sizeof bits, "%08x\n", static_cast<unsigned>(std::bit_cast<std::uint32_t>(back)));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "table/comparison_table.hpp"
+#include "table/fixed_columns.hpp"
 
 namespace tornevix::testing {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "table/formats.hpp"
 #include "support/comparison_table_builder.hpp"
+#include "table/formats.hpp"
 
 namespace tornevix {
 namespace {

@@ -26,20 +26,27 @@ TEST(FailureReport, FieldNamedIsOnePieceOfText) {
       {"   ", ""},
   };
   for (const named& row : table) {
-    try {
-      fail_run_on_field(failure_number::overflow, failure_place::scan_next_value, row.field);
-      ADD_FAILURE() << "no failure";
-    } catch (const run_failure& failure) {
-      EXPECT_EQ(failure.field.view(), row.shown) << row.field;
-      EXPECT_EQ(failure.number, failure_number::overflow);
-    }
+    const read_failure failure =
+        failure_on_field(failure_number::overflow, failure_place::scan_next_value, row.field);
+    EXPECT_EQ(failure.field.view(), row.shown) << row.field;
+    EXPECT_EQ(failure.number, failure_number::overflow);
+    EXPECT_EQ(failure.place, failure_place::scan_next_value);
   }
 }
 
 TEST(FailureReport, NumberAndLocationFramedByBlanks) {
-  EXPECT_EQ(failure_report_text(62, 1234), "Error 62  at pgm-ctr: 1234 ");
-  EXPECT_EQ(failure_report_text(5, 0), "Error 5  at pgm-ctr: 0 ");
-  EXPECT_EQ(failure_report_text(255, 310), "Error 255  at pgm-ctr: 310 ");
+  EXPECT_EQ(failure_report_text(failure_number::read_past_end, 1234), "Error 62  at pgm-ctr: 1234 ");
+  EXPECT_EQ(failure_report_text(failure_number::bad_argument, 0), "Error 5  at pgm-ctr: 0 ");
+  EXPECT_EQ(failure_report_text(failure_number::path_not_found, 310), "Error 76  at pgm-ctr: 310 ");
+}
+
+// The reading's steps and the run's own share one numbering: the report of a step always shows
+// its own location.
+TEST(FailureReport, EveryPlaceHasItsOwnLocation) {
+  EXPECT_TRUE(is_failure_location(location_number(failure_place::search_case_heading)));
+  EXPECT_TRUE(is_failure_location(location_number(run_place::write_row_end)));
+  EXPECT_FALSE(is_failure_location(0));
+  EXPECT_EQ(failure_of(failure_at(failure_number::overflow, failure_place::decode_chamber_weight)).location, 261);
 }
 
 }  // namespace

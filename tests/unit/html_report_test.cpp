@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/page.hpp"
 #include "report/charts.hpp"
+#include "report/page.hpp"
 #include "support/report_tables.hpp"
 
 namespace tornevix {
@@ -65,7 +65,8 @@ TEST(HtmlReport, NamesFileNamesAndMessagesShowAsText) {
   comparison_table table = sweep_table(5, 3, "<b>&\"sweep\".txt");
   table.ingredient_columns[1] = "<b>&\"";
   table.sources.push_back("a'b.txt");
-  table.failures.push_back({1, 62, 12, "no case found: is this a print-out? <script>&\"'"});
+  table.failures.push_back(
+      {1, failure_number::read_past_end, 12, "no case found: is this a print-out? <script>&\"'"});
   report_settings settings;
   settings.x_ingredient = "<b>&\"";
   const std::string page = page_of(table, settings);
@@ -91,8 +92,9 @@ TEST(HtmlReport, ListsTheFilesAndEveryFailureWithItsWordsAndPlace) {
   table.ingredient_columns = {"KNO3"};
   table.rows.push_back(generated_row(0, 1, {{0, 65.0F}}, 0.1, 160));
   table.rows.push_back(generated_row(2, 1, {{0, 70.0F}}, 0.2, 162));
-  table.failures.push_back({1, 53, 0, "cannot open: no such file or directory"});
-  table.failures.push_back({2, 62, 214, "7 values on the frozen performance line of case 2, 9 expected"});
+  table.failures.push_back({1, failure_number::file_not_found, 0, "cannot open: no such file or directory"});
+  table.failures.push_back(
+      {2, failure_number::read_past_end, 214, "7 values on the frozen performance line of case 2, 9 expected"});
   const std::string page = page_of(table);
 
   EXPECT_NE(page.find("2 cases from 3 files, 2 failures."), std::string::npos);

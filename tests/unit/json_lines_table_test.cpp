@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "table/formats.hpp"
 #include "support/comparison_table_builder.hpp"
 #include "support/json_reader.hpp"
+#include "table/formats.hpp"
 
 namespace tornevix {
 namespace {

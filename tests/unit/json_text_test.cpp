@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "table/json_text.hpp"
 #include "support/json_reader.hpp"
+#include "table/json_text.hpp"
 
 namespace tornevix {
 namespace {

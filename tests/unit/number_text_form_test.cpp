@@ -10,21 +10,20 @@
 #include <string_view>
 #include <vector>
 
-#include "numbers/wide_number_text.hpp"
-#include "numbers/number_text_layout.hpp"
 #include "numbers/decoding.hpp"
-#include "classic/numbered_files.hpp"
-#include "support/expect_failure.hpp"
-#include "support/scratch_directory.hpp"
+#include "numbers/number_text_layout.hpp"
+#include "numbers/wide_number_text.hpp"
 
 namespace tornevix {
 namespace {
 
-constexpr auto here = failure_place::write_value_item;
-
 float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
-std::string text_of(float value) { return std::string(number_text(value, here).view()); }
+std::string text_of(float value) {
+  const checked_number_text checked = number_text_checked(value);
+  EXPECT_FALSE(checked.overflow) << value;
+  return std::string(checked.text.view());
+}
 
 struct TextCase {
   std::uint32_t bits;
@@ -99,18 +98,15 @@ TEST(NumberText, CheckedFormTellsInfinityAndNanWithoutStoppingTheRun) {
     EXPECT_TRUE(checked.overflow);
     EXPECT_EQ(checked.text.view(), "");
   }
-  for (const float value : {0.0f, -0.0f, 0.0642f, 3.4028235e38f, 1e-45f}) {
-    const checked_number_text checked = number_text_checked(value);
-    EXPECT_FALSE(checked.overflow);
-    EXPECT_EQ(checked.text.view(), number_text(value, failure_place::write_value_item).view());
-  }
+  for (const float value : {0.0f, -0.0f, 0.0642f, 3.4028235e38f, 1e-45f})
+    EXPECT_FALSE(number_text_checked(value).overflow) << value;
 }
 
 // Reading a written text back gives the stored value again (zero of either sign gives +0).
 TEST(NumberText, DecodesBackToTheStoredValue) {
   for (const TextCase& c : text_cases) {
     const std::uint32_t expected = c.bits == 0x80000000 ? 0 : c.bits;
-    EXPECT_EQ(bits_of(decode_number(c.text, here)), expected) << c.text;
+    EXPECT_EQ(bits_of(decode_number_checked(c.text).value), expected) << c.text;
   }
 }
 
@@ -295,38 +291,12 @@ TEST(NumberText, KeepsItsFormAtEveryExponent) {
   }
 }
 
-TEST(NumberText, InfinityAndNotANumberStopTheRunWithFailure6) {
-  constexpr auto place = failure_place::write_amount_item;
+TEST(NumberText, InfinityAndNotANumberHaveNoText) {
   for (const std::uint32_t bits :
        {0x7f800000u, 0xff800000u, 0x7fc00000u, 0xffc00000u, 0x7f800001u, 0x7fffffffu}) {
     SCOPED_TRACE(::testing::Message() << std::hex << bits);
-    EXPECT_RUN_FAILURE(6, place, number_text(from_bits(bits), place));
+    EXPECT_TRUE(number_text_checked(from_bits(bits)).overflow);
   }
-}
-
-struct NumberItem : ::testing::Test {
-  testing::scratch_directory scratch;
-  testing::current_directory_change in{scratch.path};
-  text_store store;
-  run_files files{store};
-};
-
-TEST_F(NumberItem, WritesTheWholeTextAsOneItem) {
-  open_output_file(files, "Tornevix.txt", 2, here);
-  write_number_item(files, 2, -7.25f, here);
-  write_text(files, 2, "\t", here);
-  write_number_item(files, 2, from_bits(0x3dcccccd), here);
-  write_number_item(files, 2, 0.0f, here);
-  write_line_end(files, 2, here);
-  close_all_files(files, here);
-  EXPECT_EQ(scratch.read("TORNEVIX.TXT"), "-7.25 \t .1000000014901161  0 \r\n");
-}
-
-// The conversion comes before the write: a value without a text wins over a file not open.
-TEST_F(NumberItem, FailureOfTheValueComesBeforeFailureOfTheFile) {
-  constexpr auto place = failure_place::write_value_item;
-  EXPECT_RUN_FAILURE(6, place, write_number_item(files, 2, std::numeric_limits<float>::quiet_NaN(), place));
-  EXPECT_RUN_FAILURE(54, place, write_number_item(files, 2, 1.0f, place));
 }
 
 }  // namespace

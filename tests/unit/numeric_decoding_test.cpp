@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/failure_report.hpp"
 #include "numbers/decoding.hpp"
 #include "numbers/u128_arithmetic.hpp"
 #include "numbers/wide_float.hpp"
@@ -31,7 +30,9 @@ constexpr std::uint32_t positive_zero = 0x00000000u;
 constexpr std::uint32_t negative_zero = 0x80000000u;
 
 std::uint32_t decoded_bits(std::string_view text) {
-  return std::bit_cast<std::uint32_t>(decode_number(text, failure_place::decode_ingredient_amount));
+  const decoded_number decoded = decode_number_checked(text);
+  EXPECT_FALSE(decoded.overflow) << "text '" << text << "'";
+  return std::bit_cast<std::uint32_t>(decoded.value);
 }
 
 void expect_decodes(std::initializer_list<decode_case> cases) {
@@ -101,8 +102,7 @@ TEST(NumericDecoding, ACommaIsTheDecimalPointWhenCommasAreAccepted) {
                {",", "."},
                {"2,1034-3", "2.1034"}};
   for (const auto& pair : pairs) {
-    const float with_comma = decode_number(pair.with_comma, failure_place::decode_modern_amount,
-                                           accepted_decimal_marks::point_or_comma);
+    const float with_comma = decode_number_checked(pair.with_comma, accepted_decimal_marks::point_or_comma).value;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(with_comma), decoded_bits(pair.with_point)) << pair.with_comma;
   }
   EXPECT_EQ(decoded_bits("68,02"), 0x42880000u);  // without the option the comma ends the number
@@ -249,22 +249,14 @@ TEST(NumericDecoding, RadixFormsWithoutDigitsOrBeyondSixteenBitsGivePositiveZero
   });
 }
 
-// Failure 6, reported at the place the caller passed.
-void expect_overflow_failure(std::string_view text, failure_place where) {
-  try {
-    decode_number(text, where);
-    ADD_FAILURE() << "text '" << text << "' decoded without a failure";
-  } catch (const run_failure& failure) {
-    EXPECT_EQ(failure.number, failure_number::overflow) << "text '" << text << "'";
-    EXPECT_EQ(failure.location, location_number(where)) << "text '" << text << "'";
-  }
-}
-
-TEST(NumericDecoding, ValuesBeyondSinglePrecisionStopTheRun) {
+// An overflow is told, and the value is then +0: the caller fails at its own step (failure 6).
+TEST(NumericDecoding, ValuesBeyondSinglePrecisionAreToldAsAnOverflow) {
   for (std::string_view text : {"3.4028236E38", "3.5E38", "1E306", "0.001E308", "1E39", "-1E39",
-                                "340282356779733662E21", ".000000000000000001E324"})
-    expect_overflow_failure(text, failure_place::decode_density_lb_per_cu_in);
-  expect_overflow_failure("1E39", failure_place::decode_chamber_weight);
+                                "340282356779733662E21", ".000000000000000001E324"}) {
+    const decoded_number decoded = decode_number_checked(text);
+    EXPECT_TRUE(decoded.overflow) << "text '" << text << "'";
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(decoded.value), positive_zero) << "text '" << text << "'";
+  }
 }
 
 // --- the scaling: table powers inline, others through the kept powers ----------------------
@@ -296,12 +288,9 @@ scaled_single general_scaling(bool negative, std::uint64_t digits, int n) {
 }
 
 scaled_single decoded(std::string_view text) {
-  try {
-    return {decoded_bits(text), false};
-  } catch (const run_failure& failure) {
-    EXPECT_EQ(failure.number, failure_number::overflow) << text;
-    return {0, true};
-  }
+  const decoded_number decoded = decode_number_checked(text);
+  if (decoded.overflow) return {0, true};
+  return {std::bit_cast<std::uint32_t>(decoded.value), false};
 }
 
 std::string digits_text(std::uint64_t digits, int width) {
@@ -457,21 +446,14 @@ TEST(TextPosition, RoundsToNearestWithTiesToEven) {
            {-32768.5f, -32768},
            {-32768.0f, -32768},
        })
-    EXPECT_EQ(to_text_position(c.value, failure_place::scan_position), c.position) << c.value;
+    EXPECT_EQ(text_position_of(c.value), c.position) << c.value;
 }
 
-TEST(TextPosition, OutsideSixteenBitsOrNotFiniteStopsTheRun) {
+TEST(TextPosition, OutsideSixteenBitsOrNotFiniteIsNoPosition) {
   for (float value :
        {32767.5f, 40000.0f, -32769.0f, -32768.5f - 1.0f, 1e30f, std::numeric_limits<float>::infinity(),
-        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
-    try {
-      to_text_position(value, failure_place::index_ingredient);
-      ADD_FAILURE() << value << " gave a position";
-    } catch (const run_failure& failure) {
-      EXPECT_EQ(failure.number, failure_number::overflow) << value;
-      EXPECT_EQ(failure.location, location_number(failure_place::index_ingredient)) << value;
-    }
-  }
+        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    EXPECT_FALSE(text_position_of(value).has_value()) << value;
 }
 
 }  // namespace

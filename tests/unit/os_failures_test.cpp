@@ -21,20 +21,8 @@ TEST(OsFailures, MissingNameIsAMissingPrintOutOnlyWhenReading) {
   };
   for (const auto& [error, number] : same_for_both) {
     SCOPED_TRACE(static_cast<int>(error));
-    EXPECT_EQ(failure_number_for(error, file_use::reading), number);
-    EXPECT_EQ(failure_number_for(error, file_use::writing), number);
-  }
-}
-
-TEST(OsFailures, InterruptedCallEndsTheRunAsInterruptedNotAsAFailure) {
-  EXPECT_THROW(stop_for_os_error(os_error::interrupted, file_use::reading, failure_place::open_print_out),
-               run_interrupted);
-  try {
-    stop_for_os_error(os_error::disk_full, file_use::writing, failure_place::write_row_end);
-    FAIL() << "no stop";
-  } catch (const run_failure& failure) {
-    EXPECT_EQ(failure.number, 61);
-    EXPECT_EQ(failure.location, location_number(failure_place::write_row_end));
+    EXPECT_EQ(number_of(failure_number_for(error, file_use::reading)), number);
+    EXPECT_EQ(number_of(failure_number_for(error, file_use::writing)), number);
   }
 }
 

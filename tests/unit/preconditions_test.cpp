@@ -9,9 +9,9 @@
 
 #include "numbers/number_text_layout.hpp"
 #include "numbers/power_of_two_method.hpp"
-#include "platform/precondition.hpp"
-#include "classic/texts.hpp"
 #include "numbers/wide_float.hpp"
+#include "platform/precondition.hpp"
+#include "reading/value_list_scan.hpp"
 
 namespace tornevix {
 namespace {
@@ -36,16 +36,10 @@ void keep(const T& value) {
 }
 
 const std::vector<BrokenCase> broken_cases = {
-    {"a text of 32768 bytes",
+    {"a value list of one value",
      [] {
-       text_store store;
-       keep(text(store, std::string(unseen(longest_text + 1), 'x'), failure_place::copy_text));
-     }},
-    {"a text assigned 32768 bytes",
-     [] {
-       text_store store;
-       text line;
-       line.assign(store, std::string(unseen(longest_text + 1), 'x'), failure_place::copy_text);
+       std::vector<float> one(unseen(std::size_t{1}));
+       keep(scan_value_list("1 2", one).rest);
      }},
     {"a kept power below the lowest", [] { keep(kept_power_of_ten(unseen(lowest_kept_power_of_ten - 1))); }},
     {"a kept power above the highest", [] { keep(kept_power_of_ten(unseen(highest_kept_power_of_ten + 1))); }},
@@ -78,8 +72,8 @@ TEST(Preconditions, EachBrokenOneEndsTheProcessNamingIt) {
 
 // The edges themselves are allowed.
 TEST(Preconditions, TheEdgesAreMet) {
-  text_store store;
-  EXPECT_EQ(text(store, std::string(longest_text, 'x'), failure_place::copy_text).length(), longest_text);
+  std::vector<float> two(2);
+  EXPECT_EQ(scan_value_list("1 2", two).rest, "2");
   EXPECT_EQ(kept_power_of_ten(lowest_kept_power_of_ten).power.whole,
             wide_detail::power_of_ten_by_method(lowest_kept_power_of_ten).whole);
   EXPECT_EQ(kept_power_of_ten(highest_kept_power_of_ten).power.whole,

@@ -1,0 +1,32 @@
+#include "classic/case_passes.hpp"
+
+#include "classic/results_table_writer.hpp"
+#include "reading/kept_texts.hpp"
+#include "reading/print_out_cases.hpp"
+
+namespace tornevix {
+
+std::optional<run_failure> write_results_table(run_files& files, line_reader& lines, case_record& record,
+                                               modern_text_room& room, print_out_layout layout,
+                                               decimal_mark mark) {
+  float first_case_counter = 1;  // counted as every counter of the tool is
+  std::optional<run_failure> write_failure;
+  const auto write_rows = [&](const case_record& read) {
+    if (first_case_counter == 1) write_failure = write_heading_row(files, read);
+    first_case_counter = first_case_counter + 1;
+    if (!write_failure) write_failure = write_case_row(files, read, mark);
+    return !write_failure;
+  };
+  std::optional<read_failure> failure;
+  if (layout == print_out_layout::modern) {
+    failure = read_every_case(lines, record, layout, room, write_rows);
+  } else {
+    unlimited_texts texts;  // by the classic rules the store cannot fill (classic/modern_text_room.hpp)
+    failure = read_every_case(lines, record, layout, texts, write_rows);
+  }
+  if (write_failure) return write_failure;
+  if (failure) return failure_of(*failure);
+  return std::nullopt;
+}
+
+}  // namespace tornevix

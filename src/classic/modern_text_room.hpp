@@ -1,0 +1,52 @@
+// The texts a classic run keeps while it reads a print-out of today's layout (--layout=modern),
+// held to its text store: the current line, and each ingredient line and name of its one case
+// record, which keep their room from case to case until they are replaced. An ingredient name
+// continued over many lines grows without a bound but the store's: this is where failures 14 and
+// 15 can be met. (By the classic rules every kept text is at most 255 bytes and a case holds at
+// most 10 ingredients, so the store can never fill: those readings need no keeper.)
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "classic/text_store.hpp"
+#include "reading/case_record.hpp"
+#include "reading/failure.hpp"
+
+namespace tornevix {
+
+class modern_text_room {
+ public:
+  explicit modern_text_room(text_store& store) : store_(store) {}
+  modern_text_room(const modern_text_room&) = delete;
+  modern_text_room& operator=(const modern_text_room&) = delete;
+  ~modern_text_room() { release(); }
+
+  std::optional<read_failure> keep_line(failure_place where, std::size_t bytes) {
+    return replaced(where, line_, bytes);
+  }
+  std::optional<read_failure> keep_ingredient_line(failure_place where, std::size_t i, std::size_t bytes) {
+    return replaced(where, lines_[i], bytes);
+  }
+  std::optional<read_failure> keep_name(failure_place where, std::size_t i, std::size_t bytes) {
+    return replaced(where, names_[i], bytes);
+  }
+  // name := name + " " + more, made as the run has always made it: the text of `more` first, then
+  // the blank's, then the name with the blank, then that with `more`; the old name and the pieces
+  // then give their room back.
+  std::optional<read_failure> continue_name(failure_place where, std::size_t i, std::size_t more);
+
+  // Every kept text gives its room back.
+  void release() noexcept;
+
+ private:
+  std::optional<read_failure> replaced(failure_place where, std::size_t& kept, std::size_t bytes);
+
+  text_store& store_;
+  std::size_t line_ = 0;
+  std::array<std::size_t, highest_ingredient_index + 1> lines_{};
+  std::array<std::size_t, highest_ingredient_index + 1> names_{};
+};
+
+}  // namespace tornevix

@@ -1,0 +1,235 @@
+// The print-out's lines: blocks read (or served from memory), line ends found by the rules of
+// the print-out's layout, and the lines numbered as a person counts them.
+#include "reading/line_reader.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/named_files.hpp"
+#include "platform/precondition.hpp"
+
+namespace tornevix {
+
+namespace {
+
+constexpr unsigned char carriage_return = 0x0D;
+constexpr unsigned char line_feed = 0x0A;
+constexpr int no_byte = -1;
+
+// The index of the first byte from `from` (of `most`) that may end a line: CR, and under today's
+// rules LF as well; `most` when there is none.
+std::size_t plain_run(const unsigned char* from, std::size_t most, line_rules rules) {
+  const auto first = [from](unsigned char byte, std::size_t count) {
+    const void* found = std::memchr(from, byte, count);
+    return found == nullptr ? count : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
+  };
+  // Today's lines end mostly in LF: a CR is only looked for before it.
+  return first(carriage_return, rules == line_rules::modern ? first(line_feed, most) : most);
+}
+
+}  // namespace
+
+line_reader::line_reader(platform::file_handle file, line_rules rules, block_filling filling,
+                         std::size_t block_size)
+    : rules_(rules),
+      file_(file),
+      buffer_(std::make_unique<unsigned char[]>(block_size)),
+      capacity_(block_size),
+      block_(buffer_.get()),
+      filling_(filling) {
+  TORNEVIX_ASSERT(block_size > 0);
+  fill_block();
+  first_block_current_ = true;
+}
+
+line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after)
+    : rules_(rules),
+      memory_(reinterpret_cast<const unsigned char*>(bytes.data())),
+      memory_left_(bytes.size()),
+      memory_after_(after),
+      chunk_(std::max<std::size_t>(chunk, 1)) {
+  fill_block();
+  first_block_current_ = true;
+}
+
+// The next block into place: read from the file, or the next stretch of the memory served. False
+// when no byte came; stop_ then says why, unless only the data ended.
+bool line_reader::fill_block() {
+  first_block_current_ = false;
+  bytes_before_block_ += count_;
+  count_ = 0;
+  next_ = 0;
+  if (exhausted_) return false;
+  if (platform::break_pending()) {
+    stop_ = line_stop::interrupted;
+    return false;
+  }
+  if (file_ == platform::no_file) {
+    if (memory_left_ == 0 && !memory_after_.empty()) {
+      memory_ = reinterpret_cast<const unsigned char*>(memory_after_.data());
+      memory_left_ = memory_after_.size();
+      memory_after_ = {};
+    }
+    block_ = memory_;
+    count_ = std::min(chunk_, memory_left_);
+    memory_ += count_;
+    memory_left_ -= count_;
+  } else {
+    while (count_ < capacity_) {
+      const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
+      if (got.error != platform::os_error::none) {
+        const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
+        stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
+        error_ = got.error;
+        count_ = 0;
+        return false;
+      }
+      if (got.count == 0) break;
+      count_ += got.count;
+      if (filling_ == block_filling::one_read) break;
+    }
+  }
+  if (bytes_read_counter_ != nullptr) bytes_read_counter_->fetch_add(count_, std::memory_order_relaxed);
+  // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
+  if (const void* mark = std::memchr(block_, end_of_data_mark, count_)) {
+    count_ = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - block_);
+    exhausted_ = true;
+  }
+  if (count_ == 0) exhausted_ = true;
+  return count_ != 0;
+}
+
+// The next byte the data would deliver, or no_byte (the data ended, or the block's reading
+// stopped: stop_ says which). Nothing is taken, so the end is met again by every later look.
+int line_reader::peek_byte() {
+  if (next_ == count_ && !fill_block() && stop_ == line_stop::none) stop_ = line_stop::end_of_data;
+  if (next_ == count_) return no_byte;
+  return block_[next_];
+}
+
+// After a line-ending CR: classic, every LF that follows belongs to the line end; modern, one.
+void line_reader::skip_line_feeds_after_carriage_return() {
+  const int most_line_feeds = rules_ == line_rules::modern ? 1 : -1;
+  for (int skipped = 0; skipped != most_line_feeds && peek_byte() == line_feed; ++skipped) ++next_;
+}
+
+// A line that lies across blocks, or holds a classic LF-then-CR, is gathered piece by piece.
+std::string_view line_reader::gather_line(bool& ended) {
+  char* const bytes = gathered_.data();
+  std::size_t length = 0;
+  bool ended_at_carriage_return = false;
+  while (length < longest_line) {
+    if (peek_byte() == no_byte) break;  // the end stays for the next read
+    const unsigned char* from = block_ + next_;
+    const std::size_t most = std::min(count_ - next_, longest_line - length);
+    const std::size_t plain = plain_run(from, most, rules_);
+    std::memcpy(bytes + length, from, plain);
+    length += plain;
+    next_ += plain;
+    if (plain == most) continue;
+    ++next_;
+    if (from[plain] == line_feed) {  // a lone LF, under today's rules
+      ended = true;
+      break;
+    }
+    // A classic CR ends the line, unless it follows an LF of the text: then it is text too.
+    if (rules_ == line_rules::modern || length == 0 ||
+        static_cast<unsigned char>(bytes[length - 1]) != line_feed) {
+      ended_at_carriage_return = true;
+      break;
+    }
+    bytes[length++] = static_cast<char>(carriage_return);
+  }
+  if (ended_at_carriage_return) skip_line_feeds_after_carriage_return();
+  ended = ended || ended_at_carriage_return;
+  return {bytes, length};
+}
+
+// The next line, and whether a line end closed it (not so for a line cut at 255 bytes, nor for
+// the last line of data without an end).
+std::optional<std::string_view> line_reader::next_line(bool& ended) {
+  if (peek_byte() == no_byte) return std::nullopt;
+  last_line_offset_ = bytes_before_block_ + next_;
+  // Nearly every line lies within the block: its bytes are taken where they are.
+  const unsigned char* from = block_ + next_;
+  const std::size_t available = count_ - next_;
+  const std::size_t most = std::min(available, longest_line);
+  const std::size_t end = plain_run(from, most, rules_);
+  if (end == most || (rules_ == line_rules::classic && end != 0 && from[end - 1] == line_feed))
+    return gather_line(ended);
+  std::size_t after = end + 1;
+  if (from[end] == carriage_return) {
+    // The line feeds after the CR, as far as this block holds them (modern: one at most).
+    const std::size_t feeds_end = rules_ == line_rules::modern ? std::min(after + 1, available) : available;
+    while (after < feeds_end && from[after] == line_feed) ++after;
+    // Line feeds that may go on in the next block, which takes this one's place: the line is
+    // gathered instead.
+    if (after == available && (rules_ == line_rules::classic || after == end + 1)) return gather_line(ended);
+  }
+  ended = true;
+  next_ += after;
+  return std::string_view{reinterpret_cast<const char*>(from), end};
+}
+
+void line_reader::keep_opening_line(std::string_view line) {
+  // Three lines of at most 255 bytes, each with its LF, fill the room at most.
+  TORNEVIX_ASSERT(line.size() <= longest_line);
+  TORNEVIX_ASSERT(opening_length_ + line.size() + 1 <= opening_.size());
+  ++opening_count_;
+  std::memcpy(opening_.data() + opening_length_, line.data(), line.size());
+  opening_length_ += line.size();
+  opening_[opening_length_++] = static_cast<char>(line_feed);
+}
+
+std::optional<std::string_view> line_reader::next() {
+  // However long a search passes lines, a stop signal ends it.
+  if (stop_ != line_stop::os_failure && platform::break_pending()) stop_ = line_stop::interrupted;
+  if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
+  bool ended = false;
+  const std::optional<std::string_view> line = next_line(ended);
+  // A block's reading that failed or was cut short loses the line it was in.
+  if (!line || stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
+  if (stop_ == line_stop::end_of_data) stop_ = line_stop::none;  // the end is met again by the next look
+  last_line_number_ = line_ends_taken_ + 1;
+  if (ended) {
+    ++line_ends_taken_;
+  } else if (line->size() == longest_line) {
+    last_cut_line_ = last_line_number_;
+  }
+  if (opening_count_ < 3) keep_opening_line(*line);
+  return line;
+}
+
+std::optional<bool> line_reader::at_end() {
+  if (stop_ != line_stop::os_failure && platform::break_pending()) stop_ = line_stop::interrupted;
+  if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
+  const bool ended = peek_byte() == no_byte;
+  if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
+  if (stop_ == line_stop::end_of_data) stop_ = line_stop::none;
+  return ended;
+}
+
+std::string_view line_reader::first_block() const {
+  if (!first_block_current_) return {};
+  return {reinterpret_cast<const char*>(block_), count_};
+}
+
+unread_input line_reader::unread() const {
+  return {{reinterpret_cast<const char*>(block_) + next_, count_ - next_},
+          {reinterpret_cast<const char*>(memory_), memory_left_},
+          file_,
+          exhausted_,
+          bytes_read_counter_};
+}
+
+void line_reader::count_bytes_into(std::atomic<std::uint64_t>* counter) {
+  bytes_read_counter_ = counter;
+  if (counter != nullptr) counter->fetch_add(bytes_before_block_ + count_, std::memory_order_relaxed);
+}
+
+std::optional<std::uint64_t> line_reader::file_size() const {
+  if (file_ == platform::no_file) return std::nullopt;
+  return platform::regular_file_size(file_);
+}
+
+}  // namespace tornevix

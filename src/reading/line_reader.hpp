@@ -1,0 +1,137 @@
+// The lines of a print-out, by the print-out's line rules, from a file or from bytes in memory.
+//
+// Classic rules: a lone CR, CR LF, or a CR followed by several LF ends a line; an LF that does not
+// follow a line-ending CR is text, and so is a CR right after such an LF. Today's rules: CR LF, a
+// lone CR and a lone LF each end a line (so CR LF LF is a line end and then an empty line). Under
+// both, a 1Ah byte marks the end of the data and is never consumed, and a line holds at most 255
+// bytes: a longer one is read as several.
+//
+// A stop signal (the keyboard break, termination, hang-up) is looked at before every line and
+// every block read, and a blocking read it cuts short ends the reading the same way: whatever a
+// reader built on this does, a stop signal is acted on within a line.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/platform.hpp"
+
+namespace tornevix {
+
+inline constexpr std::size_t longest_line = 255;
+inline constexpr std::size_t input_block_size = std::size_t{64} * 1024;
+inline constexpr unsigned char end_of_data_mark = 0x1A;
+
+enum class line_rules : std::uint8_t { classic, modern };
+
+// Why no line (or no look ahead) could be had.
+enum class line_stop : std::uint8_t { none, end_of_data, os_failure, interrupted };
+
+// What a file being read still holds for a reader that takes its bytes whole: the rest of the
+// current block, then the rest of the bytes in memory or the file to read them from; `ended` once
+// the data end (the end of the file, or a 1Ah byte) lies in what was read.
+struct unread_input {
+  std::string_view block;
+  std::string_view memory;
+  platform::file_handle file = platform::no_file;
+  bool ended = false;
+  std::atomic<std::uint64_t>* bytes_read_counter = nullptr;
+};
+
+class line_reader {
+ public:
+  // How a file's blocks are read: each filled as far as the file goes (so that the first holds
+  // the first 64 KiB even from a pipe), or one read a block, taking what a read gives.
+  enum class block_filling : std::uint8_t { whole, one_read };
+
+  // From a file the caller keeps open.
+  line_reader(platform::file_handle file, line_rules rules, block_filling filling = block_filling::whole,
+              std::size_t block_size = input_block_size);
+  // From bytes the caller keeps, served `chunk` bytes a block in place (no copy), then `after`:
+  // two pieces read as one, a line across them gathered.
+  line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after = {});
+
+  line_reader(line_reader&&) noexcept = default;
+  line_reader& operator=(line_reader&&) noexcept = default;
+  line_reader(const line_reader&) = delete;
+  line_reader& operator=(const line_reader&) = delete;
+  ~line_reader() = default;
+
+  // The rules lines are read by, decided before the first line is read (from the first block).
+  void use_rules(line_rules rules) { rules_ = rules; }
+
+  // The first block is read when the reader is made; what that read met, if anything.
+  line_stop opening_stop() const { return stop_ == line_stop::end_of_data ? line_stop::none : stop_; }
+
+  // The next line's bytes, valid until the next call; nullopt when there is none: stop() says why
+  // (at the end of the data the end stays: every later call meets it again).
+  std::optional<std::string_view> next();
+  // Whether the data end before the next byte; nothing is taken. nullopt when the look failed.
+  std::optional<bool> at_end();
+
+  line_stop stop() const { return stop_; }
+  platform::os_error error() const { return error_; }
+
+  // The line on which the last line read stood (from 1; 0 before the first): a line cut at 255
+  // bytes goes on in the next one on the same line. The last line that was cut (0 if none).
+  std::uint64_t line_number() const { return last_line_number_; }
+  std::uint64_t last_cut_line() const { return last_cut_line_; }
+  // Where in the bytes (from 0) the last line read began.
+  std::uint64_t last_line_offset() const { return last_line_offset_; }
+  // The line ends taken so far: lines read in whole.
+  std::uint64_t line_ends_taken() const { return line_ends_taken_; }
+
+  // The first block's bytes while it is still the one being read (empty after).
+  std::string_view first_block() const;
+  // The first 3 lines read, each followed by LF, kept for a look at the print-out's layout.
+  std::string_view opening_lines() const { return {opening_.data(), opening_length_}; }
+
+  // What is still to be read, for a reader that takes the bytes whole; no line is read after.
+  unread_input unread() const;
+  // From now on the bytes read are added to `counter` (those read already at once).
+  void count_bytes_into(std::atomic<std::uint64_t>* counter);
+  // The size of the file when it is a regular file.
+  std::optional<std::uint64_t> file_size() const;
+
+ private:
+  bool fill_block();
+  int peek_byte();
+  std::string_view gather_line(bool& ended);
+  std::optional<std::string_view> next_line(bool& ended);
+  void skip_line_feeds_after_carriage_return();
+  void keep_opening_line(std::string_view line);
+
+  line_rules rules_;
+  platform::file_handle file_ = platform::no_file;
+  std::unique_ptr<unsigned char[]> buffer_;  // a file's blocks; none for bytes in memory
+  std::size_t capacity_ = 0;
+  const unsigned char* block_ = nullptr;  // the current block: in buffer_, or in the memory served
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;
+  const unsigned char* memory_ = nullptr;
+  std::size_t memory_left_ = 0;
+  std::string_view memory_after_;
+  std::size_t chunk_ = 0;
+  block_filling filling_ = block_filling::whole;
+  bool exhausted_ = false;
+  bool first_block_current_ = true;
+  line_stop stop_ = line_stop::none;
+  platform::os_error error_ = platform::os_error::none;
+  std::uint64_t bytes_before_block_ = 0;
+  std::uint64_t line_ends_taken_ = 0;
+  std::uint64_t last_line_number_ = 0;
+  std::uint64_t last_cut_line_ = 0;
+  std::uint64_t last_line_offset_ = 0;
+  std::atomic<std::uint64_t>* bytes_read_counter_ = nullptr;
+  std::array<char, longest_line> gathered_{};
+  std::array<char, 3 * (longest_line + 1)> opening_{};
+  std::size_t opening_length_ = 0;
+  int opening_count_ = 0;
+};
+
+}  // namespace tornevix

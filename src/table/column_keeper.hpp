@@ -1,0 +1,37 @@
+// A case record as a row of the file mode's table: its ingredients under the columns of their
+// print-out, matched by name, and its 41 values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reading/case_record.hpp"
+#include "table/comparison_table.hpp"
+
+namespace tornevix {
+
+// An ingredient column: the name (trimmed of blanks at both ends) and which occurrence of it in
+// one case (0 for the first), so that a name a case holds twice gets two columns.
+struct ingredient_column {
+  std::string name;
+  std::uint32_t occurrence = 0;
+  bool operator==(const ingredient_column&) const = default;
+};
+
+// Gives each case's ingredients their columns in `columns`, reusing the last case's when its
+// names are the same (as in a sweep).
+struct column_keeper {
+  std::vector<ingredient_column> columns;  // in order of first appearance
+  std::vector<std::string> last_names{};
+  std::array<std::uint32_t, highest_ingredient_index> last_columns{};
+
+  std::uint32_t column_of(std::string_view name, std::uint32_t occurrence);
+  // The row of `record`: its amounts under their columns and its values (source and case number
+  // are the caller's).
+  case_row row_of(const case_record& record);
+};
+
+}  // namespace tornevix

@@ -1,0 +1,37 @@
+// The 41 fixed columns that follow the ingredient columns in every table the tool writes: their
+// headings, which both faces write, and their JSON Lines keys.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "reading/case_record.hpp"
+
+namespace tornevix {
+
+// The 41 fixed headings, in column order, after the ingredient names of the first case block.
+inline constexpr std::array<std::string_view, fixed_value_count> fixed_headings{
+    "DENSITY LB/CU-IN", "DENSITY GM/CC",    "T(K)CHAMBER",    "T(F)CHAMBER",   "P(ATM)CHAMBER",
+    "P(PSI)CHAMBER",    "ENTHALPYCHAMBER",  "ENTROPYCHAMBER", "CP/CVCHAMBER",  "GASCHAMBER",
+    "RT/VCHAMBER",      "MOLWEIGHTCHAMBER", "T(K)EXHAUST",    "T(F)EXHAUST",   "P(ATM)EXHAUST",
+    "P(PSI)EXHAUST",    "ENTHALPYEXHAUST",  "ENTROPYEXHAUST", "CP/CVEXHAUST",  "GASEXHAUST",
+    "RT/VEXHAUST",      "MOLWEIGHTEXHAUST", "IMPULSEFROZEN",  "IS EXFROZEN",   "T*FROZEN",
+    "P*FROZEN",         "C*FROZEN",         "OPT-EXFROZEN",   "D-ISPFROZEN",   "A*MFROZEN",
+    "EX-TFROZEN",       "IMPULSESHIFTING",  "IS EXSHIFTING",  "T*SHIFTING",    "P*SHIFTING",
+    "C*SHIFTING",       "ISP*SHIFTING",     "OPT-EXSHIFTING", "D-ISPSHIFTING", "A*MSHIFTING",
+    "EX-TSHIFTING"};
+
+// The keys of the same 41 values in a JSON Lines table, in the same order: stable names that
+// scripts address them by (listed in README.md).
+inline constexpr std::array<std::string_view, fixed_headings.size()> fixed_json_keys{
+    "density_lb_per_cu_in", "density_g_per_cc",   "chamber_t_k",     "chamber_t_f",     "chamber_p_atm",
+    "chamber_p_psi",        "chamber_enthalpy",   "chamber_entropy", "chamber_cp_cv",   "chamber_gas",
+    "chamber_rt_v",         "chamber_mol_weight", "exhaust_t_k",     "exhaust_t_f",     "exhaust_p_atm",
+    "exhaust_p_psi",        "exhaust_enthalpy",   "exhaust_entropy", "exhaust_cp_cv",   "exhaust_gas",
+    "exhaust_rt_v",         "exhaust_mol_weight", "frozen_impulse",  "frozen_is_ex",    "frozen_t_star",
+    "frozen_p_star",        "frozen_c_star",      "frozen_opt_ex",   "frozen_d_isp",    "frozen_a_star_m",
+    "frozen_ex_t",          "shifting_impulse",   "shifting_is_ex",  "shifting_t_star", "shifting_p_star",
+    "shifting_c_star",      "shifting_isp_star",  "shifting_opt_ex", "shifting_d_isp",  "shifting_a_star_m",
+    "shifting_ex_t"};
+
+}  // namespace tornevix
