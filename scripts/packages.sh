@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian packages the tool's build and checks need: the one list, by what needs them.
-#   bash scripts/packages.sh example   the compiler, CMake and CLI11 (scripts/run_example.sh)
+#   bash scripts/packages.sh example   the compiler and CMake (scripts/run_example.sh)
 #   bash scripts/packages.sh test      those and what the whole test suite needs (scripts/test.sh)
 #   bash scripts/packages.sh ci        all of these and what CI adds: cross builds, fuzzing, the
 #                                      static checks (.ci/run)
@@ -9,8 +9,8 @@
 # would, and fails. On a system without dpkg it checks nothing.
 set -euo pipefail
 
-# To build the tool: CLI11 (header-only) reads its command line.
-example_packages=(g++ make cmake libcli11-dev)
+# To build the tool.
+example_packages=(g++ make cmake)
 
 # To build and run the whole test suite, beyond the above. A new check that needs a program
 # adds its package here.

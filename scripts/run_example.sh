@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds the tool and runs it on the example print-out in a scratch directory, which it keeps.
-# Needs a C++ compiler, CMake and CLI11's headers (scripts/packages.sh installs them as root, or
-# says how).
+# Needs only a C++ compiler and CMake (scripts/packages.sh installs them as root, or says how).
 # The build, of the tool alone, is in build-example/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

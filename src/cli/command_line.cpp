@@ -1,27 +1,21 @@
-// Reads the command line by the table of options (options.hpp), in three steps:
+// Reads the command line by the table of options (options.hpp), in the order given: each
+// argument is an option with its value (`--name=VALUE`, `--name VALUE`, `-xVALUE`, `-x VALUE`) or
+// a FILE (`-`, anything not beginning with '-', everything after `--`). A value is checked as it
+// comes: given twice, it must be the same; a choice must be one of the option's choices, a count
+// whole decimal digits within its range, a file name not empty. The first argument that fails
+// is the one refused. Then, unless --help or --version only prints, the rules of the options
+// together, in this order: a file-mode option or choice without FILE, a choice with the option
+// it does not go with, an option without the one it needs.
 //
-// 1. The words. The tool's own reader splits the arguments, in the order given, into options
-//    with their values (`--name=VALUE`, `--name VALUE`, `-xVALUE`, `-x VALUE`) and FILEs (`-`,
-//    anything not beginning with '-', everything after `--`). It is the tool's own because
-//    CLI11 2.1.2 reads some words otherwise: it tells an unknown option only once the whole line
-//    is read (after a bad value further on, and not at all beside --help), takes the next word
-//    as the value of `--output=`, reads `-5.txt` and `---x` as file names and `-hx` as `-h -x`.
-// 2. The values. CLI11 is given those words in a form it reads as the tool means them (each
-//    option by its long name, its value as the next word, the FILEs after `--`). It checks each
-//    value as it comes, in the order given: a value given twice must be the same, a choice one of
-//    the option's choices (CLI::IsMember), a count whole decimal digits within its range
-//    (CLI::Range); and what each option needs (CLI11's needs: a file-mode option needs FILE,
-//    --report-x needs --report). Each refusal is in the tool's words, not CLI11's.
-// 3. The combinations, in the tool's order of precedence, after --help and --version. CLI11
-//    tells only the first need unmet in its own order, and cannot say that one choice of an
-//    option needs FILE (--layout=auto) or does not go with another option (--format=jsonl and
-//    --decimal-comma): those rules are the table's, checked here.
-//
-// A line with several faults is refused for the first in the order given; a value refused by
-// CLI11 comes before a word the reader does not understand further on.
+// The reader is the tool's own, not CLI11's. CLI11 2.1.2 reads some words otherwise (it tells
+// an unknown option only once the whole line is read, takes the next word as the value of
+// `--output=`, reads `-5.txt` as a file name, `-hx` as `-h -x` and 010 as octal 8), and its
+// needs and excludes are per option, not per choice. Above all, its headers define validators at
+// namespace scope (CLI::ExistingFile, CLI::Number, ...) whose construction takes memory before
+// main: with too little memory the tool would end before it could refuse to start with
+// "Program too big to fit in memory" and status 1.
 #include "cli/command_line.hpp"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -52,10 +46,92 @@ struct given_word {
   std::string_view value;
 };
 
-struct read_words {
-  std::vector<given_word> words;  // up to the first word not understood
-  std::string fault;              // the refusal of that word; empty: every word is understood
+// The command line as read so far.
+struct reading {
+  std::vector<given_word> words;
+  std::array<std::optional<std::string_view>, option_count> values;  // as first given
+  std::array<bool, option_count> flags{};
+  bool standard_input_named = false;
+  std::string fault;  // the refusal of the first argument not taken; empty: none yet
 };
+
+// "classic, modern or auto"
+std::string choices_listed(const option_definition& option) {
+  std::string listed;
+  for (std::size_t at = 0; at < option.choices.size(); ++at) {
+    if (at > 0) listed.append(at + 1 == option.choices.size() ? " or " : ", ");
+    listed.append(option.choices[at].text);
+  }
+  return listed;
+}
+
+std::string not_taken(const option_definition& option, std::string_view takes, std::string_view value) {
+  return refusal(
+      std::string(shown_name(option)).append(" takes ").append(takes).append(", not '").append(value).append("'"));
+}
+
+// The refusal of `value` for what `option` takes; empty: it takes it.
+std::string value_refused(const option_definition& option, std::string_view value) {
+  switch (option.value) {
+    case option_value::none: break;
+    case option_value::text:
+      if (value.empty()) return refusal(std::string(shown_name(option)).append(" needs a file name"));
+      break;
+    case option_value::choice:
+      for (const option_choice& choice : option.choices)
+        if (choice.text == value) return {};
+      return not_taken(option, choices_listed(option), value);
+    case option_value::count: {
+      unsigned count = 0;
+      const char* end = value.data() + value.size();
+      const auto [stop, error] = std::from_chars(value.data(), end, count);
+      if (error != std::errc{} || stop != end || count < option.least || count > option.most)
+        return not_taken(option, std::string(option.count_of)
+                                     .append(" from ")
+                                     .append(std::to_string(option.least))
+                                     .append(" to ")
+                                     .append(std::to_string(option.most)),
+                         value);
+      break;
+    }
+  }
+  return {};
+}
+
+// Notes `option` with its value; false, and the fault, when the value is not taken.
+bool take_option(reading& read, const option_definition& option, std::string_view value) {
+  read.words.push_back({&option, value});
+  const std::size_t at = index_of(option.role);
+  if (option.value == option_value::none) {
+    read.flags[at] = true;
+    return true;
+  }
+  std::optional<std::string_view>& first = read.values[at];
+  if (first && *first != value) {
+    read.fault = refusal(std::string(shown_name(option))
+                             .append(" is given twice, as '")
+                             .append(*first)
+                             .append("' and '")
+                             .append(value)
+                             .append("'"));
+    return false;
+  }
+  first = value;
+  read.fault = value_refused(option, value);
+  return read.fault.empty();
+}
+
+bool take_file(reading& read, std::string_view name) {
+  if (name == "-") {
+    if (read.standard_input_named) {
+      read.fault = refusal("standard input ('-') can be read only once");
+      return false;
+    }
+    read.standard_input_named = true;
+  }
+  read.words.push_back({nullptr, name});
+  return true;
+}
 
 // The value of `argument` when it names `option` with its value attached: `--name=VALUE` or
 // `-xVALUE`.
@@ -77,215 +153,42 @@ std::string missing_value(const option_definition& option) {
 }
 
 // The option `arguments[at]` names, with its value (taking the next argument for `--name VALUE`
-// and `-x VALUE`); false, and the fault, when it names none or its value is missing.
-bool read_option(std::span<const std::string_view> arguments, std::size_t& at, read_words& read) {
+// and `-x VALUE`); false, and the fault, when it names none, its value is missing or not taken.
+bool read_option(std::span<const std::string_view> arguments, std::size_t& at, reading& read) {
   const std::string_view argument = arguments[at];
   for (const option_definition& option : tool_options()) {
     if (option.role == option_role::end_of_options) continue;
     const bool named = argument == option.long_name || (!option.short_name.empty() && argument == option.short_name);
     if (option.value == option_value::none) {
-      if (!named) continue;
-      read.words.push_back({&option, {}});
-      return true;
+      if (named) return take_option(read, option, {});
+      continue;
     }
     if (named) {
-      if (at + 1 >= arguments.size()) {
-        read.fault = missing_value(option);
-        return false;
-      }
-      read.words.push_back({&option, arguments[++at]});
-      return true;
+      if (at + 1 < arguments.size()) return take_option(read, option, arguments[++at]);
+      read.fault = missing_value(option);
+      return false;
     }
-    if (const auto value = attached_value(argument, option)) {
-      read.words.push_back({&option, *value});
-      return true;
-    }
+    if (const auto value = attached_value(argument, option)) return take_option(read, option, *value);
   }
   read.fault = refusal(std::string("'").append(argument).append("' is not an option (see --help)"));
   return false;
 }
 
-read_words read_arguments(std::span<const std::string_view> arguments) {
-  read_words read;
+// Every argument in the order given, up to the first not taken.
+reading read_arguments(std::span<const std::string_view> arguments) {
+  reading read;
   const std::string_view end_of_options = option_of(option_role::end_of_options).long_name;
   bool options_ended = false;
-  bool standard_input_named = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
     if (!options_ended && argument == end_of_options) {
       options_ended = true;
       continue;
     }
-    if (options_ended || argument == "-" || argument.empty() || argument[0] != '-') {
-      if (argument == "-") {
-        if (standard_input_named) {
-          read.fault = refusal("standard input ('-') can be read only once");
-          return read;
-        }
-        standard_input_named = true;
-      }
-      read.words.push_back({nullptr, argument});
-      continue;
-    }
-    if (!read_option(arguments, at, read)) return read;
+    const bool file = options_ended || argument == "-" || argument.empty() || argument[0] != '-';
+    if (!(file ? take_file(read, argument) : read_option(arguments, at, read))) break;
   }
   return read;
-}
-
-// What CLI11 fills in, by option, and the first value it refused.
-struct cli_values {
-  std::array<std::string, option_count> texts;  // the value of a text or a choice option
-  std::array<unsigned, option_count> counts{};
-  std::array<bool, option_count> flags{};
-  std::array<std::optional<std::string>, option_count> first_given;  // the value as first given
-  std::vector<std::string> inputs;
-  std::string refused;  // the refusal of the first value not taken; empty: none
-};
-
-// Notes the refusal of a value (the first only) and gives CLI11 a reason to stop.
-std::string refuse_value(cli_values& values, std::string why) {
-  if (values.refused.empty()) values.refused = refusal(why);
-  return why;
-}
-
-// "classic, modern or auto"
-std::string choices_listed(const option_definition& option) {
-  std::string listed;
-  for (std::size_t at = 0; at < option.choices.size(); ++at) {
-    if (at > 0) listed.append(at + 1 == option.choices.size() ? " or " : ", ");
-    listed.append(option.choices[at].text);
-  }
-  return listed;
-}
-
-std::string not_taken(const option_definition& option, std::string_view takes, std::string_view value) {
-  return std::string(shown_name(option)).append(" takes ").append(takes).append(", not '").append(value).append("'");
-}
-
-std::string count_not_taken(const option_definition& option, const cli_values& values) {
-  const std::string takes = std::string(option.count_of)
-                                .append(" from ")
-                                .append(std::to_string(option.least))
-                                .append(" to ")
-                                .append(std::to_string(option.most));
-  return not_taken(option, takes, *values.first_given[index_of(option.role)]);
-}
-
-// The checks of a valued option's value, in the order they apply: the same value as before, then
-// what its kind takes. (CLI11 runs a transform before the checks added before it.)
-void add_value_checks(CLI::Option& added, const option_definition& option, cli_values& values) {
-  switch (option.value) {
-    case option_value::none: return;
-    case option_value::text:
-      added.check([&values, &option](const std::string& value) {
-        if (!value.empty()) return std::string();
-        return refuse_value(values, std::string(shown_name(option)).append(" needs a file name"));
-      });
-      break;
-    case option_value::choice: {
-      std::vector<std::string> texts;
-      for (const option_choice& choice : option.choices) texts.emplace_back(choice.text);
-      added.check([&values, &option, one_of = CLI::IsMember(texts)](const std::string& value) {
-        std::string text = value;
-        if (one_of(text).empty()) return std::string();
-        return refuse_value(values, not_taken(option, choices_listed(option), value));
-      });
-      break;
-    }
-    case option_value::count:
-      // Whole decimal digits, given to CLI11 without leading zeros (it would read 010 as octal).
-      added.check([&values, &option, in_range = CLI::Range(option.least, option.most)](const std::string& value) {
-        std::string number = value;
-        if (in_range(number).empty()) return std::string();
-        return refuse_value(values, count_not_taken(option, values));
-      });
-      added.transform(CLI::Validator(
-          [&values, &option](std::string& value) {
-            unsigned number = 0;
-            const char* end = value.data() + value.size();
-            const auto [stop, error] = std::from_chars(value.data(), end, number);
-            if (value.empty() || error != std::errc{} || stop != end)
-              return refuse_value(values, count_not_taken(option, values));
-            value = std::to_string(number);
-            return std::string();
-          },
-          "", ""));
-      break;
-  }
-  added.transform(CLI::Validator(
-      [&values, &option](std::string& value) {
-        std::optional<std::string>& first = values.first_given[index_of(option.role)];
-        if (!first) first = value;
-        if (*first == value) return std::string();
-        return refuse_value(values, std::string(shown_name(option))
-                                        .append(" is given twice, as '")
-                                        .append(*first)
-                                        .append("' and '")
-                                        .append(value)
-                                        .append("'"));
-      },
-      "", ""));
-  added.trigger_on_parse();
-}
-
-std::string cli11_names(const option_definition& option) {
-  std::string names(option.short_name);
-  if (!names.empty()) names.append(",");
-  return names.append(option.long_name);
-}
-
-// The words as CLI11 is to read them, in its order (the last first): each option by its long
-// name, its value as the next word, then `--` and the FILEs.
-std::vector<std::string> words_for_cli11(const std::vector<given_word>& words) {
-  std::vector<std::string> in_order;
-  for (const given_word& word : words) {
-    if (word.option == nullptr) continue;
-    in_order.emplace_back(word.option->long_name);
-    if (word.option->value != option_value::none) in_order.emplace_back(word.value);
-  }
-  bool files = false;
-  for (const given_word& word : words) {
-    if (word.option != nullptr) continue;
-    if (!files) in_order.emplace_back(option_of(option_role::end_of_options).long_name);
-    files = true;
-    in_order.emplace_back(word.value);
-  }
-  std::reverse(in_order.begin(), in_order.end());
-  return in_order;
-}
-
-// CLI11 reads the words into `values`; true when it found a need unmet (and nothing else wrong).
-bool read_values(const std::vector<given_word>& words, cli_values& values) {
-  CLI::App app;
-  app.set_help_flag();
-  app.allow_windows_style_options(false);
-  CLI::Option* files = app.add_option("FILE", values.inputs);
-  std::array<CLI::Option*, option_count> added{};
-  for (const option_definition& option : tool_options()) {
-    const std::size_t at = index_of(option.role);
-    switch (option.value) {
-      case option_value::none:
-        if (option.role != option_role::end_of_options) added[at] = app.add_flag(cli11_names(option), values.flags[at]);
-        break;
-      case option_value::text:
-      case option_value::choice: added[at] = app.add_option(cli11_names(option), values.texts[at]); break;
-      case option_value::count: added[at] = app.add_option(cli11_names(option), values.counts[at]); break;
-    }
-    if (added[at] == nullptr) continue;
-    add_value_checks(*added[at], option, values);
-    if (option.scope == option_scope::file_mode) added[at]->needs(files);
-  }
-  for (const option_definition& option : tool_options())
-    if (option.needs) added[index_of(option.role)]->needs(added[index_of(*option.needs)]);
-  try {
-    app.parse(words_for_cli11(words));
-  } catch (const CLI::RequiresError&) {
-    return true;
-  } catch (const CLI::ParseError& error) {
-    // Not met with the words as the reader gives them; CLI11's own words, should it be.
-    if (values.refused.empty()) values.refused = refusal(error.what());
-  }
-  return false;
 }
 
 bool given(const std::vector<given_word>& words, option_role role) {
@@ -353,23 +256,22 @@ std::string option_without_what_it_needs(const std::vector<given_word>& words) {
   return {};
 }
 
-// The first rule the options break together, in the tool's order; empty: none. The rules of needs
-// are looked at only when CLI11 found a need unmet (`needs_unmet`), to tell which.
-std::string combination_refused(const std::vector<given_word>& words, bool no_file, bool needs_unmet) {
+// The first rule the options break together, in the tool's order; empty: none.
+std::string combination_refused(const std::vector<given_word>& words, bool no_file) {
   std::string why;
-  if (needs_unmet && no_file) why = file_mode_option_without_file(words);
+  if (no_file) why = file_mode_option_without_file(words);
   if (why.empty() && no_file) why = file_mode_choice_without_file(words);
   if (why.empty()) why = choice_with_excluded_option(words);
-  if (why.empty() && needs_unmet) why = option_without_what_it_needs(words);
+  if (why.empty()) why = option_without_what_it_needs(words);
   return why;
 }
 
-// The settings from the values CLI11 read.
-void take_values(cli_values& values, command& parsed) {
-  for (const option_definition& option : tool_options()) {
-    if (option.value != option_value::choice) continue;
-    for (const option_choice& choice : option.choices) {
-      if (choice.text != values.texts[index_of(option.role)]) continue;
+// The settings from what was read.
+void take_settings(const reading& read, command& parsed) {
+  for (const given_word& word : read.words) {
+    if (word.option == nullptr) {
+      parsed.file_mode.inputs.emplace_back(word.value);
+    } else if (const option_choice* choice = choice_of(word)) {
       std::visit(
           [&parsed](auto setting) {
             using setting_type = decltype(setting);
@@ -382,43 +284,37 @@ void take_values(cli_values& values, command& parsed) {
               parsed.file_mode.style.numbers = setting;
             }
           },
-          choice.setting);
+          choice->setting);
     }
   }
-  parsed.settings.decimal_comma = values.flags[index_of(option_role::decimal_comma)];
-  parsed.settings.jobs = values.counts[index_of(option_role::jobs)];
-  parsed.file_mode.inputs = std::move(values.inputs);
-  parsed.file_mode.output = std::move(values.texts[index_of(option_role::output)]);
-  parsed.file_mode.report = std::move(values.texts[index_of(option_role::report)]);
-  parsed.file_mode.report_x = std::move(values.texts[index_of(option_role::report_x)]);
+  const auto text_of = [&read](option_role role) { return std::string(read.values[index_of(role)].value_or("")); };
+  parsed.file_mode.output = text_of(option_role::output);
+  parsed.file_mode.report = text_of(option_role::report);
+  parsed.file_mode.report_x = text_of(option_role::report_x);
+  parsed.settings.decimal_comma = read.flags[index_of(option_role::decimal_comma)];
+  if (const auto jobs = read.values[index_of(option_role::jobs)])
+    std::from_chars(jobs->data(), jobs->data() + jobs->size(), parsed.settings.jobs);
 }
 
 }  // namespace
 
 command parse_command_line(std::span<const std::string_view> arguments) {
-  const read_words read = read_arguments(arguments);
-  cli_values values;
-  // With no word there is nothing for CLI11 to check, and it is not started: the classic run
-  // without arguments takes no memory here, so that its own check of the memory it needs comes
-  // first.
-  const bool needs_unmet = !read.words.empty() && read_values(read.words, values);
+  const reading read = read_arguments(arguments);
   command parsed;
-  if (!values.refused.empty() || !read.fault.empty()) {
+  if (!read.fault.empty()) {
     parsed.kind = command_kind::refuse;
-    parsed.refusal = values.refused.empty() ? read.fault : values.refused;
+    parsed.refusal = read.fault;
     return parsed;
   }
-  const bool layout_given = values.first_given[index_of(option_role::layout)].has_value();
-  take_values(values, parsed);
-  if (values.flags[index_of(option_role::help)]) parsed.kind = command_kind::show_help;
-  else if (values.flags[index_of(option_role::version)]) parsed.kind = command_kind::show_version;
-  else if (std::string why = combination_refused(read.words, parsed.file_mode.inputs.empty(), needs_unmet);
-           !why.empty()) {
+  take_settings(read, parsed);
+  if (read.flags[index_of(option_role::help)]) parsed.kind = command_kind::show_help;
+  else if (read.flags[index_of(option_role::version)]) parsed.kind = command_kind::show_version;
+  else if (std::string why = combination_refused(read.words, parsed.file_mode.inputs.empty()); !why.empty()) {
     parsed.kind = command_kind::refuse;
     parsed.refusal = std::move(why);
   } else if (!parsed.file_mode.inputs.empty()) {
     parsed.kind = command_kind::run_file_mode;
-    if (!layout_given) parsed.settings.layout = print_out_layout::automatic;
+    if (!read.values[index_of(option_role::layout)]) parsed.settings.layout = print_out_layout::automatic;
     parsed.file_mode.style.decimal_comma = parsed.settings.decimal_comma;
   }
   return parsed;
