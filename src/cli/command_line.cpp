@@ -66,8 +66,12 @@ std::string choices_listed(const option_definition& option) {
 }
 
 std::string not_taken(const option_definition& option, std::string_view takes, std::string_view value) {
-  return refusal(
-      std::string(shown_name(option)).append(" takes ").append(takes).append(", not '").append(value).append("'"));
+  return refusal(std::string(shown_name(option))
+                     .append(" takes ")
+                     .append(takes)
+                     .append(", not '")
+                     .append(value)
+                     .append("'"));
 }
 
 // The refusal of `value` for what `option` takes; empty: it takes it.
@@ -86,11 +90,12 @@ std::string value_refused(const option_definition& option, std::string_view valu
       const char* end = value.data() + value.size();
       const auto [stop, error] = std::from_chars(value.data(), end, count);
       if (error != std::errc{} || stop != end || count < option.least || count > option.most)
-        return not_taken(option, std::string(option.count_of)
-                                     .append(" from ")
-                                     .append(std::to_string(option.least))
-                                     .append(" to ")
-                                     .append(std::to_string(option.most)),
+        return not_taken(option,
+                         std::string(option.count_of)
+                             .append(" from ")
+                             .append(std::to_string(option.least))
+                             .append(" to ")
+                             .append(std::to_string(option.most)),
                          value);
       break;
     }
@@ -141,15 +146,16 @@ std::optional<std::string_view> attached_value(std::string_view argument, const 
       argument[long_name.size()] == '=')
     return argument.substr(long_name.size() + 1);
   const std::string_view short_name = option.short_name;
-  if (!short_name.empty() && argument.size() > short_name.size() && argument.substr(0, short_name.size()) == short_name)
+  if (!short_name.empty() && argument.size() > short_name.size() &&
+      argument.substr(0, short_name.size()) == short_name)
     return argument.substr(short_name.size());
   return std::nullopt;
 }
 
 std::string missing_value(const option_definition& option) {
   std::string why(shown_name(option));
-  return refusal(why.append(" ").append(option.when_missing.empty() ? "needs a value (see --help)"
-                                                                    : option.when_missing));
+  return refusal(
+      why.append(" ").append(option.when_missing.empty() ? "needs a value (see --help)" : option.when_missing));
 }
 
 // The option `arguments[at]` names, with its value (taking the next argument for `--name VALUE`
@@ -158,7 +164,8 @@ bool read_option(std::span<const std::string_view> arguments, std::size_t& at, r
   const std::string_view argument = arguments[at];
   for (const option_definition& option : tool_options()) {
     if (option.role == option_role::end_of_options) continue;
-    const bool named = argument == option.long_name || (!option.short_name.empty() && argument == option.short_name);
+    const bool named =
+        argument == option.long_name || (!option.short_name.empty() && argument == option.short_name);
     if (option.value == option_value::none) {
       if (named) return take_option(read, option, {});
       continue;
@@ -219,14 +226,15 @@ std::string choices_of_both_modes(const option_definition& option) {
 std::string file_mode_option_without_file(const std::vector<given_word>& words) {
   for (const given_word& word : words)
     if (word.option != nullptr && word.option->scope == option_scope::file_mode)
-      return refusal(
-          std::string(shown_name(*word.option)).append(" is for named print-outs: give FILE arguments (see --help)"));
+      return refusal(std::string(shown_name(*word.option))
+                         .append(" is for named print-outs: give FILE arguments (see --help)"));
   return {};
 }
 
 std::string file_mode_choice_without_file(const std::vector<given_word>& words) {
   for (const given_word& word : words)
-    if (const option_choice* choice = choice_of(word); choice != nullptr && choice->scope == option_scope::file_mode)
+    if (const option_choice* choice = choice_of(word);
+        choice != nullptr && choice->scope == option_scope::file_mode)
       return refusal(std::string(word.option->long_name)
                          .append("=")
                          .append(choice->text)
@@ -287,11 +295,14 @@ void take_settings(const reading& read, command& parsed) {
           choice->setting);
     }
   }
-  const auto text_of = [&read](option_role role) { return std::string(read.values[index_of(role)].value_or("")); };
+  const auto text_of = [&read](option_role role) {
+    return std::string(read.values[index_of(role)].value_or(""));
+  };
   parsed.file_mode.output = text_of(option_role::output);
   parsed.file_mode.report = text_of(option_role::report);
   parsed.file_mode.report_x = text_of(option_role::report_x);
   parsed.settings.decimal_comma = read.flags[index_of(option_role::decimal_comma)];
+  // Its digits were checked as they were read.
   if (const auto jobs = read.values[index_of(option_role::jobs)])
     std::from_chars(jobs->data(), jobs->data() + jobs->size(), parsed.settings.jobs);
 }

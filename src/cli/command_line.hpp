@@ -43,8 +43,9 @@ struct command {
   std::string refusal;  // for `refuse`: the one line that says why, with its line end
 };
 
-// `arguments` excludes the program name. Anything not understood gives `refuse`, whatever else
-// the line holds, so that a mistyped run never touches a file.
+// `arguments` excludes the program name; the options are those of the table in options.hpp.
+// Anything not understood gives `refuse`, whatever else the line holds, so that a mistyped run
+// never touches a file.
 command parse_command_line(std::span<const std::string_view> arguments);
 
 // The usage text (--help), made from the table of options, and the version line (--version);

@@ -58,7 +58,9 @@ std::string choices_joined(const option_definition& option) {
 
 // The options (or their choices) of the file mode, or of both modes.
 std::vector<listed_option> options_listed(bool file_mode) {
-  const auto in_list = [file_mode](option_scope scope) { return (scope == option_scope::file_mode) == file_mode; };
+  const auto in_list = [file_mode](option_scope scope) {
+    return (scope == option_scope::file_mode) == file_mode;
+  };
   std::vector<listed_option> listed;
   for (const option_definition& option : tool_options()) {
     if (option.value == option_value::choice && option.help.empty()) {
@@ -115,7 +117,8 @@ std::string classic_run_form() {
       case option_value::choice: {
         std::string choices;
         for (const option_choice& choice : option.choices)
-          if (choice.scope == option_scope::both_modes) choices.append(choices.empty() ? "" : "|").append(choice.text);
+          if (choice.scope == option_scope::both_modes)
+            choices.append(choices.empty() ? "" : "|").append(choice.text);
         form.append(option.long_name).append("=").append(choices);
         break;
       }
@@ -160,23 +163,25 @@ std::string help_text() {
                    "the other files are still read.");
   append_option_list(text, options_listed(true));
   text.append("\n");
-  append_paragraph(text,
-                   "Without FILE arguments, the classic run: it reads PRINT.TXT of the current folder and writes "
-                   "TORNEVIX.TXT beside it (an old one is replaced), with tab-separated columns under the first "
-                   "case's ingredient names and 16-digit numbers. On a terminal it clears the screen and shows its "
-                   "progress; a 1Ah byte ends the data and a line longer than 255 bytes is read as several.");
+  append_paragraph(
+      text,
+      "Without FILE arguments, the classic run: it reads PRINT.TXT of the current folder and writes "
+      "TORNEVIX.TXT beside it (an old one is replaced), with tab-separated columns under the first "
+      "case's ingredient names and 16-digit numbers. On a terminal it clears the screen and shows its "
+      "progress; a 1Ah byte ends the data and a line longer than 255 bytes is read as several.");
   text.append("\n");
   text.append("In both modes:\n");
   append_option_list(text, options_listed(false));
   text.append("\n");
-  append_paragraph(text, std::string("Exit status: 0 when every case is written; N after a failure N (53: no such "
-                                     "file; 62: the print-out ends inside a case, or holds no case; 5, 6, 9: a "
-                                     "case breaks the layout; 61: the disk is full; 75: a file cannot be read or "
-                                     "written); with FILE arguments, the failure of the first file that failed. 1 "
-                                     "when the system cannot run it; ")
-                             .append(std::to_string(refused_arguments_status))
-                             .append(" for arguments it does not take. A keyboard break ends the run (the classic "
-                                     "run closes its results file first)."));
+  append_paragraph(text,
+                   std::string("Exit status: 0 when every case is written; N after a failure N (53: no such "
+                               "file; 62: the print-out ends inside a case, or holds no case; 5, 6, 9: a "
+                               "case breaks the layout; 61: the disk is full; 75: a file cannot be read or "
+                               "written); with FILE arguments, the failure of the first file that failed. 1 "
+                               "when the system cannot run it; ")
+                       .append(std::to_string(refused_arguments_status))
+                       .append(" for arguments it does not take. A keyboard break ends the run (the classic "
+                               "run closes its results file first)."));
   return text;
 }
 

@@ -47,11 +47,12 @@ enum class option_value : std::uint8_t {
 
 using choice_setting = std::variant<print_out_layout, table_format, number_form>;
 
+// Each field a row leaves out has the value given here.
 struct option_choice {
   std::string_view text;  // as in --layout=auto
-  option_scope scope;
+  option_scope scope = option_scope::file_mode;
   choice_setting setting;
-  std::string_view help;  // its own line in --help; empty: the option's line covers it
+  std::string_view help{};  // its own line in --help; empty: the option's line covers it
   // The option that does not go with this choice, and why (--decimal-comma, --format=jsonl).
   std::optional<option_role> excludes{};
   std::string_view excluded_because{};
@@ -59,12 +60,12 @@ struct option_choice {
 
 struct option_definition {
   option_role role;
-  std::string_view long_name;   // --output
-  std::string_view short_name;  // -o; empty: none
-  option_value value;
-  std::string_view value_name;  // FILE, N, NAME; empty for a flag or a choice
-  option_scope scope;
-  std::string_view help;  // empty: each choice has a line of its own
+  std::string_view long_name;     // --output
+  std::string_view short_name{};  // -o; empty: none
+  option_value value = option_value::none;
+  std::string_view value_name{};  // FILE, N, NAME; empty for a flag or a choice
+  option_scope scope = option_scope::both_modes;
+  std::string_view help{};  // empty: each choice has a line of its own
   std::span<const option_choice> choices{};
   unsigned least = 0;  // a count's range
   unsigned most = 0;

@@ -16,6 +16,13 @@ namespace {
 
 const std::string old_results = "old results\r\n";
 
+std::set<std::string> names_in(const scratch_directory& where) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(where.path))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
 // A folder holding a print-out and an old results file, as a user's folder does.
 struct users_folder {
   scratch_directory where;
@@ -23,12 +30,7 @@ struct users_folder {
     where.write("PRINT.TXT", "first line\r\n");
     where.write("TORNEVIX.TXT", old_results);
   }
-  std::set<std::string> names() const {
-    std::set<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(where.path))
-      found.insert(entry.path().filename().string());
-    return found;
-  }
+  std::set<std::string> names() const { return names_in(where); }
 };
 
 tool_run run_with(users_folder& folder, std::vector<std::string> arguments) {
@@ -42,27 +44,34 @@ void expect_folder_untouched(const users_folder& folder, const tool_run& run) {
   EXPECT_EQ(folder.names(), (std::set<std::string>{"PRINT.TXT", "TORNEVIX.TXT"}));
 }
 
+// Every line fits an 80-column terminal without wrapping (the CRs of a Windows console left out).
+void expect_lines_fit_a_terminal(const std::string& text) {
+  std::size_t line_start = 0;
+  while (line_start < text.size()) {
+    std::size_t line_end = text.find('\n', line_start);
+    if (line_end == std::string::npos) line_end = text.size();
+    std::string_view line(text.data() + line_start, line_end - line_start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    EXPECT_LE(line.size(), 79u) << line;
+    line_start = line_end + 1;
+  }
+}
+
+void expect_mentions(const std::string& help) {
+  for (const char* mentioned : {"PRINT.TXT", "TORNEVIX.TXT", "--layout=modern", "--decimal-comma", "Exit status",
+                                "FILE...", "-o FILE", "--format=tsv|csv|jsonl", "--numbers=shortest|wide",
+                                "--layout=auto", "--report=FILE.html", "--report-x=NAME", "-j N"})
+    EXPECT_NE(help.find(mentioned), std::string::npos) << mentioned;
+}
+
 TEST(CommandLine, HelpPrintsUsageAndTouchesNoFile) {
   for (const char* help : {"--help", "-h"}) {
     users_folder folder;
     const tool_run run = run_with(folder, {help});
     EXPECT_EQ(run.exit_status, 0) << help;
     EXPECT_EQ(run.console.rfind("Usage: tornevix", 0), 0u) << run.console;
-    for (const char* mentioned :
-         {"PRINT.TXT", "TORNEVIX.TXT", "--layout=modern", "--decimal-comma", "Exit status", "FILE...", "-o FILE",
-          "--format=tsv|csv|jsonl", "--numbers=shortest|wide", "--layout=auto", "--report=FILE.html",
-          "--report-x=NAME", "-j N"})
-      EXPECT_NE(run.console.find(mentioned), std::string::npos) << mentioned;
-    // Every line fits an 80-column terminal without wrapping (the CRs of a Windows console left out).
-    std::size_t line_start = 0;
-    while (line_start < run.console.size()) {
-      std::size_t line_end = run.console.find('\n', line_start);
-      if (line_end == std::string::npos) line_end = run.console.size();
-      std::string_view line(run.console.data() + line_start, line_end - line_start);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      EXPECT_LE(line.size(), 79u) << line;
-      line_start = line_end + 1;
-    }
+    expect_mentions(run.console);
+    expect_lines_fit_a_terminal(run.console);
     EXPECT_EQ(run.errors, "");
     expect_folder_untouched(folder, run);
   }
@@ -152,7 +161,8 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
       {{"--layout=auto", "--format=csv"}, "--format is for named print-outs: give FILE arguments (see --help)"},
       {{"--report-x=ALUMINUM", "-o", "table.tsv"},
        "--report-x is for named print-outs: give FILE arguments (see --help)"},
-      {{"--decimal-comma", "--format=jsonl"}, "--format is for named print-outs: give FILE arguments (see --help)"},
+      {{"--decimal-comma", "--format=jsonl"},
+       "--format is for named print-outs: give FILE arguments (see --help)"},
       {{"PRINT.TXT", "--report-x=ALUMINUM", "--format=jsonl", "--decimal-comma"},
        "--decimal-comma does not go with --format=jsonl: JSON numbers have a decimal point"},
       {{"--version", "--layout=auto", "-j", "257"}, "-j takes a number of threads from 1 to 256, not '257'"},
@@ -192,9 +202,36 @@ TEST(CommandLine, HelpAndVersionComeBeforeTheRulesOfTheOptionsTogether) {
   }
 }
 
+// A command line the tool takes, run in a folder holding only its print-out.
+struct accepted_line {
+  std::vector<std::string> arguments;
+  std::string output;   // the file the table goes to; empty: standard output
+  bool dashed = false;  // the print-out is named -x.txt, not runs.txt
+};
+
+// The table of `line` is `expected`, on standard output or in its file, and nothing else is
+// written.
+void expect_table_in_its_place(const accepted_line& line, const std::string& print_out,
+                               const std::string& expected) {
+  SCOPED_TRACE(line.arguments.front());
+  scratch_directory where;
+  const std::string input = line.dashed ? "-x.txt" : "runs.txt";
+  where.write(input, print_out);
+  const tool_run run = run_tool_in(where, {.arguments = line.arguments});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  std::set<std::string> names{input};
+  if (!line.output.empty()) names.insert(line.output);
+  EXPECT_EQ(names_in(where), names);
+  EXPECT_EQ(line.output.empty() ? run.console : where.read(line.output), expected);
+  if (!line.output.empty()) {
+    EXPECT_EQ(run.console, "");
+  }
+}
+
 // Every way to give an option its value gives the table of its plain form, and after `--` a
 // name beginning with '-' is a FILE. The table goes to standard output, or with -o to its file
-// alone (even one named like an option), and nothing else is written.
+// alone (even one named like an option).
 TEST(CommandLine, OptionsTakeTheirValuesInEveryForm) {
   const std::string print_out = modern_case({ingredient("1", "OXIDIZER", "70"), ingredient("2", "FUEL", "30")});
   scratch_directory plain;
@@ -206,11 +243,6 @@ TEST(CommandLine, OptionsTakeTheirValuesInEveryForm) {
   std::string dashed_reference = reference.console;
   dashed_reference.replace(row, std::string("runs.txt").size(), "-x.txt");
 
-  struct accepted_line {
-    std::vector<std::string> arguments;
-    std::string output;  // the file the table goes to; empty: standard output
-    bool dashed = false;  // the table is that of -x.txt
-  };
   const std::vector<accepted_line> table{
       {{"-o", "table.tsv", "runs.txt"}, "table.tsv"},
       {{"-otable.tsv", "runs.txt"}, "table.tsv"},
@@ -228,26 +260,8 @@ TEST(CommandLine, OptionsTakeTheirValuesInEveryForm) {
       {{"-j4", "--", "-x.txt"}, "", true},
       {{"--layout=modern", "--numbers=shortest", "--format=tsv", "runs.txt", "--layout=modern"}, ""},
   };
-  for (const accepted_line& line : table) {
-    scratch_directory where;
-    const std::string input = line.dashed ? "-x.txt" : "runs.txt";
-    where.write(input, print_out);
-    const tool_run run = run_tool_in(where, {.arguments = line.arguments});
-    const std::string& expected = line.dashed ? dashed_reference : reference.console;
-    EXPECT_EQ(run.exit_status, 0) << line.arguments.front() << ": " << run.errors;
-    EXPECT_EQ(run.errors, "") << line.arguments.front();
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(where.path))
-      names.insert(entry.path().filename().string());
-    if (line.output.empty()) {
-      EXPECT_EQ(run.console, expected) << line.arguments.front();
-      EXPECT_EQ(names, std::set<std::string>{input}) << line.arguments.front();
-    } else {
-      EXPECT_EQ(run.console, "") << line.arguments.front();
-      EXPECT_EQ(where.read(line.output), expected) << line.arguments.front();
-      EXPECT_EQ(names, (std::set<std::string>{input, line.output})) << line.arguments.front();
-    }
-  }
+  for (const accepted_line& line : table)
+    expect_table_in_its_place(line, print_out, line.dashed ? dashed_reference : reference.console);
 }
 
 TEST(CommandLine, ClassicLayoutNamedOutrightRunsAsWithoutArguments) {
