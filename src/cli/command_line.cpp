@@ -1,307 +1,334 @@
+// Reads the command line by the table of options (options.hpp), in the order given: each
+// argument is an option with its value (`--name=VALUE`, `--name VALUE`, `-xVALUE`, `-x VALUE`) or
+// a FILE (`-`, anything not beginning with '-', everything after `--`). A value is checked as it
+// comes: given twice, it must be the same; a choice must be one of the option's choices, a count
+// whole decimal digits within its range, a file name not empty. The first argument that fails
+// is the one refused. Then, unless --help or --version only prints, the rules of the options
+// together, in this order: a file-mode option or choice without FILE, a choice with the option
+// it does not go with, an option without the one it needs.
+//
+// The reader is the tool's own, not CLI11's. CLI11 2.1.2 reads some words otherwise (it tells
+// an unknown option only once the whole line is read, takes the next word as the value of
+// `--output=`, reads `-5.txt` as a file name, `-hx` as `-h -x` and 010 as octal 8), and its
+// needs and excludes are per option, not per choice. Above all, its headers define validators at
+// namespace scope (CLI::ExistingFile, CLI::Number, ...) whose construction takes memory before
+// main: with too little memory the tool would end before it could refuse to start with
+// "Program too big to fit in memory" and status 1.
 #include "cli/command_line.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cli/options.hpp"
 
 namespace tornevix {
 
 namespace {
 
-constexpr unsigned most_jobs = 256;
+constexpr std::size_t option_count = static_cast<std::size_t>(option_role::version) + 1;
 
-// One valued option as it was given: a second mention with another value is refused.
-struct given_value {
-  std::string_view value;
-  bool given = false;
-};
-
-struct parse_state {
-  command parsed;
-  bool help = false;
-  bool version = false;
-  bool standard_input_named = false;
-  given_value layout, format, numbers, output, jobs, report, report_x;
-  std::string_view file_mode_option;  // the first option that only the file mode takes
-};
+std::size_t index_of(option_role role) { return static_cast<std::size_t>(role); }
 
 // Texts are joined by appending: GCC 12 warns falsely about `"x" + std::string(...)` at -O3.
 std::string refusal(std::string_view why) { return std::string("tornevix: ").append(why).append("\n"); }
 
-std::string not_an_option(std::string_view argument) {
-  return refusal(std::string("'").append(argument).append("' is not an option (see --help)"));
+// One option as given, with its value; or a FILE (`option` null).
+struct given_word {
+  const option_definition* option = nullptr;
+  std::string_view value;
+};
+
+// The command line as read so far.
+struct reading {
+  std::vector<given_word> words;
+  std::array<std::optional<std::string_view>, option_count> values;  // as first given
+  std::array<bool, option_count> flags{};
+  bool standard_input_named = false;
+  std::string fault;  // the refusal of the first argument not taken; empty: none yet
+};
+
+// "classic, modern or auto"
+std::string choices_listed(const option_definition& option) {
+  std::string listed;
+  for (std::size_t at = 0; at < option.choices.size(); ++at) {
+    if (at > 0) listed.append(at + 1 == option.choices.size() ? " or " : ", ");
+    listed.append(option.choices[at].text);
+  }
+  return listed;
 }
 
-// Notes `value` for `option`; false (and the refusal) when it was given before with another.
-bool note_value(parse_state& state, given_value& slot, std::string_view option, std::string_view value) {
-  if (slot.given && slot.value != value) {
-    state.parsed.refusal = refusal(std::string(option) + " is given twice, as '" + std::string(slot.value) +
-                                   "' and '" + std::string(value) + "'");
+std::string not_taken(const option_definition& option, std::string_view takes, std::string_view value) {
+  return refusal(std::string(shown_name(option))
+                     .append(" takes ")
+                     .append(takes)
+                     .append(", not '")
+                     .append(value)
+                     .append("'"));
+}
+
+// The refusal of `value` for what `option` takes; empty: it takes it.
+std::string value_refused(const option_definition& option, std::string_view value) {
+  switch (option.value) {
+    case option_value::none: break;
+    case option_value::text:
+      if (value.empty()) return refusal(std::string(shown_name(option)).append(" needs a file name"));
+      break;
+    case option_value::choice:
+      for (const option_choice& choice : option.choices)
+        if (choice.text == value) return {};
+      return not_taken(option, choices_listed(option), value);
+    case option_value::count: {
+      unsigned count = 0;
+      const char* end = value.data() + value.size();
+      const auto [stop, error] = std::from_chars(value.data(), end, count);
+      if (error != std::errc{} || stop != end || count < option.least || count > option.most)
+        return not_taken(option,
+                         std::string(option.count_of)
+                             .append(" from ")
+                             .append(std::to_string(option.least))
+                             .append(" to ")
+                             .append(std::to_string(option.most)),
+                         value);
+      break;
+    }
+  }
+  return {};
+}
+
+// Notes `option` with its value; false, and the fault, when the value is not taken.
+bool take_option(reading& read, const option_definition& option, std::string_view value) {
+  read.words.push_back({&option, value});
+  const std::size_t at = index_of(option.role);
+  if (option.value == option_value::none) {
+    read.flags[at] = true;
+    return true;
+  }
+  std::optional<std::string_view>& first = read.values[at];
+  if (first && *first != value) {
+    read.fault = refusal(std::string(shown_name(option))
+                             .append(" is given twice, as '")
+                             .append(*first)
+                             .append("' and '")
+                             .append(value)
+                             .append("'"));
     return false;
   }
-  slot = {value, true};
+  first = value;
+  read.fault = value_refused(option, value);
+  return read.fault.empty();
+}
+
+bool take_file(reading& read, std::string_view name) {
+  if (name == "-") {
+    if (read.standard_input_named) {
+      read.fault = refusal("standard input ('-') can be read only once");
+      return false;
+    }
+    read.standard_input_named = true;
+  }
+  read.words.push_back({nullptr, name});
   return true;
 }
 
-// The value of `--name=VALUE`, of `-xVALUE` or of `-x VALUE` / `--name VALUE` (taking the next
-// argument); nullopt when `argument` is not this option.
-std::optional<std::string_view> value_of(std::string_view argument, std::string_view long_name,
-                                         std::string_view short_name, std::span<const std::string_view> arguments,
-                                         std::size_t& at, bool& missing) {
-  const auto take_next = [&]() -> std::string_view {
-    if (at + 1 >= arguments.size()) {
-      missing = true;
-      return {};
-    }
-    return arguments[++at];
-  };
-  if (argument == long_name || (!short_name.empty() && argument == short_name)) return take_next();
+// The value of `argument` when it names `option` with its value attached: `--name=VALUE` or
+// `-xVALUE`.
+std::optional<std::string_view> attached_value(std::string_view argument, const option_definition& option) {
+  const std::string_view long_name = option.long_name;
   if (argument.size() > long_name.size() && argument.substr(0, long_name.size()) == long_name &&
       argument[long_name.size()] == '=')
     return argument.substr(long_name.size() + 1);
+  const std::string_view short_name = option.short_name;
   if (!short_name.empty() && argument.size() > short_name.size() &&
       argument.substr(0, short_name.size()) == short_name)
     return argument.substr(short_name.size());
   return std::nullopt;
 }
 
-bool apply_layout(parse_state& state, std::string_view value) {
-  if (!note_value(state, state.layout, "--layout", value)) return false;
-  if (value == "classic") state.parsed.settings.layout = print_out_layout::classic;
-  else if (value == "modern") state.parsed.settings.layout = print_out_layout::modern;
-  else if (value == "auto") state.parsed.settings.layout = print_out_layout::automatic;
-  else {
-    state.parsed.refusal = refusal("--layout takes classic, modern or auto, not '" + std::string(value) + "'");
-    return false;
-  }
-  return true;
+std::string missing_value(const option_definition& option) {
+  std::string why(shown_name(option));
+  return refusal(
+      why.append(" ").append(option.when_missing.empty() ? "needs a value (see --help)" : option.when_missing));
 }
 
-bool apply_format(parse_state& state, std::string_view value) {
-  if (!note_value(state, state.format, "--format", value)) return false;
-  table_style& style = state.parsed.file_mode.style;
-  if (value == "tsv") style.format = table_format::tsv;
-  else if (value == "csv") style.format = table_format::csv;
-  else if (value == "jsonl") style.format = table_format::jsonl;
-  else {
-    state.parsed.refusal = refusal("--format takes tsv, csv or jsonl, not '" + std::string(value) + "'");
-    return false;
-  }
-  return true;
-}
-
-bool apply_numbers(parse_state& state, std::string_view value) {
-  if (!note_value(state, state.numbers, "--numbers", value)) return false;
-  table_style& style = state.parsed.file_mode.style;
-  if (value == "shortest") style.numbers = number_form::shortest;
-  else if (value == "wide") style.numbers = number_form::wide;
-  else {
-    state.parsed.refusal = refusal("--numbers takes shortest or wide, not '" + std::string(value) + "'");
-    return false;
-  }
-  return true;
-}
-
-bool apply_jobs(parse_state& state, std::string_view value) {
-  if (!note_value(state, state.jobs, "-j", value)) return false;
-  unsigned jobs = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
-  if (error != std::errc{} || end != value.data() + value.size() || jobs == 0 || jobs > most_jobs) {
-    state.parsed.refusal = refusal("-j takes a number of threads from 1 to " + std::to_string(most_jobs) +
-                                   ", not '" + std::string(value) + "'");
-    return false;
-  }
-  state.parsed.settings.jobs = jobs;
-  return true;
-}
-
-bool apply_text(parse_state& state, given_value& slot, std::string_view option, std::string_view value,
-                std::string& into) {
-  if (!note_value(state, slot, option, value)) return false;
-  if (value.empty()) {
-    state.parsed.refusal = refusal(std::string(option) + " needs a file name");
-    return false;
-  }
-  into = std::string(value);
-  return true;
-}
-
-bool apply_input(parse_state& state, std::string_view name) {
-  if (name == "-") {
-    if (state.standard_input_named) {
-      state.parsed.refusal = refusal("standard input ('-') can be read only once");
-      return false;
-    }
-    state.standard_input_named = true;
-  }
-  state.parsed.file_mode.inputs.emplace_back(name);
-  return true;
-}
-
-// An option that takes a value: its names, whether only the file mode takes it, and what it does
-// with the value (false when refused).
-struct valued_option {
-  std::string_view long_name;
-  std::string_view short_name;
-  std::string_view shown_name;  // in messages
-  bool file_mode_only;
-  bool (*apply)(parse_state&, std::string_view);
-};
-
-bool apply_output(parse_state& state, std::string_view value) {
-  return apply_text(state, state.output, "-o", value, state.parsed.file_mode.output);
-}
-bool apply_report(parse_state& state, std::string_view value) {
-  return apply_text(state, state.report, "--report", value, state.parsed.file_mode.report);
-}
-bool apply_report_x(parse_state& state, std::string_view value) {
-  return apply_text(state, state.report_x, "--report-x", value, state.parsed.file_mode.report_x);
-}
-
-// --report-x comes before --report, whose name it begins with.
-constexpr std::array valued_options{
-    valued_option{"--layout", "", "--layout", false, apply_layout},
-    valued_option{"--format", "", "--format", true, apply_format},
-    valued_option{"--numbers", "", "--numbers", true, apply_numbers},
-    valued_option{"--jobs", "-j", "-j", false, apply_jobs},
-    valued_option{"--output", "-o", "-o", true, apply_output},
-    valued_option{"--report-x", "", "--report-x", true, apply_report_x},
-    valued_option{"--report", "", "--report", true, apply_report},
-};
-
-// One argument (with the one after it, for an option that takes it); false when refused.
-bool apply_argument(parse_state& state, std::span<const std::string_view> arguments, std::size_t& at) {
+// The option `arguments[at]` names, with its value (taking the next argument for `--name VALUE`
+// and `-x VALUE`); false, and the fault, when it names none, its value is missing or not taken.
+bool read_option(std::span<const std::string_view> arguments, std::size_t& at, reading& read) {
   const std::string_view argument = arguments[at];
-  if (argument == "--help" || argument == "-h") return state.help = true;
-  if (argument == "--version") return state.version = true;
-  if (argument == "--decimal-comma") return state.parsed.settings.decimal_comma = true;
-  if (argument == "-" || argument.empty() || argument[0] != '-') return apply_input(state, argument);
-
-  for (const valued_option& option : valued_options) {
-    bool missing = false;
-    const auto value = value_of(argument, option.long_name, option.short_name, arguments, at, missing);
-    if (!value) continue;
-    if (option.file_mode_only && state.file_mode_option.empty()) state.file_mode_option = option.shown_name;
-    if (missing) {
-      state.parsed.refusal = option.shown_name == "-o"
-                                 ? refusal("-o needs a file name")
-                                 : refusal(std::string(option.shown_name).append(" needs a value (see --help)"));
+  for (const option_definition& option : tool_options()) {
+    if (option.role == option_role::end_of_options) continue;
+    const bool named =
+        argument == option.long_name || (!option.short_name.empty() && argument == option.short_name);
+    if (option.value == option_value::none) {
+      if (named) return take_option(read, option, {});
+      continue;
+    }
+    if (named) {
+      if (at + 1 < arguments.size()) return take_option(read, option, arguments[++at]);
+      read.fault = missing_value(option);
       return false;
     }
-    return option.apply(state, *value);
+    if (const auto value = attached_value(argument, option)) return take_option(read, option, *value);
   }
-  state.parsed.refusal = not_an_option(argument);
+  read.fault = refusal(std::string("'").append(argument).append("' is not an option (see --help)"));
   return false;
 }
 
-// What the options ask that cannot be done together.
-bool combination_refused(parse_state& state) {
-  const command& parsed = state.parsed;
-  if (parsed.file_mode.inputs.empty()) {
-    if (!state.file_mode_option.empty()) {
-      state.parsed.refusal = refusal(std::string(state.file_mode_option) +
-                                     " is for named print-outs: give FILE arguments (see --help)");
-      return true;
+// Every argument in the order given, up to the first not taken.
+reading read_arguments(std::span<const std::string_view> arguments) {
+  reading read;
+  const std::string_view end_of_options = option_of(option_role::end_of_options).long_name;
+  bool options_ended = false;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
+    if (!options_ended && argument == end_of_options) {
+      options_ended = true;
+      continue;
     }
-    if (parsed.settings.layout == print_out_layout::automatic) {
-      state.parsed.refusal =
-          refusal("--layout=auto is for named print-outs: give FILE arguments, or --layout=classic or modern");
-      return true;
+    const bool file = options_ended || argument == "-" || argument.empty() || argument[0] != '-';
+    if (!(file ? take_file(read, argument) : read_option(arguments, at, read))) break;
+  }
+  return read;
+}
+
+bool given(const std::vector<given_word>& words, option_role role) {
+  return std::any_of(words.begin(), words.end(), [role](const given_word& word) {
+    return word.option != nullptr && word.option->role == role;
+  });
+}
+
+const option_choice* choice_of(const given_word& word) {
+  if (word.option == nullptr || word.option->value != option_value::choice) return nullptr;
+  for (const option_choice& choice : word.option->choices)
+    if (choice.text == word.value) return &choice;
+  return nullptr;
+}
+
+// "--layout=classic or modern": the choices of `option` other than those only the file mode takes.
+std::string choices_of_both_modes(const option_definition& option) {
+  std::string listed;
+  for (const option_choice& choice : option.choices) {
+    if (choice.scope == option_scope::file_mode) continue;
+    listed.append(listed.empty() ? std::string(option.long_name).append("=") : std::string(" or "));
+    listed.append(choice.text);
+  }
+  return listed;
+}
+
+// The rules the options break together, each giving its refusal or nothing.
+std::string file_mode_option_without_file(const std::vector<given_word>& words) {
+  for (const given_word& word : words)
+    if (word.option != nullptr && word.option->scope == option_scope::file_mode)
+      return refusal(std::string(shown_name(*word.option))
+                         .append(" is for named print-outs: give FILE arguments (see --help)"));
+  return {};
+}
+
+std::string file_mode_choice_without_file(const std::vector<given_word>& words) {
+  for (const given_word& word : words)
+    if (const option_choice* choice = choice_of(word);
+        choice != nullptr && choice->scope == option_scope::file_mode)
+      return refusal(std::string(word.option->long_name)
+                         .append("=")
+                         .append(choice->text)
+                         .append(" is for named print-outs: give FILE arguments, or ")
+                         .append(choices_of_both_modes(*word.option)));
+  return {};
+}
+
+std::string choice_with_excluded_option(const std::vector<given_word>& words) {
+  for (const given_word& word : words)
+    if (const option_choice* choice = choice_of(word);
+        choice != nullptr && choice->excludes && given(words, *choice->excludes))
+      return refusal(std::string(shown_name(option_of(*choice->excludes)))
+                         .append(" does not go with ")
+                         .append(word.option->long_name)
+                         .append("=")
+                         .append(choice->text)
+                         .append(": ")
+                         .append(choice->excluded_because));
+  return {};
+}
+
+std::string option_without_what_it_needs(const std::vector<given_word>& words) {
+  for (const given_word& word : words)
+    if (word.option != nullptr && word.option->needs && !given(words, *word.option->needs))
+      return refusal(std::string(shown_name(*word.option)).append(" ").append(word.option->needs_because));
+  return {};
+}
+
+// The first rule the options break together, in the tool's order; empty: none.
+std::string combination_refused(const std::vector<given_word>& words, bool no_file) {
+  std::string why;
+  if (no_file) why = file_mode_option_without_file(words);
+  if (why.empty() && no_file) why = file_mode_choice_without_file(words);
+  if (why.empty()) why = choice_with_excluded_option(words);
+  if (why.empty()) why = option_without_what_it_needs(words);
+  return why;
+}
+
+// The settings from what was read.
+void take_settings(const reading& read, command& parsed) {
+  for (const given_word& word : read.words) {
+    if (word.option == nullptr) {
+      parsed.file_mode.inputs.emplace_back(word.value);
+    } else if (const option_choice* choice = choice_of(word)) {
+      std::visit(
+          [&parsed](auto setting) {
+            using setting_type = decltype(setting);
+            if constexpr (std::is_same_v<setting_type, print_out_layout>) {
+              parsed.settings.layout = setting;
+            } else if constexpr (std::is_same_v<setting_type, table_format>) {
+              parsed.file_mode.style.format = setting;
+            } else {
+              static_assert(std::is_same_v<setting_type, number_form>);
+              parsed.file_mode.style.numbers = setting;
+            }
+          },
+          choice->setting);
     }
   }
-  if (parsed.file_mode.style.format == table_format::jsonl && parsed.settings.decimal_comma) {
-    state.parsed.refusal =
-        refusal("--decimal-comma does not go with --format=jsonl: JSON numbers have a decimal point");
-    return true;
-  }
-  if (!parsed.file_mode.report_x.empty() && parsed.file_mode.report.empty()) {
-    state.parsed.refusal = refusal("--report-x chooses the x axis of --report=FILE.html: give --report too");
-    return true;
-  }
-  return false;
+  const auto text_of = [&read](option_role role) {
+    return std::string(read.values[index_of(role)].value_or(""));
+  };
+  parsed.file_mode.output = text_of(option_role::output);
+  parsed.file_mode.report = text_of(option_role::report);
+  parsed.file_mode.report_x = text_of(option_role::report_x);
+  parsed.settings.decimal_comma = read.flags[index_of(option_role::decimal_comma)];
+  // Its digits were checked as they were read.
+  if (const auto jobs = read.values[index_of(option_role::jobs)])
+    std::from_chars(jobs->data(), jobs->data() + jobs->size(), parsed.settings.jobs);
 }
 
 }  // namespace
 
 command parse_command_line(std::span<const std::string_view> arguments) {
-  parse_state state;
-  bool options_ended = false;
-  for (std::size_t at = 0; at < arguments.size(); ++at) {
-    if (!options_ended && arguments[at] == "--") {
-      options_ended = true;
-      continue;
-    }
-    const bool taken = options_ended ? apply_input(state, arguments[at]) : apply_argument(state, arguments, at);
-    if (!taken) {
-      state.parsed.kind = command_kind::refuse;
-      return state.parsed;
-    }
+  const reading read = read_arguments(arguments);
+  command parsed;
+  if (!read.fault.empty()) {
+    parsed.kind = command_kind::refuse;
+    parsed.refusal = read.fault;
+    return parsed;
   }
-  if (state.help) state.parsed.kind = command_kind::show_help;
-  else if (state.version) state.parsed.kind = command_kind::show_version;
-  else if (combination_refused(state)) state.parsed.kind = command_kind::refuse;
-  else if (!state.parsed.file_mode.inputs.empty()) {
-    state.parsed.kind = command_kind::run_file_mode;
-    if (!state.layout.given) state.parsed.settings.layout = print_out_layout::automatic;
-    state.parsed.file_mode.style.decimal_comma = state.parsed.settings.decimal_comma;
+  take_settings(read, parsed);
+  if (read.flags[index_of(option_role::help)]) parsed.kind = command_kind::show_help;
+  else if (read.flags[index_of(option_role::version)]) parsed.kind = command_kind::show_version;
+  else if (std::string why = combination_refused(read.words, parsed.file_mode.inputs.empty()); !why.empty()) {
+    parsed.kind = command_kind::refuse;
+    parsed.refusal = std::move(why);
+  } else if (!parsed.file_mode.inputs.empty()) {
+    parsed.kind = command_kind::run_file_mode;
+    if (!read.values[index_of(option_role::layout)]) parsed.settings.layout = print_out_layout::automatic;
+    parsed.file_mode.style.decimal_comma = parsed.settings.decimal_comma;
   }
-  return state.parsed;
-}
-
-std::string_view help_text() {
-  return "Usage: tornevix [OPTIONS] FILE...     the named print-outs, one table\n"
-         "       tornevix [--layout=classic|modern] [--decimal-comma]\n"
-         "                                      PRINT.TXT here to TORNEVIX.TXT\n"
-         "       tornevix --help | --version\n"
-         "\n"
-         "Reads print-outs of a propellant thermochemistry program and writes one row\n"
-         "per case: the ingredient amounts, the densities, the chamber and exhaust\n"
-         "properties and the frozen and shifting performance. A spreadsheet opens the\n"
-         "table directly.\n"
-         "\n"
-         "With FILE arguments (- is standard input, -- ends the options), the table of\n"
-         "every case of every file goes to standard output: SOURCE, CASE, one column per\n"
-         "ingredient name (matched by name across the files), then 41 fixed columns.\n"
-         "Each file is read by the layout it has. Failures are told on standard error as\n"
-         "'tornevix: FILE:LINE: what was expected (failure N)'; the other files are\n"
-         "still read.\n"
-         "  -o FILE, --output=FILE  write the table to FILE, which is replaced only when\n"
-         "                          the run ends (an interrupted run leaves it as it was)\n"
-         "  --format=tsv|csv|jsonl  tab-separated (the default), RFC 4180 CSV (with\n"
-         "                          --decimal-comma separated by ;), or one JSON object\n"
-         "                          per case\n"
-         "  --numbers=shortest|wide the shortest text that reads back to the same value\n"
-         "                          (the default: 68.02), or the classic 16-digit form\n"
-         "  --layout=auto           today's rules when an ingredient heading line\n"
-         "                          (blanks, then Code) is in the file's first 64 KiB,\n"
-         "                          the classic rules when a THE MOL line is (the\n"
-         "                          default with FILE arguments)\n"
-         "  --report=FILE.html      also write a page with the charts and the table\n"
-         "  --report-x=NAME         the ingredient on the report's sweep x axis\n"
-         "  -j N, --jobs=N          use N threads (default: the usable cores)\n"
-         "\n"
-         "Without FILE arguments, the classic run: it reads PRINT.TXT of the current\n"
-         "folder and writes TORNEVIX.TXT beside it (an old one is replaced), with\n"
-         "tab-separated columns under the first case's ingredient names and 16-digit\n"
-         "numbers. On a terminal it clears the screen and shows its progress; a 1Ah byte\n"
-         "ends the data and a line longer than 255 bytes is read as several.\n"
-         "\n"
-         "In both modes:\n"
-         "  --layout=classic  the older print-out, read by line counts (the classic\n"
-         "                    run's default)\n"
-         "  --layout=modern   today's print-out, read by its markers (a Code heading\n"
-         "                    line, ****...RESULTS FOLLOW...**** lines, the IMPULSE\n"
-         "                    heading); a decimal comma is read as a decimal point\n"
-         "  --decimal-comma   write every number with a decimal comma\n"
-         "  --help, --version print this text or the version, and touch no file\n"
-         "\n"
-         "Exit status: 0 when every case is written; N after a failure N (53: no such\n"
-         "file; 62: the print-out ends inside a case, or holds no case; 5, 6, 9: a case\n"
-         "breaks the layout; 61: the disk is full; 75: a file cannot be read or\n"
-         "written); with FILE arguments, the failure of the first file that failed. 1\n"
-         "when the system cannot run it; 2 for arguments it does not take. A keyboard\n"
-         "break ends the run (the classic run closes its results file first).\n";
+  return parsed;
 }
 
 std::string version_text() { return "tornevix " + std::string(tool_version) + "\n"; }

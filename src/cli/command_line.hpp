@@ -40,12 +40,14 @@ struct command {
   std::string refusal;  // for `refuse`: the one line that says why, with its line end
 };
 
-// `arguments` excludes the program name. Anything not understood gives `refuse`, whatever else
-// the line holds, so that a mistyped run never touches a file.
+// `arguments` excludes the program name; the options are those of the table in options.hpp.
+// Anything not understood gives `refuse`, whatever else the line holds, so that a mistyped run
+// never touches a file.
 command parse_command_line(std::span<const std::string_view> arguments);
 
-// The usage text (--help) and the version line (--version); each ends with a line end.
-std::string_view help_text();
+// The usage text (--help), made from the table of options, and the version line (--version);
+// each ends with a line end.
+std::string help_text();
 std::string version_text();
 
 // The exit status of a run refused for its arguments.

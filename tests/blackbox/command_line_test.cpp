@@ -8,12 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
 
 namespace tornevix::testing {
 namespace {
 
 const std::string old_results = "old results\r\n";
+
+std::set<std::string> names_in(const scratch_directory& where) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(where.path))
+    names.insert(entry.path().filename().string());
+  return names;
+}
 
 // A folder holding a print-out and an old results file, as a user's folder does.
 struct users_folder {
@@ -22,12 +30,7 @@ struct users_folder {
     where.write("PRINT.TXT", "first line\r\n");
     where.write("TORNEVIX.TXT", old_results);
   }
-  std::set<std::string> names() const {
-    std::set<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(where.path))
-      found.insert(entry.path().filename().string());
-    return found;
-  }
+  std::set<std::string> names() const { return names_in(where); }
 };
 
 tool_run run_with(users_folder& folder, std::vector<std::string> arguments) {
@@ -41,27 +44,34 @@ void expect_folder_untouched(const users_folder& folder, const tool_run& run) {
   EXPECT_EQ(folder.names(), (std::set<std::string>{"PRINT.TXT", "TORNEVIX.TXT"}));
 }
 
+// Every line fits an 80-column terminal without wrapping (the CRs of a Windows console left out).
+void expect_lines_fit_a_terminal(const std::string& text) {
+  std::size_t line_start = 0;
+  while (line_start < text.size()) {
+    std::size_t line_end = text.find('\n', line_start);
+    if (line_end == std::string::npos) line_end = text.size();
+    std::string_view line(text.data() + line_start, line_end - line_start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    EXPECT_LE(line.size(), 79u) << line;
+    line_start = line_end + 1;
+  }
+}
+
+void expect_mentions(const std::string& help) {
+  for (const char* mentioned : {"PRINT.TXT", "TORNEVIX.TXT", "--layout=modern", "--decimal-comma", "Exit status",
+                                "FILE...", "-o FILE", "--format=tsv|csv|jsonl", "--numbers=shortest|wide",
+                                "--layout=auto", "--report=FILE.html", "--report-x=NAME", "-j N"})
+    EXPECT_NE(help.find(mentioned), std::string::npos) << mentioned;
+}
+
 TEST(CommandLine, HelpPrintsUsageAndTouchesNoFile) {
   for (const char* help : {"--help", "-h"}) {
     users_folder folder;
     const tool_run run = run_with(folder, {help});
     EXPECT_EQ(run.exit_status, 0) << help;
     EXPECT_EQ(run.console.rfind("Usage: tornevix", 0), 0u) << run.console;
-    for (const char* mentioned :
-         {"PRINT.TXT", "TORNEVIX.TXT", "--layout=modern", "--decimal-comma", "Exit status", "FILE...", "-o FILE",
-          "--format=tsv|csv|jsonl", "--numbers=shortest|wide", "--layout=auto", "--report=FILE.html",
-          "--report-x=NAME", "-j N"})
-      EXPECT_NE(run.console.find(mentioned), std::string::npos) << mentioned;
-    // Every line fits an 80-column terminal without wrapping (the CRs of a Windows console left out).
-    std::size_t line_start = 0;
-    while (line_start < run.console.size()) {
-      std::size_t line_end = run.console.find('\n', line_start);
-      if (line_end == std::string::npos) line_end = run.console.size();
-      std::string_view line(run.console.data() + line_start, line_end - line_start);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      EXPECT_LE(line.size(), 79u) << line;
-      line_start = line_end + 1;
-    }
+    expect_mentions(run.console);
+    expect_lines_fit_a_terminal(run.console);
     EXPECT_EQ(run.errors, "");
     expect_folder_untouched(folder, run);
   }
@@ -110,6 +120,52 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
       {{"PRINT.TXT", "-o", "./PRINT.TXT"}, "-o names a print-out that the run reads: ./PRINT.TXT"},
       {{"PRINT.TXT", "--report=TORNEVIX.TXT", "-o", "TORNEVIX.TXT"},
        "-o and --report name the same file: TORNEVIX.TXT"},
+      // A name beginning with '-' is a FILE only after `--`; a flag takes no value, and the name
+      // of an option is not shortened nor run together with another.
+      {{"-x.txt"}, "'-x.txt' is not an option (see --help)"},
+      {{"-5.txt"}, "'-5.txt' is not an option (see --help)"},
+      {{"---x"}, "'---x' is not an option (see --help)"},
+      {{"-hx"}, "'-hx' is not an option (see --help)"},
+      {{"--help=x"}, "'--help=x' is not an option (see --help)"},
+      {{"--decimal-comma=yes", "PRINT.TXT"}, "'--decimal-comma=yes' is not an option (see --help)"},
+      {{"--lay=modern"}, "'--lay=modern' is not an option (see --help)"},
+      // The first argument not taken is the one refused, whatever follows, --help included.
+      {{"--layout=bad", "--frobnicate"}, "--layout takes classic, modern or auto, not 'bad'"},
+      {{"--frobnicate", "--layout=bad"}, "'--frobnicate' is not an option (see --help)"},
+      {{"--help", "--layout=bad"}, "--layout takes classic, modern or auto, not 'bad'"},
+      {{"--version", "-j", "0"}, "-j takes a number of threads from 1 to 256, not '0'"},
+      {{"-", "--layout=bad", "-"}, "--layout takes classic, modern or auto, not 'bad'"},
+      {{"-", "-", "--layout=bad"}, "standard input ('-') can be read only once"},
+      {{"--layout=classic", "--layout=bad"}, "--layout is given twice, as 'classic' and 'bad'"},
+      // A value is the text given, whole: empty, or the next argument, whatever it looks like.
+      {{"--output=", "PRINT.TXT"}, "-o needs a file name"},
+      {{"PRINT.TXT", "--report="}, "--report needs a file name"},
+      {{"PRINT.TXT", "--report"}, "--report needs a value (see --help)"},
+      {{"PRINT.TXT", "--jobs"}, "-j needs a value (see --help)"},
+      {{"PRINT.TXT", "--layout="}, "--layout takes classic, modern or auto, not ''"},
+      {{"--layout", "--", "PRINT.TXT"}, "--layout takes classic, modern or auto, not '--'"},
+      {{"PRINT.TXT", "--format=CSV"}, "--format takes tsv, csv or jsonl, not 'CSV'"},
+      // -j takes decimal digits only, from 1 to 256; given twice, the same digits.
+      {{"PRINT.TXT", "-j", "0x10"}, "-j takes a number of threads from 1 to 256, not '0x10'"},
+      {{"PRINT.TXT", "-j", "+4"}, "-j takes a number of threads from 1 to 256, not '+4'"},
+      {{"PRINT.TXT", "-j", " 4"}, "-j takes a number of threads from 1 to 256, not ' 4'"},
+      {{"PRINT.TXT", "-j", "-1"}, "-j takes a number of threads from 1 to 256, not '-1'"},
+      {{"PRINT.TXT", "-j257"}, "-j takes a number of threads from 1 to 256, not '257'"},
+      {{"PRINT.TXT", "-j", "4294967297"}, "-j takes a number of threads from 1 to 256, not '4294967297'"},
+      {{"-j4", "--jobs=5", "PRINT.TXT"}, "-j is given twice, as '4' and '5'"},
+      {{"-j", "04", "--jobs=4", "PRINT.TXT"}, "-j is given twice, as '04' and '4'"},
+      {{"-oa.tsv", "--output=b.tsv", "PRINT.TXT"}, "-o is given twice, as 'a.tsv' and 'b.tsv'"},
+      // The rules of the options together, in this order: the first file-mode option given
+      // without FILE, --layout=auto without FILE, --decimal-comma with --format=jsonl, then
+      // --report-x without --report.
+      {{"--layout=auto", "--format=csv"}, "--format is for named print-outs: give FILE arguments (see --help)"},
+      {{"--report-x=ALUMINUM", "-o", "table.tsv"},
+       "--report-x is for named print-outs: give FILE arguments (see --help)"},
+      {{"--decimal-comma", "--format=jsonl"},
+       "--format is for named print-outs: give FILE arguments (see --help)"},
+      {{"PRINT.TXT", "--report-x=ALUMINUM", "--format=jsonl", "--decimal-comma"},
+       "--decimal-comma does not go with --format=jsonl: JSON numbers have a decimal point"},
+      {{"--version", "--layout=auto", "-j", "257"}, "-j takes a number of threads from 1 to 256, not '257'"},
   };
   for (const refused_line& line : table) {
     users_folder folder;
@@ -119,6 +175,93 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
     EXPECT_EQ(run.errors, "tornevix: " + line.message + "\n");
     expect_folder_untouched(folder, run);
   }
+}
+
+// --help and --version only print, whatever the other options ask together; --help before
+// --version.
+TEST(CommandLine, HelpAndVersionComeBeforeTheRulesOfTheOptionsTogether) {
+  struct printing_line {
+    std::vector<std::string> arguments;
+    bool help;
+  };
+  const std::vector<printing_line> table{
+      {{"--help", "--layout=auto"}, true},
+      {{"--version", "--help"}, true},
+      {{"-o", "table.tsv", "-h"}, true},
+      {{"--version", "--report-x=ALUMINUM"}, false},
+      {{"PRINT.TXT", "--format=jsonl", "--decimal-comma", "--version"}, false},
+  };
+  for (const printing_line& line : table) {
+    users_folder folder;
+    const tool_run run = run_with(folder, line.arguments);
+    EXPECT_EQ(run.exit_status, 0) << line.arguments.front();
+    if (line.help) EXPECT_EQ(run.console.rfind("Usage: tornevix", 0), 0u) << run.console;
+    else EXPECT_EQ(run.console, std::string("tornevix ") + TORNEVIX_VERSION + "\n");
+    EXPECT_EQ(run.errors, "");
+    expect_folder_untouched(folder, run);
+  }
+}
+
+// A command line the tool takes, run in a folder holding only its print-out.
+struct accepted_line {
+  std::vector<std::string> arguments;
+  std::string output;   // the file the table goes to; empty: standard output
+  bool dashed = false;  // the print-out is named -x.txt, not runs.txt
+};
+
+// The table of `line` is `expected`, on standard output or in its file, and nothing else is
+// written.
+void expect_table_in_its_place(const accepted_line& line, const std::string& print_out,
+                               const std::string& expected) {
+  SCOPED_TRACE(line.arguments.front());
+  scratch_directory where;
+  const std::string input = line.dashed ? "-x.txt" : "runs.txt";
+  where.write(input, print_out);
+  const tool_run run = run_tool_in(where, {.arguments = line.arguments});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  std::set<std::string> names{input};
+  if (!line.output.empty()) names.insert(line.output);
+  EXPECT_EQ(names_in(where), names);
+  EXPECT_EQ(line.output.empty() ? run.console : where.read(line.output), expected);
+  if (!line.output.empty()) {
+    EXPECT_EQ(run.console, "");
+  }
+}
+
+// Every way to give an option its value gives the table of its plain form, and after `--` a
+// name beginning with '-' is a FILE. The table goes to standard output, or with -o to its file
+// alone (even one named like an option).
+TEST(CommandLine, OptionsTakeTheirValuesInEveryForm) {
+  const std::string print_out = modern_case({ingredient("1", "OXIDIZER", "70"), ingredient("2", "FUEL", "30")});
+  scratch_directory plain;
+  plain.write("runs.txt", print_out);
+  const tool_run reference = run_tool_in(plain, {.arguments = {"runs.txt"}});
+  ASSERT_EQ(reference.exit_status, 0) << reference.errors;
+  const std::size_t row = reference.console.find("\nruns.txt\t") + 1;
+  ASSERT_NE(row, 0u) << reference.console;
+  std::string dashed_reference = reference.console;
+  dashed_reference.replace(row, std::string("runs.txt").size(), "-x.txt");
+
+  const std::vector<accepted_line> table{
+      {{"-o", "table.tsv", "runs.txt"}, "table.tsv"},
+      {{"-otable.tsv", "runs.txt"}, "table.tsv"},
+      {{"--output=table.tsv", "runs.txt"}, "table.tsv"},
+      {{"runs.txt", "--output", "table.tsv"}, "table.tsv"},
+      {{"-o", "--format=csv", "runs.txt"}, "--format=csv"},
+      {{"-o", "table.tsv", "runs.txt", "--output=table.tsv"}, "table.tsv"},
+      {{"runs.txt", "-j4"}, ""},
+      {{"runs.txt", "-j", "4"}, ""},
+      {{"runs.txt", "--jobs", "4"}, ""},
+      {{"runs.txt", "--jobs=4"}, ""},
+      {{"-j", "004", "runs.txt", "-j004"}, ""},
+      {{"-j256", "runs.txt"}, ""},
+      {{"--", "-x.txt"}, "", true},
+      {{"-j4", "--", "-x.txt"}, "", true},
+      {{"--layout=modern", "--numbers=shortest", "--format=tsv", "runs.txt", "--layout=modern"}, ""},
+  };
+  for (const accepted_line& line : table)
+    expect_table_in_its_place(line, print_out, line.dashed ? dashed_reference : reference.console);
 }
 
 TEST(CommandLine, ClassicLayoutNamedOutrightRunsAsWithoutArguments) {

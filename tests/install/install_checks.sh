@@ -5,7 +5,7 @@
 #
 #   install_checks.sh installed-files BUILD_DIR SOURCE_DIR WORK_DIR VERSION
 #   install_checks.sh man-page        SOURCE_DIR VERSION
-#   install_checks.sh documents       SOURCE_DIR
+#   install_checks.sh documents       SOURCE_DIR OPTION_NAMES
 #   install_checks.sh worked-example  TOOL SOURCE_DIR WORK_DIR
 #   install_checks.sh deb             BUILD_DIR SOURCE_DIR WORK_DIR VERSION
 #   install_checks.sh windows-zip     SOURCE_DIR WORK_DIR VERSION MINGW_CXX [WINE]
@@ -58,31 +58,9 @@ failure_numbers() {
     "$1/src/reading/failure.hpp" | LC_ALL=C sort -n
 }
 
-# The options the command line takes, one a line, sorted: the arguments compared whole
-# (`argument == "--help"`, `arguments[at] == "--"`), the names of the valued options in their table
-# (`valued_option{"--output", "-o", ...}`), and each value an apply_NAME function takes, as --NAME=VALUE
-# (`value == "auto"` in apply_layout gives --layout=auto).
-options_taken() {
-  awk '
-    /^bool apply_[a-z_]+\(/ { name = $2; sub(/^apply_/, "", name); sub(/\(.*/, "", name) }
-    /^}/ { name = "" }
-    {
-      line = $0
-      while (match(line, /argument(s\[at\])? == "[^"]*"/)) {
-        quoted = substr(line, RSTART, RLENGTH); sub(/^[^"]*"/, "", quoted); sub(/"$/, "", quoted)
-        print quoted; line = substr(line, RSTART + RLENGTH)
-      }
-      line = $0
-      if (match(line, /valued_option\{"[^"]*", "[^"]*"/)) {
-        split(substr(line, RSTART, RLENGTH), part, "\"")
-        print part[2]; if (part[4] != "") print part[4]
-      }
-      line = $0
-      while (name != "" && match(line, /value == "[^"]*"/)) {
-        print "--" name "=" substr(line, RSTART + 10, RLENGTH - 11); line = substr(line, RSTART + RLENGTH)
-      }
-    }' "$1/src/cli/command_line.cpp" | LC_ALL=C sort -u
-}
+# The options the command line takes, one a line, sorted: every name in the tool's table of
+# options (src/cli/options.cpp), as OPTION_NAMES (tests/install/option_names.cpp) prints them.
+options_taken() { "$1" | LC_ALL=C sort -u; }
 
 # OPTION as a pattern (grep -E) that does not match inside a longer option: --report is not
 # found in --report-x, nor -o in --output.
@@ -130,7 +108,7 @@ case "$mode" in
   documents)
     # The man page and the README name exactly the failure numbers the tool has, and every
     # option it takes.
-    source=$1
+    source=$1 option_names=$2
     page="$source/man/tornevix.1"
     readme="$source/README.md"
     expected_numbers=$(failure_numbers "$source")
@@ -152,12 +130,13 @@ case "$mode" in
     for key in $keys; do
       grep -qF -- "\`$key\`" "$readme" || fail "the README does not list the JSON key $key"
     done
-    options=$(options_taken "$source")
-    [ -n "$options" ] || { fail "no options found in command_line.cpp"; finish; }
-    # The finder itself: each way command_line.cpp names an option is found.
+    options=$(options_taken "$option_names") || fail "$option_names failed"
+    [ -n "$options" ] || { fail "no option names from $option_names"; finish; }
+    # The table's names as the command line takes them: long and short names, the end of the
+    # options, and each choice as --name=CHOICE.
     for known in --help -h -- --decimal-comma -o --output -j --jobs --format=jsonl --numbers=wide \
                  --report --report-x --layout=auto --layout=classic; do
-      grep -qxF -- "$known" <<< "$options" || fail "the option finder misses $known in command_line.cpp"
+      grep -qxF -- "$known" <<< "$options" || fail "the table of options does not name $known"
     done
     # The man page's OPTIONS as text: \- as -, font changes (\fB, \fI, \fR, \fP) left out.
     man_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
