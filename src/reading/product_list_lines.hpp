@@ -4,9 +4,9 @@
 //     2,08917E-06 CNHO        2,08917E-06 CNHO
 // A full line writes each entry in 25 columns (a blank, the number in 13, a blank, the name in 8,
 // two blanks); the list's last line, when it holds fewer than four, writes them in another number
-// form in 24 columns (the number right-aligned in 13, a blank, the name in 8, two blanks), and
-// repeats its last product there: that line's run of equal entries is one product. The lines are
-// read by their words.
+// form in 24 columns (the number right-aligned in 13, a blank, the name in 8, two blanks), and may
+// write its last product there two or three times: that line's run of equal entries is one
+// product. The lines are read by their words.
 //
 // Names are formulas in their own letter case (HCl, Al2O3, K2CO3); a name ending in '*' or '&' is
 // a condensed product (a solid or a liquid). The name field holds 8 characters, so a longer name
@@ -50,7 +50,8 @@ struct product_line_reading {
 };
 // `other_line` when the line does not begin with a number (a blank line, the next section's
 // line); `malformed` when a number lacks its name, a name is longer than 8 characters, only a
-// condensed mark or a number, a word that should be a number is not one, or more than four entries stand on it.
+// condensed mark or a number, a word that should be a number is not one, or more than four
+// entries stand on it.
 product_line_reading read_product_line(std::string_view line);
 
 // A product list as its lines are given one by one, from the line after the moles line (or the
