@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "report/axes.hpp"
+#include "report/svg_writer.hpp"
 #include "report/values.hpp"
 
 namespace tornevix {
@@ -62,8 +63,9 @@ inline constexpr int line_panel_plot_columns = line_panel_plot_right - line_pane
 
 // One panel: the series share its y axis; `maximum` (of the first series) is marked and labelled
 // with its x and y.
-void append_line_panel(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
-                       const std::optional<chart_point>& maximum);
+// Answers whether every number of the panel had a text (see svg_writer.hpp).
+svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
+                              const std::optional<chart_point>& maximum);
 
 struct chart_bar {
   std::string label;  // SOURCE, or SOURCE #CASE
@@ -72,11 +74,9 @@ struct chart_bar {
   float value = 0;
 };
 
-// Horizontal bars of `heading`'s values, one per entry of `bars`, in the order given.
-void append_bar_chart(std::string& out, std::string_view heading, std::string_view colour,
-                      const std::vector<chart_bar>& bars, const number_style& labels);
-
-// Decimals enough for half-pixel positions at any size a page shows a chart.
-void append_coordinate(std::string& out, double value);
+// Horizontal bars of `heading`'s values, one per entry of `bars`, in the order given; answers as
+// append_line_panel does.
+svg_failure append_bar_chart(std::string& out, std::string_view heading, std::string_view colour,
+                             const std::vector<chart_bar>& bars, const number_style& labels);
 
 }  // namespace tornevix

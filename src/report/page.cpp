@@ -135,6 +135,17 @@ void append_header(std::string& out, const comparison_table& table) {
   out += "</section>";
 }
 
+// A chart that holds a number without a text in SVG is taken out again, and a note stands in
+// its place: the page shows no broken drawing.
+void keep_chart_or_note(std::string& out, std::size_t chart_start, svg_failure failure) {
+  if (failure == svg_failure::none) return;
+  out.resize(chart_start);
+  out += "<p class=\"note chart-left-out\">A chart is left out here: ";
+  out += failure == svg_failure::number_not_finite ? "a value in it is infinite or not a number."
+                                                   : "a position in it is too far out to be drawn.";
+  out += "</p>";
+}
+
 std::vector<chart_point> series_points(const sweep_plan& plan, std::size_t value_column) {
   std::vector<chart_point> points;
   points.reserve(plan.rows.size());
@@ -233,7 +244,9 @@ void append_sweep(std::string& out, const comparison_table& table, const sweep_p
   }
   out += "<div class=\"panels\">";
   for (std::size_t i = 0; i < panels.size(); ++i) {
-    append_line_panel(out, frame, panels[i], i == 0 ? maximum : std::nullopt);
+    const std::size_t chart_start = out.size();
+    keep_chart_or_note(out, chart_start,
+                       append_line_panel(out, frame, panels[i], i == 0 ? maximum : std::nullopt));
   }
   out += "</div></figure>";
 }
@@ -279,7 +292,8 @@ void append_comparison(std::string& out, const comparison_table& table, const re
   for (const auto& [column, colour] : {std::pair{impulse, blue}, std::pair{density_impulse, bluish_green}}) {
     std::vector<chart_bar> bars = best_bars(table, column);
     if (bars.size() > comparison_bars) bars.resize(comparison_bars);
-    append_bar_chart(out, fixed_headings[column], colour, bars, labels);
+    const std::size_t chart_start = out.size();
+    keep_chart_or_note(out, chart_start, append_bar_chart(out, fixed_headings[column], colour, bars, labels));
   }
   out += "</div></section>";
 }
