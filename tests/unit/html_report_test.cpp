@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -175,6 +177,44 @@ TEST(HtmlReport, DrawsASweepChartOnlyForAFileWithThreeCasesWhoseAmountsVary) {
     for (const attributes& panel : panels) EXPECT_EQ(panel.at("data-x-column"), c.x_column);
     EXPECT_EQ(count_of(page, "class=\"point\""), 5 * c.amounts.size());  // 2 impulse lines, 3 more panels
     EXPECT_EQ(page.find("is not in every case") != std::string::npos, c.asked_x_unusable);
+  }
+}
+
+// Values at the ends of what a single holds still get charts: round axes that hold them, every
+// point inside its panel.
+TEST(HtmlReport, ValuesAtTheEndsOfTheSinglesRangeAreDrawnInsideTheirPanels) {
+  constexpr float largest = std::numeric_limits<float>::max();
+  const std::vector<std::vector<float>> impulses = {
+      {largest, -largest, 0, largest / 2},
+      {std::numeric_limits<float>::denorm_min(), 0, std::numeric_limits<float>::denorm_min() * 3, 0},
+      {1e30F, std::nextafter(1e30F, 2e30F), 1e30F, 1e30F},
+  };
+  for (const std::vector<float>& values : impulses) {
+    comparison_table table = sweep_table(static_cast<std::uint32_t>(values.size()), 1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      table.rows[i].values[fixed_column("IMPULSESHIFTING")] = values[i];
+      table.rows[i].amounts[1] = values[values.size() - 1 - i];  // along x too
+    }
+    const std::string page = page_of(table);
+    SCOPED_TRACE(values.front());
+    EXPECT_EQ(page.find("chart-left-out"), std::string::npos);
+    const std::vector<attributes> panels = elements(page, "<svg class=\"chart sweep-panel\"");
+    ASSERT_EQ(panels.size(), 4u);
+    const std::vector<attributes> points =
+        elements(series_of(page, "IMPULSESHIFTING"), "<circle class=\"point\"");
+    ASSERT_EQ(points.size(), values.size());
+    for (const attributes& point : points) {
+      const double cx = std::stod(point.at("cx"));
+      const double cy = std::stod(point.at("cy"));
+      EXPECT_GE(cx, std::stod(panels[0].at("data-plot-left")));
+      EXPECT_LE(cx, std::stod(panels[0].at("data-plot-right")));
+      EXPECT_GE(cy, std::stod(panels[0].at("data-plot-top")));
+      EXPECT_LE(cy, std::stod(panels[0].at("data-plot-bottom")));
+    }
+    for (const std::string_view end : {"data-x-low", "data-x-high", "data-y-low", "data-y-high"}) {
+      const double value = std::stod(panels[0].at(std::string(end)));
+      EXPECT_TRUE(std::isfinite(value)) << end;
+    }
   }
 }
 
