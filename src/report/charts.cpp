@@ -5,30 +5,30 @@
 
 #include "report/html_text.hpp"
 #include "report/svg_writer.hpp"
+#include "report/text_width.hpp"
 
 namespace tornevix {
 namespace {
 
-// Line panel geometry, in viewBox units (the width and plot sides are in the header).
+// Line panel geometry, in viewBox units (the width and the plot's right side are in the header;
+// its left side moves right for wide tick labels).
 constexpr int line_panel_height = 266;
 constexpr int line_plot_top = 34;
 constexpr int line_plot_bottom = 212;
 constexpr int legend_baseline = 18;
 constexpr int y_intervals = 5;
+constexpr double y_title_x = 14;  // the baseline of the y axis title, turned upright
 
-// Bar chart geometry.
-constexpr int bar_chart_width = 480;
-constexpr int bar_plot_left = 176;
-constexpr int bar_plot_right = 420;
+// Bar chart geometry: the label room and the value room follow the texts.
+constexpr int bar_plot_width = 244;
 constexpr int bar_plot_top = 30;
 constexpr int bar_row = 18;
 constexpr int bar_thickness = 12;
 constexpr int bar_intervals = 4;
-constexpr std::size_t bar_label_characters = 24;
 
-// A rough width of a label in the page's chart font, to lay legend entries side by side.
-constexpr double character_width = 6.8;
-constexpr double bold_character_width = 7.2;
+// The charts' font sizes (the page's CSS gives svg.chart 12px, and .bar-value 11px).
+constexpr double font_size = 12;
+constexpr double bar_value_font_size = 11;
 
 double position(double value, double low, double high, double from, double to) {
   return from + (value - low) / (high - low) * (to - from);
@@ -36,27 +36,27 @@ double position(double value, double low, double high, double from, double to) {
 
 // "<svg class="chart KIND" viewBox="0 0 WIDTH HEIGHT" role="img" aria-label="LABEL"", left open
 // for the chart's own attributes.
-void open_svg(svg_writer& svg, std::string_view kind, int width, int height, std::string_view label) {
+void open_svg(svg_writer& svg, std::string_view kind, double width, int height, std::string_view label) {
   svg.open("svg")
       .attribute("class", "chart " + std::string(kind))
-      .attribute("viewBox", "0 0 " + std::to_string(width) + ' ' + std::to_string(height))
+      .attribute("viewBox", "0 0 " + std::string(coordinate_text(width).view()) + ' ' + std::to_string(height))
       .attribute("role", "img")
       .attribute("aria-label", label);
 }
 
-void legend_entry(svg_writer& svg, double x, std::string_view heading, std::string_view colour, bool dashed) {
+void legend_entry(svg_writer& svg, double x, const line_series& series) {
   svg.open("g").attribute("class", "legend-entry").close_start();
   svg.open("line")
       .attribute_coordinate("x1", x)
       .attribute_coordinate("x2", x + 22)
       .attribute("y1", "14")
       .attribute("y2", "14")
-      .attribute("stroke", colour)
+      .attribute("stroke", series.colour)
       .attribute("stroke-width", "2");
-  if (dashed) svg.attribute("stroke-dasharray", "6 3");
+  if (!series.dashes.empty()) svg.attribute("stroke-dasharray", series.dashes);
   svg.close_empty();
   svg.open("text").attribute_coordinate("x", x + 28).attribute_int("y", legend_baseline).close_start();
-  svg.text(heading).end();
+  svg.text(series.heading).end();
   svg.end();
 }
 
@@ -97,28 +97,63 @@ void tick(svg_writer& svg, const tick_place& at, std::string_view anchor, const 
 }
 
 // Tick lines across the plot and their labels, for the x axis (vertical lines) or the y axis.
-void x_ticks(svg_writer& svg, const round_axis& axis, double left, double right, double top, double bottom) {
+void x_ticks(svg_writer& svg, const round_axis& axis, const plot_box& box) {
   svg.open("g").attribute("class", "axis x-axis").close_start();
   for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
-    const double x = position(axis.tick(index), axis.low(), axis.high(), left, right);
-    tick(svg, {x, x, top, bottom + 4, x, bottom + 16}, "middle", tick_label(axis, index));
+    const double x = position(axis.tick(index), axis.low(), axis.high(), box.left, box.right);
+    tick(svg, {x, x, box.top, box.bottom + 4, x, box.bottom + 16}, "middle", tick_label(axis, index));
   }
   svg.end();
 }
 
-void y_ticks(svg_writer& svg, const round_axis& axis, double left, double right, double top, double bottom) {
+void y_ticks(svg_writer& svg, const round_axis& axis, const plot_box& box) {
   svg.open("g").attribute("class", "axis y-axis").close_start();
   for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
-    const double y = position(axis.tick(index), axis.low(), axis.high(), bottom, top);
-    tick(svg, {left - 4, right, y, y, left - 7, y + 4}, "end", tick_label(axis, index));
+    const double y = position(axis.tick(index), axis.low(), axis.high(), box.bottom, box.top);
+    tick(svg, {box.left - 4, box.right, y, y, box.left - 7, y + 4}, "end", tick_label(axis, index));
   }
   svg.end();
 }
 
-// "case 17: NH4ClO4 68.02, IMPULSESHIFTING 251.3", the words of a point's tooltip and label.
-void point_words(svg_writer& svg, const sweep_frame& frame, std::string_view heading, const chart_point& point) {
+// The widest tick label of an axis.
+double widest_tick_label(const round_axis& axis, double size) {
+  double widest = 0;
+  for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
+    widest = std::max(widest, text_width(tick_label(axis, index), size));
+  }
+  return widest;
+}
+
+// An axis title: centred under the plot, or turned upright beside it.
+void x_axis_title(svg_writer& svg, std::string_view title, double centre, double baseline) {
+  svg.open("text")
+      .attribute("class", "axis-title x-title")
+      .attribute_coordinate("x", centre)
+      .attribute_coordinate("y", baseline)
+      .attribute("text-anchor", "middle")
+      .close_start();
+  svg.text(title).end();
+}
+
+void y_axis_title(svg_writer& svg, std::string_view title, double centre) {
+  // Turned a quarter left about the origin, so x runs up the panel (as -y) and y across it.
+  svg.open("text")
+      .attribute("class", "axis-title y-title")
+      .attribute("transform", "rotate(-90)")
+      .attribute_coordinate("x", -centre)
+      .attribute_coordinate("y", y_title_x)
+      .attribute("text-anchor", "middle")
+      .close_start();
+  svg.text(title).end();
+}
+
+// "case 17: NH4ClO4 68.02, IMPULSESHIFTING 251.3", the words of a point's tooltip and label, with
+// the print-out first in a panel of several.
+void point_words(svg_writer& svg, const sweep_frame& frame, const line_series& series, const chart_point& point) {
+  if (!series.source.empty()) svg.text(series.source).text(", ");
   svg.text("case ").text_int(point.case_number).text(": ").text(frame.x_heading).text(" ");
-  svg.text_value(point.x, frame.labels).text(", ").text(heading).text(" ").text_value(point.y, frame.labels);
+  svg.text_value(point.x, frame.labels).text(", ").text(series.heading).text(" ");
+  svg.text_value(point.y, frame.labels);
 }
 
 // Lower value first, the lower case number first among equals.
@@ -175,12 +210,9 @@ namespace {
 struct panel_mapping {
   const round_axis& x_axis;
   const round_axis& y_axis;
-  double x(double value) const {
-    return position(value, x_axis.low(), x_axis.high(), line_panel_plot_left, line_panel_plot_right);
-  }
-  double y(double value) const {
-    return position(value, y_axis.low(), y_axis.high(), line_plot_bottom, line_plot_top);
-  }
+  plot_box box;
+  double x(double value) const { return position(value, x_axis.low(), x_axis.high(), box.left, box.right); }
+  double y(double value) const { return position(value, y_axis.low(), y_axis.high(), box.bottom, box.top); }
 };
 
 // Each series: its line and its marked points.
@@ -188,6 +220,7 @@ void series_lines(svg_writer& svg, const sweep_frame& frame, const std::vector<l
                   const panel_mapping& map) {
   for (const line_series& one : series) {
     svg.open("g").attribute("class", "series").attribute("data-column", one.heading);
+    if (!one.source.empty()) svg.attribute("data-source", one.source);
     svg.attribute("fill", one.colour).close_start();
     std::vector<svg_point> line;
     line.reserve(one.points.size());
@@ -196,7 +229,7 @@ void series_lines(svg_writer& svg, const sweep_frame& frame, const std::vector<l
         .attribute("fill", "none")
         .attribute("stroke", one.colour)
         .attribute("stroke-width", "1.6");
-    if (one.dashed) svg.attribute("stroke-dasharray", "6 3");
+    if (!one.dashes.empty()) svg.attribute("stroke-dasharray", one.dashes);
     svg.attribute_points("points", line).close_empty();
     for (std::size_t i = 0; i < one.points.size(); ++i) {
       const chart_point& point = one.points[i];
@@ -210,27 +243,31 @@ void series_lines(svg_writer& svg, const sweep_frame& frame, const std::vector<l
           .attribute_value("data-y", point.y)
           .close_start();
       svg.open("title").close_start();
-      point_words(svg, frame, one.heading, point);
+      point_words(svg, frame, one, point);
       svg.end().end();
     }
     svg.end();
   }
 }
 
-// "max 251.3 at 68.02 (case 17)": digits, letters and blanks only.
-void maximum_words(svg_writer& svg, const sweep_frame& frame, const chart_point& maximum) {
-  svg.text("max ").text_value(maximum.y, frame.labels).text(" at ").text_value(maximum.x, frame.labels);
-  svg.text(" (case ").text_int(maximum.case_number).text(")");
+// A print-out's name in a maximum label is kept short.
+constexpr std::size_t maximum_source_characters = 24;
+
+// "max 251.3 at 68.02 (case 17)", or "max 251.3 at 68.02 (data30bar.txt, case 17)".
+void maximum_words(svg_writer& svg, const sweep_frame& frame, const panel_maximum& maximum) {
+  svg.text("max ").text_value(maximum.point.y, frame.labels).text(" at ");
+  svg.text_value(maximum.point.x, frame.labels).text(" (");
+  if (!maximum.source.empty())
+    svg.text(shorten_in_middle(maximum.source, "", maximum_source_characters)).text(", ");
+  svg.text("case ").text_int(maximum.point.case_number).text(")");
 }
 
 // The ring on the maximum and its label.
-void maximum_label(svg_writer& svg, const sweep_frame& frame, const std::vector<line_series>& series,
-                   const std::optional<chart_point>& maximum, const panel_mapping& map) {
-  if (!maximum || series.empty()) return;
-  constexpr double left = line_panel_plot_left;
-  constexpr double top = line_plot_top;
-  const double x = map.x(maximum->x);
-  const double y = map.y(maximum->y);
+void maximum_label(svg_writer& svg, const sweep_frame& frame, const line_panel& panel, const panel_mapping& map) {
+  if (!panel.maximum || panel.series.empty()) return;
+  const panel_maximum& maximum = *panel.maximum;
+  const double x = map.x(maximum.point.x);
+  const double y = map.y(maximum.point.y);
   svg.open("circle")
       .attribute("class", "max-mark")
       .attribute("r", "5")
@@ -244,31 +281,50 @@ void maximum_label(svg_writer& svg, const sweep_frame& frame, const std::vector<
   // the side it would cross.
   std::string words;
   svg_writer measure(words);
-  maximum_words(measure, frame, *maximum);
-  const double width = bold_character_width * static_cast<double>(words.size());
+  maximum_words(measure, frame, maximum);
+  const double width = text_width(words, font_size, true);
+  const double left = map.box.left;
   const double start = std::clamp(x - width / 2, left, std::max(left, line_panel_width - 4 - width));
   svg.open("text")
       .attribute("class", "max-label")
       .attribute_coordinate("x", start)
       // Above the peak when there is room below the legend, else below it.
-      .attribute_coordinate("y", y - 9 > top + 6 ? y - 9 : y + 17)
-      .attribute("data-column", series.front().heading)
-      .attribute_int("data-case", maximum->case_number)
-      .attribute_value("data-x", maximum->x)
-      .attribute_value("data-y", maximum->y)
+      .attribute_coordinate("y", y - 9 > map.box.top + 6 ? y - 9 : y + 17)
+      .attribute("data-column", panel.series.front().heading);
+  if (!maximum.source.empty()) svg.attribute("data-source", maximum.source);
+  svg.attribute_int("data-case", maximum.point.case_number)
+      .attribute_value("data-x", maximum.point.x)
+      .attribute_value("data-y", maximum.point.y)
       .close_start();
-  maximum_words(svg, frame, *maximum);
+  maximum_words(svg, frame, maximum);
   svg.end();
+}
+
+// The legend of a panel of one print-out's series, or the quantity of a panel of several.
+void panel_top(svg_writer& svg, const line_panel& panel, double left) {
+  if (!panel.quantity_title.empty()) {
+    svg.open("text")
+        .attribute("class", "panel-title")
+        .attribute_coordinate("x", left)
+        .attribute_int("y", legend_baseline)
+        .close_start();
+    svg.text(panel.quantity_title).end();
+    return;
+  }
+  double legend_x = left;
+  for (const line_series& one : panel.series) {
+    legend_entry(svg, legend_x, one);
+    legend_x += 28 + text_width(one.heading, font_size) + 18;
+  }
 }
 
 }  // namespace
 
-svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
-                              const std::optional<chart_point>& maximum) {
+svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const line_panel& panel) {
   double y_min = 0;
   double y_max = 0;
   bool any = false;
-  for (const line_series& one : series) {
+  for (const line_series& one : panel.series) {
     for (const chart_point& point : one.points) {
       if (!any || point.y < y_min) y_min = point.y;
       if (!any || point.y > y_max) y_max = point.y;
@@ -277,13 +333,17 @@ svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const 
   }
   const round_axis y_axis = choose_round_axis(y_min, y_max, y_intervals);
   const round_axis& x_axis = frame.x_axis;
-  constexpr double left = line_panel_plot_left;
-  constexpr double right = line_panel_plot_right;
-  constexpr double top = line_plot_top;
-  constexpr double bottom = line_plot_bottom;
+  // Room on the left for the y axis title and the widest tick label.
+  const double left = std::max(static_cast<double>(line_panel_plot_left),
+                               std::ceil(y_title_x + 13 + widest_tick_label(y_axis, font_size)));
+  const plot_box box{left, line_panel_plot_right, line_plot_top, line_plot_bottom};
 
   std::string label;
-  for (const line_series& one : series) {
+  for (const line_series& one : panel.series) {
+    if (!one.source.empty()) {
+      label = std::string(one.heading) + " of " + std::to_string(panel.series.size()) + " print-outs";
+      break;
+    }
     label += label.empty() ? "" : " and ";
     label += one.heading;
   }
@@ -291,94 +351,96 @@ svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const 
   label += frame.x_heading;
   svg_writer svg(out);
   open_svg(svg, "sweep-panel", line_panel_width, line_panel_height, label);
-  svg.attribute("data-source", frame.source)
-      .attribute("data-x-column", frame.x_heading)
+  if (!frame.source.empty()) svg.attribute("data-source", frame.source);
+  svg.attribute("data-x-column", frame.x_heading)
       .attribute_shortest("data-x-low", x_axis.low())
       .attribute_shortest("data-x-high", x_axis.high())
       .attribute_shortest("data-y-low", y_axis.low())
       .attribute_shortest("data-y-high", y_axis.high());
-  plot_box_and_title(svg, {left, right, top, bottom}, label);
-  y_ticks(svg, y_axis, left, right, top, bottom);
-  x_ticks(svg, x_axis, left, right, top, bottom);
-  svg.open("text")
-      .attribute("class", "axis-title")
-      .attribute_coordinate("x", (left + right) / 2)
-      .attribute_int("y", line_panel_height - 8)
-      .attribute("text-anchor", "middle")
-      .close_start();
-  svg.text(frame.x_heading).end();
+  plot_box_and_title(svg, box, label);
+  y_ticks(svg, y_axis, box);
+  x_ticks(svg, x_axis, box);
+  x_axis_title(svg, frame.x_title, (box.left + box.right) / 2, line_panel_height - 8);
+  y_axis_title(svg, panel.y_title, (box.top + box.bottom) / 2);
+  panel_top(svg, panel, box.left);
 
-  double legend_x = left;
-  for (const line_series& one : series) {
-    legend_entry(svg, legend_x, one.heading, one.colour, one.dashed);
-    legend_x += 28 + character_width * static_cast<double>(one.heading.size()) + 18;
-  }
-
-  const panel_mapping map{x_axis, y_axis};
-  series_lines(svg, frame, series, map);
-  maximum_label(svg, frame, series, maximum, map);
+  const panel_mapping map{x_axis, y_axis, box};
+  series_lines(svg, frame, panel.series, map);
+  maximum_label(svg, frame, panel, map);
   svg.end();
   return svg.failure();
 }
 
-svg_failure append_bar_chart(std::string& out, std::string_view heading, std::string_view colour,
-                             const std::vector<chart_bar>& bars, const number_style& labels) {
+svg_failure append_bar_chart(std::string& out, const bar_chart& chart, const number_style& labels) {
   double low = 0;
   double high = 0;
-  for (const chart_bar& bar : bars) {
+  double widest_label = 0;
+  double widest_value = 0;
+  for (const chart_bar& bar : chart.bars) {
     low = std::min(low, static_cast<double>(bar.value));
     high = std::max(high, static_cast<double>(bar.value));
+    widest_label = std::max(widest_label, text_width(bar.shown, font_size));
+    widest_value = std::max(widest_value, text_width(report_number(bar.value, labels), bar_value_font_size));
   }
   const round_axis axis = choose_round_axis(low, high, bar_intervals);
-  constexpr double left = bar_plot_left;
-  constexpr double right = bar_plot_right;
+  // Room for the longest label on the left, and for the longest value (and half a tick label)
+  // on the right.
+  const double left = std::max(60.0, std::ceil(widest_label + 12));
+  const double right = left + bar_plot_width;
+  const double width = right + std::max(40.0, std::ceil(widest_value + 10));
   constexpr double top = bar_plot_top;
-  const double bottom = top + static_cast<double>(bars.size() * bar_row);
-  const int height = static_cast<int>(bottom) + 30;
+  const double bottom = top + static_cast<double>(chart.bars.size() * bar_row);
+  const int height = static_cast<int>(bottom) + 44;
   const auto x_of = [&](double x) { return position(x, axis.low(), axis.high(), left, right); };
   const double base = x_of(std::clamp(0.0, axis.low(), axis.high()));
 
-  const std::string label = std::string(heading) + ", one bar per case, highest first";
+  const std::string label = std::string(chart.heading) + ", one bar per case, highest first";
   svg_writer svg(out);
-  open_svg(svg, "comparison", bar_chart_width, height, label);
-  svg.attribute("data-column", heading)
+  open_svg(svg, "comparison", width, height, label);
+  // Drawn at its own size where the page has room (the page's style lets it shrink, never grow),
+  // so that a wide label column does not make the text small.
+  svg.attribute_coordinate("width", width)
+      .attribute_int("height", height)
+      .attribute("data-column", chart.heading)
       .attribute_shortest("data-x-low", axis.low())
       .attribute_shortest("data-x-high", axis.high());
-  plot_box_and_title(svg, {left, right, top, bottom}, label);
-  x_ticks(svg, axis, left, right, top, bottom);
+  const plot_box box{left, right, top, bottom};
+  plot_box_and_title(svg, box, label);
+  x_ticks(svg, axis, box);
+  x_axis_title(svg, chart.axis_title, (left + right) / 2, bottom + 36);
   svg.open("g").attribute("class", "legend-entry").close_start();
   svg.open("rect")
       .attribute_coordinate("x", left)
       .attribute("y", "7")
       .attribute("width", "14")
       .attribute("height", "10")
-      .attribute("fill", colour)
+      .attribute("fill", chart.colour)
       .close_empty();
   svg.open("text").attribute_coordinate("x", left + 20).attribute_int("y", legend_baseline - 1).close_start();
-  svg.text(heading).end();
+  svg.text(chart.heading).end();
   svg.end();
 
-  for (std::size_t i = 0; i < bars.size(); ++i) {
-    const chart_bar& bar = bars[i];
+  for (std::size_t i = 0; i < chart.bars.size(); ++i) {
+    const chart_bar& bar = chart.bars[i];
     const double row_top = top + static_cast<double>(i * bar_row);
     const double end = x_of(bar.value);
     svg.open("g").attribute("class", "bar-row").close_start();
     svg.open("title").close_start();
-    svg.text(bar.label).text(": ").text(heading).text(" ").text_value(bar.value, labels).end();
+    svg.text(bar.label).text(": ").text(chart.heading).text(" ").text_value(bar.value, labels).end();
     svg.open("text")
         .attribute("class", "bar-label")
         .attribute_coordinate("x", left - 6)
         .attribute_coordinate("y", row_top + bar_row / 2.0 + 4)
         .attribute("text-anchor", "end")
         .close_start();
-    svg.text(shorten_for_label(bar.label, bar_label_characters)).end();
+    svg.text(bar.shown).end();
     svg.open("rect")
         .attribute("class", "bar")
         .attribute_coordinate("x", std::min(base, end))
         .attribute_coordinate("y", row_top + (bar_row - bar_thickness) / 2.0)
         .attribute_coordinate("width", std::abs(end - base))
         .attribute_int("height", bar_thickness)
-        .attribute("fill", colour)
+        .attribute("fill", chart.colour)
         .attribute("data-source", bar.source)
         .attribute_int("data-case", bar.case_number)
         .attribute_value("data-value", bar.value)
@@ -393,6 +455,27 @@ svg_failure append_bar_chart(std::string& out, std::string_view heading, std::st
   }
   svg.end();
   return svg.failure();
+}
+
+void append_line_sample(std::string& out, std::string_view colour, std::string_view dashes) {
+  svg_writer svg(out);
+  svg.open("svg")
+      .attribute("class", "line-sample")
+      .attribute("viewBox", "0 0 28 10")
+      .attribute("width", "28")
+      .attribute("height", "10")
+      .attribute("aria-hidden", "true")
+      .close_start();
+  svg.open("line")
+      .attribute("x1", "1")
+      .attribute("x2", "27")
+      .attribute("y1", "5")
+      .attribute("y2", "5")
+      .attribute("stroke", colour)
+      .attribute("stroke-width", "2");
+  if (!dashes.empty()) svg.attribute("stroke-dasharray", dashes);
+  svg.close_empty();
+  svg.end();
 }
 
 }  // namespace tornevix

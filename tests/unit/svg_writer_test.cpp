@@ -114,19 +114,24 @@ TEST(SvgWriter, APanelAnswersWhetherEveryNumberHadAText) {
   frame.source = "far.txt";
   frame.x_heading = "AMMONIUM PERCHLORATE";
   frame.x_axis = choose_round_axis(0, 1, 6);
-  line_series near{"IMPULSESHIFTING", "#0072B2", false, {{0.25F, 240, 1}, {0.5F, 250, 2}}};
+  line_panel panel;
+  panel.y_title = "impulse (s)";
+  panel.series.push_back({"IMPULSESHIFTING", "", "#0072B2", "", {{0.25F, 240, 1}, {0.5F, 250, 2}}});
   std::string out;
-  EXPECT_EQ(append_line_panel(out, frame, {near}, std::nullopt), svg_failure::none);
+  EXPECT_EQ(append_line_panel(out, frame, panel), svg_failure::none);
   EXPECT_NE(out.find("</svg>"), std::string::npos);
 
-  line_series far = near;
-  far.points.push_back({3e38F, 245, 3});
+  panel.series.front().points.push_back({3e38F, 245, 3});
   out.clear();
-  EXPECT_EQ(append_line_panel(out, frame, {far}, std::nullopt), svg_failure::number_too_long);
+  EXPECT_EQ(append_line_panel(out, frame, panel), svg_failure::number_too_long);
 
-  const std::vector<chart_bar> bars = {{"a.txt", "a.txt", 1, 260}, {"b.txt", "b.txt", 1, 250}};
+  bar_chart chart;
+  chart.heading = "IMPULSESHIFTING";
+  chart.axis_title = "impulse (s)";
+  chart.colour = "#0072B2";
+  chart.bars = {{"a.txt", "a.txt", "a.txt", 1, 260}, {"b.txt", "b.txt", "b.txt", 1, 250}};
   out.clear();
-  EXPECT_EQ(append_bar_chart(out, "IMPULSESHIFTING", "#0072B2", bars, number_style{}), svg_failure::none);
+  EXPECT_EQ(append_bar_chart(out, chart, number_style{}), svg_failure::none);
 }
 
 }  // namespace
