@@ -13,9 +13,41 @@ void append_heading_cell(std::string& out, std::string_view heading) {
   out += "</button></th>";
 }
 
+// One line of a case's list: its heading, then its value.
+void append_list_line(std::string& out, std::string_view heading, std::string_view value) {
+  out += "<tr><th scope=\"row\">";
+  append_html_text(out, heading);
+  out += "</th><td>";
+  append_html_text(out, value);
+  out += "</td></tr>\n";
+}
+
+// A table of one case reads down, heading beside value, rather than across a row too wide for
+// the page.
+void append_one_case(std::string& out, const comparison_table& table, const number_style& numbers) {
+  const case_row& row = table.rows.front();
+  out += "<table class=\"one-case\" id=\"case\"><tbody>\n";
+  append_list_line(out, "SOURCE", row.source < table.sources.size() ? table.sources[row.source] : "");
+  append_list_line(out, "CASE", std::to_string(row.case_number));
+  const std::size_t count = std::min<std::size_t>(row.ingredient_count, row.columns.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (row.columns[i] < table.ingredient_columns.size()) {
+      append_list_line(out, table.ingredient_columns[row.columns[i]], report_number(row.amounts[i], numbers));
+    }
+  }
+  for (std::size_t v = 0; v < fixed_headings.size(); ++v) {
+    append_list_line(out, fixed_headings[v], report_number(row.values[v], numbers));
+  }
+  out += "</tbody></table>";
+}
+
 }  // namespace
 
 void append_report_table(std::string& out, const comparison_table& table, const number_style& numbers) {
+  if (table.rows.size() == 1) {
+    append_one_case(out, table, numbers);
+    return;
+  }
   const std::size_t shown = std::min(table.rows.size(), report_table_rows);
   if (shown < table.rows.size()) {
     out += "<p class=\"note\" id=\"table-cut\">The page shows the first ";

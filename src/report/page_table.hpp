@@ -1,6 +1,7 @@
 // The report's table: the columns and numbers of the tool's table output (SOURCE, CASE, the
 // ingredient columns, the 41 fixed headings), with a heading row that stays in view and buttons
-// that sort by a column when scripts run.
+// that sort by a column when scripts run. A table of one case is a list instead, a heading and its
+// value a line: its ingredients in the case's order, then the 41 fixed values.
 #pragma once
 
 #include <cstddef>
