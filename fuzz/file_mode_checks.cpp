@@ -275,10 +275,10 @@ void check_writers(const comparison_table& table) {
     for (const number_form numbers : {number_form::shortest, number_form::wide})
       for (const bool decimal_comma : {false, true}) {
         if (format == table_format::jsonl && decimal_comma) continue;  // refused on the command line
-        const table_style style{format, numbers, decimal_comma};
+        const table_style style{format, numbers, decimal_comma, {}, heading_form::words};
         std::string out;
         append_table_heading(out, table, style);
-        for (const case_row& row : table.rows) append_table_row(out, table, row, style);
+        for (const case_row& row : table.rows) append_table_row(out, table, row, nullptr, style);
         if (format == table_format::tsv) check_delimited(split_tsv(out), table, style);
         else if (format == table_format::csv)
           check_delimited(split_csv(out, decimal_comma ? ';' : ','), table, style);

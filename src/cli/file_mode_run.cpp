@@ -4,7 +4,6 @@
 #include <atomic>
 #include <deque>
 #include <future>
-#include <map>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -19,6 +18,7 @@
 #include "table/destination.hpp"
 #include "table/formats.hpp"
 #include "table/print_out_rows.hpp"
+#include "table/table_merge.hpp"
 
 namespace tornevix {
 
@@ -62,7 +62,8 @@ std::vector<print_out_result> read_all(const file_mode_settings& file_mode, prin
   progress_counts progress;
   progress.files_total = results.size();
   const progress_display display(progress);
-  const print_out_reading how{layout, &pool, &progress, &spill};
+  print_out_reading how{layout, &pool, &progress, &spill};
+  how.details = needs_extras(file_mode.style);
   std::vector<std::future<print_out_result>> reading;
   reading.reserve(results.size());
   for (std::size_t at = 0; at < results.size(); ++at) {
@@ -74,44 +75,6 @@ std::vector<print_out_result> read_all(const file_mode_settings& file_mode, prin
   }
   for (std::size_t at = 0; at < results.size(); ++at) results[at] = pool.wait(reading[at], true);
   return results;
-}
-
-// The table's columns, those of all print-outs in order of first appearance, and the failures.
-// The rows stay where reading put them; `column_maps[s]` gives the table's column of each
-// column of print-out s.
-struct merged_table {
-  comparison_table table;
-  std::vector<std::vector<std::uint32_t>> column_maps;
-};
-
-merged_table merge(const file_mode_settings& file_mode, const std::vector<print_out_result>& results) {
-  merged_table merged;
-  comparison_table& table = merged.table;
-  table.sources = file_mode.inputs;
-  std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> by_name;
-  for (const print_out_result& result : results) {
-    std::vector<std::uint32_t>& global = merged.column_maps.emplace_back(result.columns.size());
-    for (std::size_t c = 0; c < result.columns.size(); ++c) {
-      const ingredient_column& column = result.columns[c];
-      const auto [found, added] = by_name.try_emplace(
-          {column.name, column.occurrence}, static_cast<std::uint32_t>(table.ingredient_columns.size()));
-      if (added) table.ingredient_columns.push_back(column.name);
-      global[c] = found->second;
-    }
-    if (result.failure) table.failures.push_back(*result.failure);
-  }
-  return merged;
-}
-
-// Rows of print-out `source` from `first`, up to `count` of them, their columns the table's.
-platform::os_error table_rows(const std::vector<print_out_result>& results, const merged_table& merged,
-                              std::size_t source, std::size_t first, std::size_t count,
-                              std::vector<case_row>& into) {
-  const platform::os_error error = results[source].rows.copy(first, count, into);
-  const std::vector<std::uint32_t>& columns = merged.column_maps[source];
-  for (case_row& row : into)
-    for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
-  return error;
 }
 
 // A stretch of the table's rows as the format writes them, or why its rows could not be had.
@@ -130,8 +93,12 @@ formatted_stretch format_stretch(const std::vector<print_out_result>& results, c
                                  const table_style& style, stretch_place place) {
   formatted_stretch out;
   std::vector<case_row> rows;
-  out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows);
-  for (const case_row& row : rows) append_table_row(out.text, merged.table, row, style);
+  std::vector<case_extras> extras;
+  const bool with_extras = needs_extras(style);
+  out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows,
+                         with_extras ? &extras : nullptr);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    append_table_row(out.text, merged.table, rows[r], with_extras ? &extras[r] : nullptr, style);
   return out;
 }
 
@@ -190,7 +157,8 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
 platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged) {
   std::vector<case_row> rows;
   for (std::size_t source = 0; source < results.size(); ++source) {
-    const platform::os_error error = table_rows(results, merged, source, 0, results[source].rows.size(), rows);
+    const platform::os_error error =
+        table_rows(results, merged, source, 0, results[source].rows.size(), rows, nullptr);
     if (error != platform::os_error::none) return error;
     merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
   }
@@ -238,7 +206,7 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   const std::vector<print_out_result> results = read_all(file_mode, settings.layout, pool, spill);
   if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
     return {0, true};
-  merged_table merged = merge(file_mode, results);
+  merged_table merged = merge_print_outs(file_mode.inputs, results);
   for (const source_failure& failure : merged.table.failures) tell(failure_line(merged.table, failure));
 
   // Both files are made before either is written, so that a report that cannot be made leaves

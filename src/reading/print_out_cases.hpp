@@ -17,12 +17,12 @@
 namespace tornevix {
 
 // `on_case(record)` after each case, in order; it returns false to end the reading there (with no
-// failure). `layout` is classic or modern; `keeper` as reading/kept_texts.hpp says (today's
-// layout only). A failure knows its line, and the line of the failing case that was longer than
-// 255 bytes and read as several, if any.
+// failure). `layout` is classic or modern; `keeper` as reading/kept_texts.hpp says, and `details`
+// filled for each case when given (today's layout only). A failure knows its line, and the line of the failing
+// case that was longer than 255 bytes and read as several, if any.
 template <class Keeper, class OnCase>
 std::optional<read_failure> read_every_case(line_reader& lines, case_record& record, print_out_layout layout,
-                                            Keeper& keeper, OnCase&& on_case) {
+                                            Keeper& keeper, OnCase&& on_case, case_details* details = nullptr) {
   // Where the case being read begins: a line before it that was cut is not the case's.
   std::uint64_t case_start = 1;
   const auto in_case = [&](read_failure failure) {
@@ -37,7 +37,7 @@ std::optional<read_failure> read_every_case(line_reader& lines, case_record& rec
       if (!found) return in_case(failure);
       if (!*found) break;
       case_start = lines.line_number();  // the case's heading line
-      if (auto failed = read_modern_case(lines, record, keeper)) return in_case(*failed);
+      if (auto failed = read_modern_case(lines, record, keeper, details)) return in_case(*failed);
       any_case = true;
       if (!on_case(record)) return std::nullopt;
     }
