@@ -14,6 +14,7 @@
 #include "reading/failure_words.hpp"
 #include "reading/os_failures.hpp"
 #include "report/page.hpp"
+#include "report/x_ingredient.hpp"
 #include "table/comparison_table.hpp"
 #include "table/destination.hpp"
 #include "table/formats.hpp"
@@ -154,13 +155,15 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
 }
 
 // Every row of the table, for the report page, which shows them all at once.
-platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged) {
+platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras) {
   std::vector<case_row> rows;
+  std::vector<case_extras> row_extras;
   for (std::size_t source = 0; source < results.size(); ++source) {
     const platform::os_error error =
-        table_rows(results, merged, source, 0, results[source].rows.size(), rows, nullptr);
+        table_rows(results, merged, source, 0, results[source].rows.size(), rows, extras ? &row_extras : nullptr);
     if (error != platform::os_error::none) return error;
     merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
+    merged.table.extras.insert(merged.table.extras.end(), row_extras.begin(), row_extras.end());
   }
   return platform::os_error::none;
 }
@@ -189,9 +192,11 @@ std::unique_ptr<table_destination> destination_for(const std::string& name) {
 }
 
 // The report page, written as the table is: through a temporary file that replaces the old page.
-bool write_report(const comparison_table& table, const file_mode_settings& file_mode, table_destination& page) {
+bool write_report(const comparison_table& table, const file_mode_settings& file_mode,
+                  const std::string& x_ingredient, table_destination& page) {
   std::string out;
-  append_html_report(out, table, {file_mode.report_x, file_mode.style.numbers, file_mode.style.decimal_comma});
+  append_html_report(
+      out, table, {x_ingredient, file_mode.style.numbers, file_mode.style.decimal_comma, file_mode.style.groups});
   page.write(out);
   return page.finish() == platform::os_error::none;
 }
@@ -209,6 +214,18 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   merged_table merged = merge_print_outs(file_mode.inputs, results);
   for (const source_failure& failure : merged.table.failures) tell(failure_line(merged.table, failure));
 
+  // The ingredient --report-x names, known once every column is: a name that names none, or more
+  // than one, is told with the names it could be, and nothing is written.
+  std::string x_ingredient;
+  if (!file_mode.report_x.empty()) {
+    const x_ingredient_choice choice = choose_x_ingredient(file_mode.report_x, merged.table.ingredient_columns);
+    if (choice.failure != x_ingredient_failure::none) {
+      tell("--report-x=" + file_mode.report_x + ": " + x_ingredient_failure_words(choice));
+      return {refused_arguments_status, false};
+    }
+    x_ingredient = merged.table.ingredient_columns[choice.column];
+  }
+
   // Both files are made before either is written, so that a report that cannot be made leaves
   // the table's old file as it was too.
   const auto destination = destination_for(file_mode.output);
@@ -222,9 +239,10 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
   if (writing.destination_failed) return destination_failed(*destination, "write");
   if (page) {
-    if (const platform::os_error error = gather_rows(results, merged); error != platform::os_error::none)
+    if (const platform::os_error error = gather_rows(results, merged, needs_extras(file_mode.style));
+        error != platform::os_error::none)
       return rows_lost(error);
-    if (!write_report(merged.table, file_mode, *page)) return destination_failed(*page, "write");
+    if (!write_report(merged.table, file_mode, x_ingredient, *page)) return destination_failed(*page, "write");
   }
   const std::vector<source_failure>& failures = merged.table.failures;
   return {failures.empty() ? 0 : number_of(failures.front().number), false};

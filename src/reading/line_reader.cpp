@@ -228,14 +228,17 @@ std::string_view line_reader::first_block() const {
 }
 
 line_reader::bytes_before line_reader::bytes_before_last_line(std::string& scratch) const {
-  const std::uint64_t block_start = bytes_before_block_;
-  const std::uint64_t tail_start = block_start - tail_.size();
-  if (last_line_offset_ < tail_start) return {};  // nothing of it is kept
-  if (last_line_offset_ < block_start) {
-    const auto kept = static_cast<std::size_t>(last_line_offset_ - tail_start);
+  // The tail lies right before the block, which may be before the first byte read (the bytes a
+  // reader from memory was given as those before its own).
+  const auto block_start = static_cast<std::int64_t>(bytes_before_block_);
+  const std::int64_t tail_start = block_start - static_cast<std::int64_t>(tail_.size());
+  const auto line_start = static_cast<std::int64_t>(last_line_offset_);
+  if (line_start < tail_start) return {};  // nothing of it is kept
+  if (line_start < block_start) {
+    const auto kept = static_cast<std::size_t>(line_start - tail_start);
     return {std::string_view(tail_).substr(0, kept), tail_from_start_};
   }
-  const auto in_block = static_cast<std::size_t>(last_line_offset_ - block_start);
+  const auto in_block = static_cast<std::size_t>(line_start - block_start);
   scratch.assign(tail_).append(reinterpret_cast<const char*>(block_), in_block);
   bool from_start = tail_from_start_;
   if (scratch.size() > look_back_bytes) {

@@ -146,7 +146,11 @@ void append_html_report(std::string& out, const comparison_table& table, const r
   out += "<section id=\"table\"><h2>";
   out += table.rows.size() == 1 ? "The case" : "Table";
   out += "</h2>";
-  append_report_table(out, table, number_style{settings.numbers, settings.decimal_comma});
+  table_style style;
+  style.numbers = settings.numbers;
+  style.decimal_comma = settings.decimal_comma;
+  style.groups = settings.groups;
+  append_report_table(out, table, style);
   out += "</section>\n<script>";
   out += sort_script;
   out += "</script></body></html>\n";

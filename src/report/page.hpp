@@ -18,6 +18,7 @@ struct report_settings {
   std::string x_ingredient;  // --report-x: the ingredient along the sweeps' x; empty: the first that varies
   number_form numbers = number_form::shortest;  // as the table output writes its numbers
   bool decimal_comma = false;
+  column_groups groups;  // as the table output has them
 };
 
 // Sweeps of more cases than this are thinned for drawing; comparisons show this many bars at most.

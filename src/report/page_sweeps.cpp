@@ -19,15 +19,27 @@ namespace {
 
 constexpr int x_intervals = 6;
 
-std::vector<chart_point> series_points(const sweep_plan& plan, std::size_t value_column) {
+// A row's value of `quantity`; a motor design value from the table's extras, where it has one.
+std::optional<float> value_of(const comparison_table& table, const case_row& row,
+                              const chart_quantity& quantity) {
+  if (!quantity.motor) return row.values[quantity.column];
+  const auto r = static_cast<std::size_t>(&row - table.rows.data());
+  if (r >= table.extras.size() || !table.extras[r].motor[*quantity.motor]) return std::nullopt;
+  return static_cast<float>(*table.extras[r].motor[*quantity.motor]);
+}
+
+std::vector<chart_point> series_points(const comparison_table& table, const sweep_plan& plan,
+                                       const chart_quantity& quantity) {
   std::vector<chart_point> points;
   points.reserve(plan.rows.size());
   for (const case_row* row : plan.rows) {
+    const std::optional<float> y = value_of(table, *row, quantity);
+    if (!y) continue;
     chart_point point;
     point.case_number = row->case_number;
     point.x =
         plan.x_column ? amount_under(*row, *plan.x_column).value_or(0) : static_cast<float>(row->case_number);
-    point.y = row->values[value_column];
+    point.y = *y;
     if (std::isfinite(point.x) && std::isfinite(point.y)) points.push_back(point);
   }
   std::stable_sort(points.begin(), points.end(), [](const chart_point& a, const chart_point& b) {
@@ -36,13 +48,26 @@ std::vector<chart_point> series_points(const sweep_plan& plan, std::size_t value
   return points;
 }
 
-line_series make_series(const sweep_plan& plan, const chart_quantity& quantity, line_look look) {
+std::string_view heading_of(const chart_quantity& quantity) {
+  return quantity.motor ? quantity.motor_heading : fixed_headings[quantity.column];
+}
+
+line_series make_series(const comparison_table& table, const sweep_plan& plan, const chart_quantity& quantity,
+                        line_look look) {
   line_series series;
-  series.heading = fixed_headings[quantity.column];
+  series.heading = heading_of(quantity);
   series.colour = look.colour;
   series.dashes = look.dashes;
-  series.points = series_points(plan, quantity.column);
+  series.points = series_points(table, plan, quantity);
   return series;
+}
+
+// The motor design values, when the table has them.
+std::vector<chart_quantity> motor_quantities(const comparison_table& table, const report_settings& settings) {
+  if (table.extras.empty() ||
+      std::find(settings.groups.begin(), settings.groups.end(), column_group::motor) == settings.groups.end())
+    return {};
+  return {motor_k, motor_exhaust_molar_mass, motor_condensed_fraction};
 }
 
 // The x axis of the panels: one for all their series.
@@ -129,14 +154,17 @@ void append_one_sweep(std::string& out, const comparison_table& table, const swe
   sweep_frame frame = frame_of(table, plan, settings);
   frame.source = source_name(table, plan.source);
   std::vector<line_panel> panels;
-  panels.push_back(panel_of(
-      {make_series(plan, shifting_impulse, {blue, ""}), make_series(plan, frozen_impulse, {orange, "6 3"})},
-      shifting_impulse));
-  panels.push_back(panel_of({make_series(plan, chamber_temperature, {vermillion, ""})}, chamber_temperature));
-  panels.push_back(panel_of({make_series(plan, shifting_characteristic_velocity, {bluish_green, ""})},
-                            shifting_characteristic_velocity));
+  panels.push_back(panel_of({make_series(table, plan, shifting_impulse, {blue, ""}),
+                             make_series(table, plan, frozen_impulse, {orange, "6 3"})},
+                            shifting_impulse));
   panels.push_back(
-      panel_of({make_series(plan, chamber_molecular_weight, {reddish_purple, ""})}, chamber_molecular_weight));
+      panel_of({make_series(table, plan, chamber_temperature, {vermillion, ""})}, chamber_temperature));
+  panels.push_back(panel_of({make_series(table, plan, shifting_characteristic_velocity, {bluish_green, ""})},
+                            shifting_characteristic_velocity));
+  panels.push_back(panel_of({make_series(table, plan, chamber_molecular_weight, {reddish_purple, ""})},
+                            chamber_molecular_weight));
+  for (const chart_quantity& quantity : motor_quantities(table, settings))
+    panels.push_back(panel_of({make_series(table, plan, quantity, {sky_blue, ""})}, quantity));
   frame.x_axis = x_axis_of(panels);
   if (const std::optional<chart_point> highest = highest_point(panels.front().series.front().points)) {
     panels.front().maximum = panel_maximum{*highest, {}};
@@ -205,12 +233,14 @@ void append_sweep_group(std::string& out, const comparison_table& table, const s
   std::vector<std::size_t> cases_of_series;
   std::size_t cases = 0;
   bool asked_x_unusable = false;
-  for (const chart_quantity& quantity : {shifting_impulse, frozen_impulse, chamber_temperature,
-                                         shifting_characteristic_velocity, chamber_molecular_weight}) {
+  std::vector<chart_quantity> quantities{shifting_impulse, frozen_impulse, chamber_temperature,
+                                         shifting_characteristic_velocity, chamber_molecular_weight};
+  for (const chart_quantity& quantity : motor_quantities(table, settings)) quantities.push_back(quantity);
+  for (const chart_quantity& quantity : quantities) {
     line_panel panel = panel_of({}, quantity);
-    panel.quantity_title = fixed_headings[quantity.column];
+    panel.quantity_title = heading_of(quantity);
     for (std::size_t i = 0; i < group.plans.size(); ++i) {
-      line_series series = make_series(*group.plans[i], quantity, look_of_line(i));
+      line_series series = make_series(table, *group.plans[i], quantity, look_of_line(i));
       series.source = source_name(table, group.plans[i]->source);
       panel.series.push_back(std::move(series));
     }

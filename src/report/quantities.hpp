@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,10 @@ namespace tornevix {
 struct chart_quantity {
   std::size_t column = 0;  // in fixed_headings
   std::string_view words;  // what the axis shows, "impulse"
-  std::string_view unit;   // "s"
+  std::string_view unit;   // "s"; empty for a ratio
+  // A motor design value instead (its place in case_extras::motor), with its heading.
+  std::optional<std::size_t> motor{};
+  std::string_view motor_heading{};
 };
 
 inline constexpr chart_quantity shifting_impulse{fixed_column("IMPULSESHIFTING"), "impulse", "s"};
@@ -28,8 +32,16 @@ inline constexpr chart_quantity chamber_molecular_weight{fixed_column("MOLWEIGHT
 inline constexpr chart_quantity shifting_density_impulse{fixed_column("D-ISPSHIFTING"), "density impulse",
                                                          "s\u00b7g/cm\u00b3"};
 
-// "impulse (s)".
+// The motor design values the sweeps show when the table has them (--columns with motor).
+inline constexpr chart_quantity motor_k{0, "k (CP/CV)", "", 1, "K CHAMBER"};
+inline constexpr chart_quantity motor_exhaust_molar_mass{0, "exhaust molar mass", "g/mol", 3,
+                                                         "EXHAUST MOLAR MASS G/MOL"};
+inline constexpr chart_quantity motor_condensed_fraction{0, "condensed mass fraction", "", 4,
+                                                         "CONDENSED MASS FRACTION"};
+
+// "impulse (s)"; a ratio's words alone.
 inline std::string axis_title(std::string_view words, std::string_view unit) {
+  if (unit.empty()) return std::string(words);
   return std::string(words).append(" (").append(unit).append(")");
 }
 

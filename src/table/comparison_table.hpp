@@ -9,6 +9,7 @@
 
 #include "reading/case_record.hpp"
 #include "reading/failure.hpp"
+#include "table/case_extras.hpp"
 
 namespace tornevix {
 
@@ -49,6 +50,7 @@ struct comparison_table {
   std::vector<std::string> element_columns;      // the symbol of each element column (mixture)
   std::vector<species_heading> species_columns;  // each species column (species)
   std::vector<case_row> rows;
+  std::vector<case_extras> extras;       // each row's, for the groups beyond amounts and performance
   std::vector<source_failure> failures;  // in argument order
 };
 
