@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numbers/nearest_single.hpp"
 #include "numbers/power_of_ten_table.hpp"
 #include "numbers/wide_float.hpp"
 #include "numbers/wide_float_inline.hpp"
@@ -67,11 +68,14 @@ bool take_sign(const char*& at, const char* const end) {
 }
 
 // The mantissa: every digit goes into M, those after a decimal mark counted as fraction digits.
-// With more than 18 the number is not taken, so a wrapped M is never used.
+// With more than 18, M has wrapped and is not used: the number is +0, or is read from its digits
+// (`first` and `fraction_first` are where those before and after the mark begin).
 struct mantissa_digits {
   std::uint64_t value = 0;
   std::ptrdiff_t count = 0;
   std::ptrdiff_t fraction_count = 0;
+  const char* first = nullptr;
+  const char* fraction_first = nullptr;
 };
 
 std::ptrdiff_t take_digits(const char*& at, const char* const end, std::uint64_t& value) {
@@ -86,9 +90,11 @@ bool is_decimal_mark(char c, accepted_decimal_marks marks) {
 
 mantissa_digits take_mantissa(const char*& at, const char* const end, accepted_decimal_marks marks) {
   mantissa_digits mantissa;
+  mantissa.first = at;
   mantissa.count = take_digits(at, end, mantissa.value);
+  mantissa.fraction_first = at;
   if (at != end && is_decimal_mark(*at, marks)) {
-    ++at;
+    mantissa.fraction_first = ++at;
     mantissa.fraction_count = take_digits(at, end, mantissa.value);
     mantissa.count += mantissa.fraction_count;
   }
@@ -115,10 +121,33 @@ exponent_part take_exponent(const char*& at, const char* const end) {
   return {negative ? -exponent : exponent, false};
 }
 
-decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks) {
+// A mantissa of more than 18 digits read as the number it is, with its exponent part (if any).
+decoded_number decode_long_mantissa(bool negative, const mantissa_digits& mantissa, const char* at,
+                                    const char* const end) {
+  int exponent = 0;
+  if (at != end && is_exponent_letter(*at)) {
+    ++at;
+    const exponent_part part = take_exponent(at, end);
+    if (part.spoiled) return {0.0f, false};
+    exponent = part.value;
+  }
+  const auto whole_count = static_cast<std::size_t>(mantissa.count - mantissa.fraction_count);
+  const single_rounding single = nearest_single_to_decimal(
+      negative, {mantissa.first, whole_count},
+      {mantissa.fraction_first, static_cast<std::size_t>(mantissa.fraction_count)}, exponent);
+  if (single.overflow) return {0.0f, true};
+  return {single.value, false};
+}
+
+decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks,
+                              long_mantissas long_ones) {
   const bool negative = take_sign(at, end);
   const mantissa_digits mantissa = take_mantissa(at, end, marks);
-  if (mantissa.count == 0 || mantissa.count > most_mantissa_digits) return {0.0f, false};
+  if (mantissa.count == 0) return {0.0f, false};
+  if (mantissa.count > most_mantissa_digits) {
+    if (long_ones == long_mantissas::read_as_zero) return {0.0f, false};
+    return decode_long_mantissa(negative, mantissa, at, end);
+  }
 
   int n = -static_cast<int>(mantissa.fraction_count);
   if (at != end && is_exponent_letter(*at)) {
@@ -184,12 +213,13 @@ float decode_radix(std::string_view text) {
 
 }  // namespace
 
-decoded_number decode_number_checked(std::string_view field, accepted_decimal_marks marks) {
+decoded_number decode_number_checked(std::string_view field, accepted_decimal_marks marks,
+                                     long_mantissas long_ones) {
   std::size_t at = 0;
   while (at < field.size() && (field[at] == ' ' || field[at] == '\t' || field[at] == '\n')) ++at;
   if (at == field.size()) return {0.0f, false};
   if (field[at] == '&') return {decode_radix(field.substr(at + 1)), false};
-  return decode_decimal(field.data() + at, field.data() + field.size(), marks);
+  return decode_decimal(field.data() + at, field.data() + field.size(), marks, long_ones);
 }
 
 std::int16_t to_text_position_by_rounding(float value, failure_place where) {
