@@ -7,6 +7,7 @@
 
 #include "numbers/nearest_single.hpp"
 #include "numbers/power_of_ten_table.hpp"
+#include "numbers/table_power_scaling.hpp"
 #include "numbers/wide_float.hpp"
 #include "numbers/wide_float_inline.hpp"
 
@@ -22,25 +23,6 @@ constexpr int table_power_limit = 18;
 bool is_digit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
 std::uint64_t digit_value(char c) { return static_cast<std::uint64_t>(c - '0'); }
-
-// The scale M * 10^n (one rounding) and the rounding to single, for M > 0.
-//
-// With a table power, |n| <= 18, the value lies between 10^-18 and 10^36: a normal single always,
-// never beyond the range. Its exact product or quotient is rounded to the wide intermediate (the
-// quotient through the reciprocal of 10^k, to the same bits as a division), then to single.
-float scale_by_table_power(bool negative, std::uint64_t digits, int n) {
-  const int shift = std::countl_zero(digits);
-  const wide_float mantissa{false, -shift, digits << shift};  // wide_from_integer(digits)
-  wide_float value = mantissa;                                // n = 0: times 1 is exact
-  if (n > 0) {
-    value = wide_detail::multiply_nonzero(mantissa, wide_detail::table_powers.by_power[n].value);
-  } else if (n < 0) {
-    const wide_detail::table_power_of_ten& power = wide_detail::table_powers.by_power[-n];
-    value = wide_detail::divide_nonzero_by_reciprocal(mantissa, power.value, power.reciprocal);
-  }
-  value.negative = negative;
-  return std::bit_cast<float>(wide_detail::normal_single_bits(value));
-}
 
 // Beyond the table, 19 <= |n| <= 306: 10^k = m * 2^whole, the division or multiplication by m is
 // the one rounding; the power of two is exact. The result may leave the single range either way.

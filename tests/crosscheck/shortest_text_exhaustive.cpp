@@ -5,20 +5,15 @@
 //   shortest_text_exhaustive [--threads=N]   N threads (default: every core)
 //
 // Exit status 0 when every text holds.
-#include <algorithm>
-#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "parallel_blocks.hpp"
 #include "support/shortest_text_checks.hpp"
 
 namespace {
@@ -56,46 +51,19 @@ void check_pattern(std::uint32_t bits, check_counts& counts) {
   }
 }
 
-unsigned thread_count_of(int argc, char** argv) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  if (argc == 1) return cores;
-  if (argc == 2 && std::strncmp(argv[1], "--threads=", 10) == 0) {
-    const long asked = std::strtol(argv[1] + 10, nullptr, 10);
-    if (asked >= 1 && asked <= 1024) return static_cast<unsigned>(asked);
-  }
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const unsigned thread_count = thread_count_of(argc, argv);
+  const unsigned thread_count = tornevix::exhaustive::thread_count_of(argc, argv);
   if (thread_count == 0) {
     (void)std::fprintf(stderr, "usage: %s [--threads=N]\n", argv[0]);
     return 2;
   }
   constexpr std::uint64_t total = std::uint64_t{1} << 32;
-  constexpr std::uint64_t block = 1u << 16;
-  std::atomic<std::uint64_t> next_block{0};
-  check_counts totals;
-  std::mutex totals_lock;
-
   const auto start = std::chrono::steady_clock::now();
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < thread_count; ++t) {
-    threads.emplace_back([&] {
-      check_counts counts;
-      for (;;) {
-        const std::uint64_t first = next_block.fetch_add(block);
-        if (first >= total) break;
-        const std::uint64_t end = std::min(total, first + block);
-        for (std::uint64_t i = first; i < end; ++i) check_pattern(static_cast<std::uint32_t>(i), counts);
-      }
-      const std::lock_guard<std::mutex> hold(totals_lock);
-      totals.add(counts);
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+  const check_counts totals = tornevix::exhaustive::check_in_blocks<check_counts>(
+      total, thread_count,
+      [](std::uint64_t item, check_counts& counts) { check_pattern(static_cast<std::uint32_t>(item), counts); });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::printf("shortest number text: %llu finite values on %u threads in %.1f s\n",

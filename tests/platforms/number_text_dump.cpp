@@ -1,7 +1,7 @@
 // Writes the number text and the decoded-back bits of a fixed sample of single-precision values,
 // with their shortest text, one line each; then fields of 19 digits and more and the bits they
-// are read as under the file mode's rule. The outputs of two builds of the tool can so be compared
-// byte for byte.
+// are read as under the file mode's rule; then fields as print-outs hold them and their bits. The
+// outputs of two builds of the tool can so be compared byte for byte.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +50,22 @@ int main() {
     (void)std::snprintf(bits, sizeof bits, " %08x%s\n",
                         static_cast<unsigned>(std::bit_cast<std::uint32_t>(decoded.value)),
                         decoded.overflow ? " overflow" : "");
+    (out += field) += bits;
+  }
+  // Fields as print-outs write them, most of them in the decoding's fast way (one double
+  // operation): up to nine digits with the point among them, and an exponent part or none.
+  for (int i = 0; i < (1 << 16); ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    std::string digits = std::to_string(state % 1000000000u);
+    const std::size_t point = (state >> 5) % (digits.size() + 1);
+    std::string field = ((state >> 30) != 0 ? "" : "-") + digits.substr(0, point) + "." + digits.substr(point);
+    if ((state & 1u) != 0) field += "E" + std::to_string(static_cast<int>((state >> 9) % 25) - 12);
+    char bits[16];
+    (void)std::snprintf(
+        bits, sizeof bits, " %08x\n",
+        static_cast<unsigned>(std::bit_cast<std::uint32_t>(tornevix::decode_number_checked(field).value)));
     (out += field) += bits;
   }
   (void)std::fwrite(out.data(), 1, out.size(), stdout);
