@@ -49,7 +49,7 @@ std::optional<read_failure> read_every_case(line_reader& lines, case_record& rec
     const std::optional<bool> another = another_case_block(lines, failure);
     if (!another) return in_case(failure);
     if (!*another) return std::nullopt;
-    if (auto failed = read_classic_case(lines, record)) return in_case(*failed);
+    if (auto failed = read_classic_case(lines, record, Keeper::long_fields)) return in_case(*failed);
     case_start = lines.line_number() + 1;
     if (!on_case(record)) return std::nullopt;
   }
