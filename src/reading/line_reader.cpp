@@ -55,19 +55,39 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
   first_block_current_ = true;
 }
 
+// The last bytes of the block that goes stay for a look back.
+void line_reader::keep_tail_of_block() {
+  if (count_ == 0) return;
+  const std::size_t kept = std::min(count_, look_back_bytes);
+  if (kept < count_ || tail_.size() + kept > look_back_bytes) tail_from_start_ = false;
+  if (tail_.size() + kept > look_back_bytes)
+    tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
+  tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
+}
+
+// The file's next bytes into the buffer, filled as the reader's filling says; false when a read
+// failed or a stop signal cut it short (stop_ says which).
+bool line_reader::read_file_block() {
+  while (count_ < capacity_) {
+    const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
+    if (got.error != platform::os_error::none) {
+      const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
+      stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
+      error_ = got.error;
+      count_ = 0;
+      return false;
+    }
+    if (got.count == 0) break;
+    count_ += got.count;
+    if (filling_ == block_filling::one_read) break;
+  }
+  return true;
+}
+
 // The next block into place: read from the file, or the next stretch of the memory served. False
 // when no byte came; stop_ then says why, unless only the data ended.
 bool line_reader::fill_block() {
-  // The last bytes of the block that goes stay for a look back.
-  if (count_ != 0) {
-    const std::size_t kept = std::min(count_, look_back_bytes);
-    if (tail_.size() + kept > look_back_bytes) {
-      tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
-      tail_from_start_ = false;
-    }
-    if (kept < count_) tail_from_start_ = false;
-    tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
-  }
+  keep_tail_of_block();
   first_block_current_ = false;
   bytes_before_block_ += count_;
   count_ = 0;
@@ -87,20 +107,8 @@ bool line_reader::fill_block() {
     count_ = std::min(chunk_, memory_left_);
     memory_ += count_;
     memory_left_ -= count_;
-  } else {
-    while (count_ < capacity_) {
-      const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
-      if (got.error != platform::os_error::none) {
-        const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
-        stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
-        error_ = got.error;
-        count_ = 0;
-        return false;
-      }
-      if (got.count == 0) break;
-      count_ += got.count;
-      if (filling_ == block_filling::one_read) break;
-    }
+  } else if (!read_file_block()) {
+    return false;
   }
   if (bytes_read_counter_ != nullptr) bytes_read_counter_->fetch_add(count_, std::memory_order_relaxed);
   // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
