@@ -9,7 +9,9 @@
 #include <optional>
 #include <system_error>
 
+#include "cli/print_out_list.hpp"
 #include "cli/progress_display.hpp"
+#include "cli/reading_messages.hpp"
 #include "platform/named_files.hpp"
 #include "platform/work_pool.hpp"
 #include "reading/failure_words.hpp"
@@ -23,14 +25,6 @@
 namespace tornevix {
 
 namespace {
-
-void tell(std::string_view line) { platform::error_show("tornevix: " + std::string(line) + "\n"); }
-
-std::string failure_line(const comparison_table& table, const source_failure& failure) {
-  std::string line = table.sources[failure.source] + ":";
-  if (failure.line != 0) line += std::to_string(failure.line) + ":";
-  return line + " " + failure.words + " (failure " + std::to_string(number_of(failure.number)) + ")";
-}
 
 // Names of files to be written that would destroy what the run reads or itself: refused before
 // any file is touched.
@@ -54,43 +48,61 @@ std::string refused_output(const file_mode_settings& file_mode) {
   return refused;
 }
 
-// Every print-out read on the pool's threads, this one's included; the results stand in argument
-// order.
-std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout,
+// A folder of the walk that could not be read: its failure, with no file read.
+print_out_result unreadable_folder(std::uint32_t source, platform::os_error error) {
+  print_out_result result;
+  result.failure = source_failure{source, failure_number_for(error, file_use::reading), 0,
+                                  "cannot open: " + std::string(os_error_words(error))};
+  return result;
+}
+
+// Every print-out listed, read on the pool's threads, this one's included; the results stand in
+// the order of the list.
+std::vector<print_out_result> read_all(const std::vector<listed_print_out>& listed, print_out_layout layout,
                                        work_pool& pool, row_spill& spill) {
-  std::vector<print_out_result> results(file_mode.inputs.size());
+  std::vector<print_out_result> results(listed.size());
   progress_counts progress;
   progress.files_total = results.size();
   const progress_display display(progress);
   const print_out_reading how{layout, &pool, &progress, &spill};
-  std::vector<std::future<print_out_result>> reading;
-  reading.reserve(results.size());
+  std::vector<std::optional<std::future<print_out_result>>> reading(results.size());
   for (std::size_t at = 0; at < results.size(); ++at) {
-    const std::string& name = file_mode.inputs[at];
-    reading.push_back(pool.submit(std::function<print_out_result()>([at, &name, &how] {
-                                    return read_print_out(static_cast<std::uint32_t>(at), name, how);
-                                  }),
-                                  work_pool::task_kind::file));
+    const auto source = static_cast<std::uint32_t>(at);
+    if (listed[at].folder_error != platform::os_error::none) {
+      results[at] = unreadable_folder(source, listed[at].folder_error);
+      progress.files_done.fetch_add(1, std::memory_order_relaxed);
+      continue;
+    }
+    const std::string& name = listed[at].name;
+    reading[at] = pool.submit(
+        std::function<print_out_result()>([source, &name, &how] { return read_print_out(source, name, how); }),
+        work_pool::task_kind::file);
   }
-  for (std::size_t at = 0; at < results.size(); ++at) results[at] = pool.wait(reading[at], true);
+  for (std::size_t at = 0; at < results.size(); ++at)
+    if (reading[at]) results[at] = pool.wait(*reading[at], true);
   return results;
 }
 
-// The table's columns, those of all print-outs in order of first appearance, and the failures.
-// The rows stay where reading put them; `column_maps[s]` gives the table's column of each
-// column of print-out s.
+// The table's sources (the print-outs listed, less those skipped), its columns (those of all
+// print-outs in order of first appearance) and the failures. The rows stay where reading put
+// them; `column_maps[s]` gives the table's column of each column of print-out s, `sources[s]`
+// its source in the table.
 struct merged_table {
   comparison_table table;
   std::vector<std::vector<std::uint32_t>> column_maps;
+  std::vector<std::uint32_t> sources;
 };
 
-merged_table merge(const file_mode_settings& file_mode, const std::vector<print_out_result>& results) {
+merged_table merge(const std::vector<listed_print_out>& listed, const std::vector<print_out_result>& results) {
   merged_table merged;
   comparison_table& table = merged.table;
-  table.sources = file_mode.inputs;
   std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> by_name;
-  for (const print_out_result& result : results) {
+  for (std::size_t at = 0; at < results.size(); ++at) {
+    const print_out_result& result = results[at];
+    merged.sources.push_back(static_cast<std::uint32_t>(table.sources.size()));
     std::vector<std::uint32_t>& global = merged.column_maps.emplace_back(result.columns.size());
+    if (skipped(listed[at], result)) continue;
+    table.sources.push_back(listed[at].name);
     for (std::size_t c = 0; c < result.columns.size(); ++c) {
       const ingredient_column& column = result.columns[c];
       const auto [found, added] = by_name.try_emplace(
@@ -98,19 +110,25 @@ merged_table merge(const file_mode_settings& file_mode, const std::vector<print_
       if (added) table.ingredient_columns.push_back(column.name);
       global[c] = found->second;
     }
-    if (result.failure) table.failures.push_back(*result.failure);
+    if (result.failure) {
+      source_failure& failure = table.failures.emplace_back(*result.failure);
+      failure.source = merged.sources[at];
+    }
   }
   return merged;
 }
 
-// Rows of print-out `source` from `first`, up to `count` of them, their columns the table's.
+// Rows of print-out `source` from `first`, up to `count` of them, their sources and columns the
+// table's.
 platform::os_error table_rows(const std::vector<print_out_result>& results, const merged_table& merged,
                               std::size_t source, std::size_t first, std::size_t count,
                               std::vector<case_row>& into) {
   const platform::os_error error = results[source].rows.copy(first, count, into);
   const std::vector<std::uint32_t>& columns = merged.column_maps[source];
-  for (case_row& row : into)
+  for (case_row& row : into) {
+    row.source = merged.sources[source];
     for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
+  }
   return error;
 }
 
@@ -235,11 +253,13 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   // pool: at most `jobs` threads in all.
   work_pool pool(jobs);
   row_spill spill;
-  const std::vector<print_out_result> results = read_all(file_mode, settings.layout, pool, spill);
+  const std::vector<listed_print_out> listed =
+      list_print_outs(file_mode.inputs, {file_mode.output, file_mode.report});
+  const std::vector<print_out_result> results = read_all(listed, settings.layout, pool, spill);
   if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
     return {0, true};
-  merged_table merged = merge(file_mode, results);
-  for (const source_failure& failure : merged.table.failures) tell(failure_line(merged.table, failure));
+  merged_table merged = merge(listed, results);
+  tell_reading(file_mode.inputs, listed, results, file_mode.verbose);
 
   // Both files are made before either is written, so that a report that cannot be made leaves
   // the table's old file as it was too.

@@ -97,6 +97,11 @@ constexpr std::array options{
                       .least = 1,
                       .most = 256,
                       .count_of = "a number of threads"},
+    option_definition{.role = option_role::verbose,
+                      .long_name = "--verbose",
+                      .scope = option_scope::file_mode,
+                      .help = "name each file found in a folder that holds no print-out (by default they are "
+                              "only counted)"},
     option_definition{.role = option_role::end_of_options,
                       .long_name = "--",
                       .help = "end the options: what follows is a FILE, even when it begins with -"},

@@ -20,11 +20,16 @@ source_failure no_case_found(std::uint32_t source) {
   return {source, failure_number::read_past_end, 0, "no case found: is this a print-out?"};
 }
 
+// Whether the reading ended before any case began: no case was found.
+bool before_any_case(const read_failure& failure, std::size_t rows_read) {
+  return rows_read == 0 && failure.number == failure_number::read_past_end &&
+         (failure.place == failure_place::discard_first_line ||
+          failure.place == failure_place::search_case_heading);
+}
+
 // What the user is told of the failure that stopped the reading after `rows_read` cases.
 source_failure told(std::uint32_t source, const read_failure& failure, std::size_t rows_read) {
-  if (rows_read == 0 && failure.number == failure_number::read_past_end &&
-      (failure.place == failure_place::discard_first_line || failure.place == failure_place::search_case_heading))
-    return no_case_found(source);
+  if (before_any_case(failure, rows_read)) return no_case_found(source);
   return {source, failure.number, failure.line, case_failure_words(failure, rows_read + 1)};
 }
 
@@ -93,6 +98,7 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
     const std::optional<print_out_layout> found = layout_found(lines.first_block());
     if (!found) {
       result.failure = no_case_found(source);
+      result.holds_no_case = true;
       return;
     }
     layout = *found;
@@ -113,6 +119,7 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
   if (failure && failure->interrupted) result.interrupted = true;
   else if (failure) result.failure = told(source, *failure, result.rows.size());
   else if (result.rows.empty()) result.failure = no_case_found(source);  // a classic print-out of its first line
+  result.holds_no_case = result.rows.empty() && result.failure && (!failure || before_any_case(*failure, 0));
 }
 
 // Runs `read`, turning running out of memory into its failure; the rows read before stay.

@@ -21,7 +21,8 @@ struct print_out_result {
   std::vector<ingredient_column> columns;  // in order of first appearance in this print-out
   row_sequence rows;                       // `columns` of a row index the list above
   std::optional<source_failure> failure;
-  bool interrupted = false;  // a break or termination signal stopped the reading
+  bool holds_no_case = false;  // the failure is that no case was found: a file of a folder is then skipped
+  bool interrupted = false;    // a break or termination signal stopped the reading
 };
 
 // How print-outs are read. `pool`: the threads that read batches of a large print-out of today's

@@ -1,0 +1,56 @@
+#include "cli/reading_messages.hpp"
+
+#include "platform/named_files.hpp"
+
+namespace tornevix {
+
+namespace {
+
+// 'runs/: 6 files hold no print-out (--verbose names them)'
+std::string no_print_out_count(std::string_view folder, std::size_t count, bool verbose) {
+  std::string line(folder);
+  line.append(": ").append(std::to_string(count)).append(count == 1 ? " file holds" : " files hold");
+  line.append(" no print-out");
+  if (!verbose) line.append(" (--verbose names them)");
+  return line;
+}
+
+}  // namespace
+
+bool skipped(const listed_print_out& listed, const print_out_result& result) {
+  return listed.found_by_walk && result.holds_no_case;
+}
+
+void tell(std::string_view line) { platform::error_show(std::string("tornevix: ").append(line).append("\n")); }
+
+std::string failure_line(std::string_view file, const source_failure& failure) {
+  std::string line(file);
+  line.append(":");
+  if (failure.line != 0) line.append(std::to_string(failure.line)).append(":");
+  return line.append(" ")
+      .append(failure.words)
+      .append(" (failure ")
+      .append(std::to_string(number_of(failure.number)))
+      .append(")");
+}
+
+void tell_reading(const std::vector<std::string>& arguments, const std::vector<listed_print_out>& listed,
+                  const std::vector<print_out_result>& results, bool verbose) {
+  std::size_t without_print_out = 0;
+  for (std::size_t at = 0; at < listed.size(); ++at) {
+    const print_out_result& result = results[at];
+    if (skipped(listed[at], result)) {
+      ++without_print_out;
+      if (verbose) tell(listed[at].name + ": " + result.failure->words + " (skipped)");
+    } else if (result.failure) {
+      tell(failure_line(listed[at].name, *result.failure));
+    }
+    const std::size_t argument = listed[at].argument;
+    if (at + 1 == listed.size() || listed[at + 1].argument != argument) {
+      if (without_print_out != 0) tell(no_print_out_count(arguments[argument], without_print_out, verbose));
+      without_print_out = 0;
+    }
+  }
+}
+
+}  // namespace tornevix
