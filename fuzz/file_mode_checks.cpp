@@ -77,9 +77,13 @@ std::vector<case_row> rows_of(const print_out_result& result) {
 
 void check_rows(const print_out_result& result) {
   const std::vector<case_row> rows = rows_of(result);
+  // Every case has its number in the file, broken ones too: the rows' numbers rise, and the
+  // numbers left out are as many as the broken cases (the last failure may end the reading).
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const case_row& row = rows[r];
-    require(row.source == 0 && row.case_number == r + 1, "cases not numbered from 1");
+    require(row.source == 0 && row.case_number > (r == 0 ? 0 : rows[r - 1].case_number),
+            "cases not numbered in order");
+    require(row.case_number <= r + 1 + result.failures.size(), "a case number beyond the cases read");
     require(row.ingredient_count <= highest_ingredient_index, "more than ten ingredients");
     for (std::size_t i = 0; i < row.ingredient_count; ++i) {
       require(row.columns[i] < result.columns.size(), "an ingredient column out of range");
@@ -92,8 +96,10 @@ void check_rows(const print_out_result& result) {
 
 void check_result(const print_out_result& result) {
   require(!result.interrupted, "interrupted without a signal");
-  require(!result.rows.empty() || result.failure.has_value(), "no case found and no failure");
-  if (result.failure) check_failure(*result.failure);
+  require(!result.rows.empty() || !result.failures.empty(), "no case found and no failure");
+  require(!result.holds_no_case || (result.rows.empty() && result.failures.size() == 1),
+          "a print-out without a case that has rows or several failures");
+  for (const source_failure& failure : result.failures) check_failure(failure);
   check_columns(result.columns);
   check_rows(result);
 }
@@ -288,11 +294,13 @@ void check_writers(const comparison_table& table) {
 
 // --- Today's layout in batches against one reading from the start ---
 
-// A print-out's cases as the comparison needs them: the rows with their columns' names, and the
-// failure with its line.
+// A print-out's cases as the comparison needs them: the rows with their columns' names, the broken
+// cases with the number of cases before each, and the failure that ended the reading, with their
+// lines.
 struct cases_read {
   std::vector<std::vector<std::string>> names;
   std::vector<case_row> rows;
+  std::vector<broken_case> broken;
   std::optional<read_failure> failure;
 };
 
@@ -316,10 +324,15 @@ cases_read read_in_one_pass(std::string_view bytes) {
   case_record record;
   unlimited_texts texts;
   column_keeper keeper;
-  read.failure = read_every_case(lines, record, print_out_layout::modern, texts, [&](const case_record& r) {
-    add_named(read, keeper, keeper.row_of(r));
-    return true;
-  });
+  read.failure = read_every_case_going_on(
+      lines, record, print_out_layout::modern, texts,
+      [&](const case_record& r) {
+        add_named(read, keeper, keeper.row_of(r));
+        return true;
+      },
+      [&](const read_failure& failure) {
+        read.broken.push_back({failure, read.rows.size() + read.broken.size()});
+      });
   return read;
 }
 
@@ -328,7 +341,12 @@ cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t 
   const line_reader lines(bytes, line_rules::modern, 1 + bytes.size() % 7);
   read.failure = read_modern_in_batches<batch_rows>(
       lines.unread(), pool,
-      [&](batch_rows&& batch) {
+      [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
+        const std::size_t cases_before = read.rows.size() + read.broken.size();
+        for (broken_case& one : broken) {
+          one.cases_before += cases_before;
+          read.broken.push_back(one);
+        }
         for (const case_row& row : batch.rows) add_named(read, batch.keeper, row);
       },
       batch_bytes);
@@ -355,17 +373,27 @@ bool same_failure(const std::optional<read_failure>& a, const std::optional<read
           a->detail == b->detail && a->count == b->count && a->field.view() == b->field.view());
 }
 
+bool same_broken(const std::vector<broken_case>& a, const std::vector<broken_case>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (a[k].cases_before != b[k].cases_before || !same_failure(a[k].failure, b[k].failure)) return false;
+  return true;
+}
+
 // Batches of a few bytes, so that nearly every heading is a cut, read on one thread and on four:
-// the rows, the failure, its line and everything its words are made of are those of one pass.
+// the rows, the broken cases and their places, the failure, their lines and everything their words
+// are made of are those of one pass.
 void check_batches(std::string_view bytes) {
   static work_pool four(4);
   const cases_read one_pass = read_in_one_pass(bytes);
   const std::size_t batch_bytes = 40 + bytes.size() % 300;
   const cases_read alone = read_in_batches(bytes, nullptr, batch_bytes);
   const cases_read shared = read_in_batches(bytes, &four, batch_bytes);
-  require(same_rows(alone, shared) && same_failure(alone.failure, shared.failure),
+  require(same_rows(alone, shared) && same_broken(alone.broken, shared.broken) &&
+              same_failure(alone.failure, shared.failure),
           "batches read on four threads give another result than on one");
   require(same_rows(alone, one_pass), "batches give other rows than one pass");
+  require(same_broken(alone.broken, one_pass.broken), "batches break other cases than one pass");
   require(same_failure(alone.failure, one_pass.failure), "batches fail otherwise than one pass");
 }
 
@@ -383,7 +411,7 @@ void check_file_mode(std::string_view bytes) {
     table.sources.emplace_back(bytes.substr(0, 12));
     for (const ingredient_column& column : result.columns) table.ingredient_columns.push_back(column.name);
     table.rows = rows_of(result);
-    if (result.failure) table.failures.push_back(*result.failure);
+    table.failures = result.failures;
     check_writers(table);
   }
 }

@@ -51,8 +51,8 @@ std::string refused_output(const file_mode_settings& file_mode) {
 // A folder of the walk that could not be read: its failure, with no file read.
 print_out_result unreadable_folder(std::uint32_t source, platform::os_error error) {
   print_out_result result;
-  result.failure = source_failure{source, failure_number_for(error, file_use::reading), 0,
-                                  "cannot open: " + std::string(os_error_words(error))};
+  result.failures.push_back(source_failure{source, failure_number_for(error, file_use::reading), 0,
+                                           "cannot open: " + std::string(os_error_words(error))});
   return result;
 }
 
@@ -110,10 +110,8 @@ merged_table merge(const std::vector<listed_print_out>& listed, const std::vecto
       if (added) table.ingredient_columns.push_back(column.name);
       global[c] = found->second;
     }
-    if (result.failure) {
-      source_failure& failure = table.failures.emplace_back(*result.failure);
-      failure.source = merged.sources[at];
-    }
+    for (const source_failure& failure : result.failures)
+      table.failures.emplace_back(failure).source = merged.sources[at];
   }
   return merged;
 }

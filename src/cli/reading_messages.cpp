@@ -41,9 +41,9 @@ void tell_reading(const std::vector<std::string>& arguments, const std::vector<l
     const print_out_result& result = results[at];
     if (skipped(listed[at], result)) {
       ++without_print_out;
-      if (verbose) tell(listed[at].name + ": " + result.failure->words + " (skipped)");
-    } else if (result.failure) {
-      tell(failure_line(listed[at].name, *result.failure));
+      if (verbose) tell(listed[at].name + ": " + result.failures.front().words + " (skipped)");
+    } else {
+      for (const source_failure& failure : result.failures) tell(failure_line(listed[at].name, failure));
     }
     const std::size_t argument = listed[at].argument;
     if (at + 1 == listed.size() || listed[at + 1].argument != argument) {

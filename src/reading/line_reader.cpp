@@ -182,6 +182,7 @@ void line_reader::keep_opening_line(std::string_view line) {
 }
 
 std::optional<std::string_view> line_reader::next() {
+  last_line_ = {};
   // However long a search passes lines, a stop signal ends it.
   if (stop_ != line_stop::os_failure && platform::break_pending()) stop_ = line_stop::interrupted;
   if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
@@ -197,10 +198,12 @@ std::optional<std::string_view> line_reader::next() {
     last_cut_line_ = last_line_number_;
   }
   if (opening_count_ < 3) keep_opening_line(*line);
+  last_line_ = *line;
   return line;
 }
 
 std::optional<bool> line_reader::at_end() {
+  last_line_ = {};  // a block read to look may take its place
   if (stop_ != line_stop::os_failure && platform::break_pending()) stop_ = line_stop::interrupted;
   if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
   const bool ended = peek_byte() == no_byte;

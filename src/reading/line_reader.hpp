@@ -83,6 +83,9 @@ class line_reader {
   std::uint64_t last_cut_line() const { return last_cut_line_; }
   // Where in the bytes (from 0) the last line read began.
   std::uint64_t last_line_offset() const { return last_line_offset_; }
+  // The bytes of the last line read, until the next look at the data (next() or at_end()); empty
+  // once a look found no line.
+  std::string_view last_line() const { return last_line_; }
   // The line ends taken so far: lines read in whole.
   std::uint64_t line_ends_taken() const { return line_ends_taken_; }
 
@@ -127,6 +130,7 @@ class line_reader {
   std::uint64_t last_line_number_ = 0;
   std::uint64_t last_cut_line_ = 0;
   std::uint64_t last_line_offset_ = 0;
+  std::string_view last_line_;
   std::atomic<std::uint64_t>* bytes_read_counter_ = nullptr;
   std::array<char, longest_line> gathered_{};
   std::array<char, 3 * (longest_line + 1)> opening_{};

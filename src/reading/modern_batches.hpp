@@ -9,6 +9,9 @@
 // as one of its own lines) the batch is read again from where that reading left off. A case that
 // runs on past the next batch too is read with the rest of the print-out in one piece. The cuts
 // depend on the bytes alone, so any number of threads gives the same cases, failure and lines.
+//
+// A broken case (see reading/print_out_cases.hpp) is handed on in its place, and the reading goes
+// on at the next heading, as one pass from the start goes on.
 #pragma once
 
 #include <cstdint>
@@ -21,16 +24,25 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/work_pool.hpp"
 #include "reading/failure.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/line_reader.hpp"
 #include "reading/modern_layout.hpp"
+#include "reading/print_out_cases.hpp"
 
 namespace tornevix {
 
 inline constexpr std::size_t batch_size = std::size_t{512} * 1024;
+
+// A case that broke the layout, and how many cases came before it in its batch (broken ones
+// too): its place among the batch's rows.
+struct broken_case {
+  read_failure failure;
+  std::size_t cases_before = 0;
+};
 
 namespace batches {
 
@@ -67,8 +79,9 @@ class batch_framer {
 template <class Rows>
 struct batch_outcome {
   Rows rows;
-  std::size_t cases = 0;
-  std::optional<read_failure> failure;  // lines counted from 1 at the reading's start
+  std::vector<broken_case> broken;      // lines counted from 1 at the reading's start
+  std::size_t cases = 0;                // broken ones too
+  std::optional<read_failure> failure;  // what ended the reading; lines as for `broken`
   // Where the next case's heading begins, from the batch's start; nullopt once the data ended.
   std::optional<std::size_t> next_case;
   bool ran_past_its_bytes = false;           // the reading needed bytes beyond those it was given
@@ -77,6 +90,35 @@ struct batch_outcome {
 };
 
 inline constexpr std::size_t block_in_memory = std::size_t{64} * 1024;
+
+// How a batch's reading goes on after one of its cases failed.
+enum class going_on : std::uint8_t { no, searching, at_heading };
+
+// Takes the failure of the case whose heading is on `case_line` into `outcome`: a case that runs
+// on past the bytes given (and not to the print-out's end), a broken case (the reading goes on),
+// or what ends the reading.
+template <class Rows, class Keeper>
+going_on after_failed_case(batch_outcome<Rows>& outcome, read_failure failed, const line_reader& lines,
+                           Keeper& keeper, std::uint64_t case_line, bool all_of_the_rest) {
+  if (failed.number == failure_number::read_past_end && failed.detail == failure_detail::none &&
+      !failed.interrupted && !all_of_the_rest) {
+    outcome.ran_past_its_bytes = true;
+    return going_on::no;
+  }
+  failed.cut_line = lines.last_cut_line() >= case_line ? lines.last_cut_line() : 0;
+  if (!is_case_failure(failed)) {
+    outcome.failure = failed;
+    return going_on::no;
+  }
+  outcome.broken.push_back({failed, outcome.cases++});
+  read_failure failure;
+  const std::optional<bool> at_heading = heading_where_case_broke(lines, keeper, failure);
+  if (!at_heading) {
+    outcome.failure = failure;
+    return going_on::no;
+  }
+  return *at_heading ? going_on::at_heading : going_on::searching;
+}
 
 // Reads the cases whose headings begin in the batch's bytes `own`, from `start` on. `after` is the
 // next batch's, for a case that runs on; `all_of_the_rest`: they reach the print-out's end.
@@ -91,33 +133,32 @@ batch_outcome<Rows> read_batch(std::string_view own, std::string_view after, std
     case_record record;
     unlimited_texts keeper;
     read_failure failure;
-    std::uint64_t case_line = 1;
+    bool heading_read = false;  // the line read last is the next case's heading
     for (;;) {
-      const std::optional<bool> found = find_case_heading(lines, keeper, failure);
-      if (!found) {
-        outcome.failure = failure;
-        return outcome;
-      }
-      if (!*found) {
-        outcome.ran_past_its_bytes = !all_of_the_rest;
-        return outcome;
+      if (!heading_read) {
+        const std::optional<bool> found = find_case_heading(lines, keeper, failure);
+        if (!found) {
+          outcome.failure = failure;
+          return outcome;
+        }
+        if (!*found) {
+          outcome.ran_past_its_bytes = !all_of_the_rest;
+          return outcome;
+        }
       }
       const std::size_t heading = start + lines.last_line_offset();
       if (heading >= own.size()) {  // the next batch's first case, or one after it
         outcome.next_case = heading;
         return outcome;
       }
-      case_line = lines.line_number();
+      const std::uint64_t case_line = lines.line_number();
       if (std::optional<read_failure> failed = read_modern_case(lines, record, keeper)) {
-        if (failed->number == failure_number::read_past_end && failed->detail == failure_detail::none &&
-            !failed->interrupted && !all_of_the_rest) {
-          outcome.ran_past_its_bytes = true;
-        } else {
-          failed->cut_line = lines.last_cut_line() >= case_line ? lines.last_cut_line() : 0;
-          outcome.failure = *failed;
-        }
-        return outcome;
+        const going_on next = after_failed_case(outcome, *failed, lines, keeper, case_line, all_of_the_rest);
+        if (next == going_on::no) return outcome;
+        heading_read = next == going_on::at_heading;
+        continue;
       }
+      heading_read = false;
       outcome.rows.add(record);
       ++outcome.cases;
     }
@@ -186,20 +227,12 @@ class batch_coordinator {
       const std::uint64_t lines_to_start = outcome.line_ends_before_start;
       const std::uint64_t lines_of_own = outcome.line_ends_of_own;
       if (outcome.ran_past_its_bytes) {
-        // A case runs on past the next batch: the rest of the print-out is read in one piece.
-        std::string rest = *slot.bytes;
-        for (std::size_t s = 1; s < slots_.size(); ++s) rest += *slots_[s].bytes;
-        rest += framer_.rest();
-        if (auto failed = framing_failure()) return failed;
-        outcome = read_batch<Rows>(rest, {}, resume, true);
+        std::optional<batch_outcome<Rows>> whole = read_the_rest(resume);
+        if (!whole) return framing_failure();
+        outcome = std::move(*whole);
       }
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
-      cases_ += outcome.cases;
-      take_(std::move(outcome.rows));
-      if (outcome.failure) {
-        rebase_lines(*outcome.failure, lines_before + lines_to_start);
-        return outcome.failure;
-      }
+      if (auto failed = hand_on(outcome, lines_before + lines_to_start)) return failed;
       if (!outcome.next_case) break;
       lines_before += lines_of_own;
       resume = *outcome.next_case - slot.bytes->size();
@@ -208,6 +241,27 @@ class batch_coordinator {
       if (auto failed = framing_failure()) return failed;
     }
     return framing_failure();
+  }
+
+  // A case runs on past the next batch: the rest of the print-out, from `resume` in the first
+  // waiting batch on, read in one piece; nullopt when the framing failed.
+  std::optional<batch_outcome<Rows>> read_the_rest(std::size_t resume) {
+    std::string rest = *slots_.front().bytes;
+    for (std::size_t s = 1; s < slots_.size(); ++s) rest += *slots_[s].bytes;
+    rest += framer_.rest();
+    if (framing_failure()) return std::nullopt;
+    return read_batch<Rows>(rest, {}, resume, true);
+  }
+
+  // A batch's rows and broken cases handed on, their lines counted from the print-out's start
+  // (`lines_before` line ends before the batch's reading began); what ended the reading, if
+  // anything did.
+  std::optional<read_failure> hand_on(batch_outcome<Rows>& outcome, std::uint64_t lines_before) {
+    cases_ += outcome.cases;
+    for (broken_case& broken : outcome.broken) rebase_lines(broken.failure, lines_before);
+    take_(std::move(outcome.rows), std::move(outcome.broken));
+    if (outcome.failure) rebase_lines(*outcome.failure, lines_before);
+    return outcome.failure;
   }
 
   batch_outcome<Rows> pool_wait(std::future<batch_outcome<Rows>>& reading) {
@@ -269,10 +323,10 @@ class batch_coordinator {
 
 // The cases of a print-out of today's layout from what `input` still holds (no line read from it
 // yet), their rows made by `Rows::add(const case_record&)` a batch at a time and handed to
-// `take(Rows&&)` in order. `pool`: the threads that read the batches; none: all on this thread.
-// `batch_bytes`: the batches' size, other than the default only to try the cuts often (the fuzz
-// target). The failure that stopped the reading, if one did (62 at the heading search when no
-// case is found), with its lines counted from the print-out's start.
+// `take(Rows&&, std::vector<broken_case>&&)` in order, with the batch's broken cases. `pool`: the threads that
+// read the batches; none: all on this thread. `batch_bytes`: the batches' size, other than the default only to
+// try the cuts often (the fuzz target). The failure that stopped the reading, if one did (62 at the heading
+// search when no case is found) with its lines counted from the print-out's start: a broken case does not end it.
 template <class Rows, class Take>
 std::optional<read_failure> read_modern_in_batches(const unread_input& input, work_pool* pool, Take&& take,
                                                    std::size_t batch_bytes = batch_size) {

@@ -21,16 +21,16 @@ source_failure no_case_found(std::uint32_t source) {
 }
 
 // Whether the reading ended before any case began: no case was found.
-bool before_any_case(const read_failure& failure, std::size_t rows_read) {
-  return rows_read == 0 && failure.number == failure_number::read_past_end &&
+bool before_any_case(const read_failure& failure, std::size_t cases_read) {
+  return cases_read == 0 && failure.number == failure_number::read_past_end &&
          (failure.place == failure_place::discard_first_line ||
           failure.place == failure_place::search_case_heading);
 }
 
-// What the user is told of the failure that stopped the reading after `rows_read` cases.
-source_failure told(std::uint32_t source, const read_failure& failure, std::size_t rows_read) {
-  if (before_any_case(failure, rows_read)) return no_case_found(source);
-  return {source, failure.number, failure.line, case_failure_words(failure, rows_read + 1)};
+// What the user is told of a failure met in case `case_ordinal` (from 1), or before it.
+source_failure told(std::uint32_t source, const read_failure& failure, std::size_t case_ordinal) {
+  if (before_any_case(failure, case_ordinal - 1)) return no_case_found(source);
+  return {source, failure.number, failure.line, case_failure_words(failure, case_ordinal)};
 }
 
 // The rows of one batch of today's layout, with the columns of that batch alone.
@@ -40,7 +40,8 @@ struct batch_rows {
   void add(const case_record& record) { rows.push_back(keeper.row_of(record)); }
 };
 
-// The cases of a print-out as rows of `result`, in order.
+// The cases of a print-out as rows of `result`, in order, and its broken cases as failures in
+// their places: every case, broken or not, has its number in the file.
 class row_taker {
  public:
   row_taker(print_out_result& result, std::uint32_t source) : result_(result), source_(source) {}
@@ -52,32 +53,59 @@ class row_taker {
     return true;
   }
 
-  // A batch's rows after those taken before, their columns renumbered as the print-out's.
-  void take(batch_rows&& batch) {
+  void add_broken(const read_failure& failure) { result_.failures.push_back(told(source_, failure, ++cases_)); }
+
+  // A batch's rows after those taken before, their columns renumbered as the print-out's, with
+  // its broken cases in their places.
+  void take(batch_rows&& batch, std::vector<broken_case>&& broken) {
     std::vector<std::uint32_t> columns(batch.keeper.columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const ingredient_column& column = batch.keeper.columns[c];
       columns[c] = keeper_.column_of(column.name, column.occurrence);
     }
+    std::size_t next_broken = 0;
+    std::size_t cases_of_batch = 0;
+    const auto broken_before_next_row = [&] {
+      while (next_broken < broken.size() && broken[next_broken].cases_before == cases_of_batch) {
+        add_broken(broken[next_broken++].failure);
+        ++cases_of_batch;
+      }
+    };
     for (case_row& row : batch.rows) {
+      broken_before_next_row();
       number(row);
       for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
       result_.rows.push_back(row);
+      ++cases_of_batch;
     }
+    broken_before_next_row();
     batch.rows = std::vector<case_row>();
   }
 
-  void finish() { result_.columns = std::move(keeper_.columns); }
+  // The failure that ended the reading, if one did.
+  void finish(const std::optional<read_failure>& failure) {
+    result_.columns = std::move(keeper_.columns);
+    if (failure && failure->interrupted) {
+      result_.interrupted = true;
+    } else if (failure) {
+      result_.failures.push_back(told(source_, *failure, cases_ + 1));
+      result_.holds_no_case = before_any_case(*failure, cases_);
+    } else if (cases_ == 0) {  // a classic print-out of its first line
+      result_.failures.push_back(no_case_found(source_));
+      result_.holds_no_case = true;
+    }
+  }
 
  private:
-  void number(case_row& row) const {
+  void number(case_row& row) {
     row.source = source_;
-    row.case_number = static_cast<std::uint32_t>(result_.rows.size() + 1);
+    row.case_number = static_cast<std::uint32_t>(++cases_);
   }
 
   print_out_result& result_;
   std::uint32_t source_;
   column_keeper keeper_;
+  std::size_t cases_ = 0;  // read so far, broken ones too
 };
 
 // The cases `lines` hold, from its first block on.
@@ -89,15 +117,15 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
   }
   if (lines.opening_stop() == line_stop::os_failure) {
     const failure_number number = failure_number_for(lines.error(), file_use::reading);
-    result.failure =
-        source_failure{source, number, 0, "cannot read: " + std::string(failure_number_words(number))};
+    result.failures.push_back(
+        source_failure{source, number, 0, "cannot read: " + std::string(failure_number_words(number))});
     return;
   }
   print_out_layout layout = how.layout;
   if (layout == print_out_layout::automatic) {
     const std::optional<print_out_layout> found = layout_found(lines.first_block());
     if (!found) {
-      result.failure = no_case_found(source);
+      result.failures.push_back(no_case_found(source));
       result.holds_no_case = true;
       return;
     }
@@ -108,18 +136,19 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
   std::optional<read_failure> failure;
   if (layout == print_out_layout::modern && how.pool != nullptr && how.pool->size() > 1) {
     failure = read_modern_in_batches<batch_rows>(
-        lines.unread(), how.pool, [&](batch_rows&& batch) { taker.take(std::move(batch)); }, batch_bytes);
+        lines.unread(), how.pool,
+        [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
+          taker.take(std::move(batch), std::move(broken));
+        },
+        batch_bytes);
   } else {
     case_record record;
     unlimited_texts keeper;
-    failure =
-        read_every_case(lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read); });
+    failure = read_every_case_going_on(
+        lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read); },
+        [&](const read_failure& broken) { taker.add_broken(broken); });
   }
-  taker.finish();
-  if (failure && failure->interrupted) result.interrupted = true;
-  else if (failure) result.failure = told(source, *failure, result.rows.size());
-  else if (result.rows.empty()) result.failure = no_case_found(source);  // a classic print-out of its first line
-  result.holds_no_case = result.rows.empty() && result.failure && (!failure || before_any_case(*failure, 0));
+  taker.finish(failure);
 }
 
 // Runs `read`, turning running out of memory into its failure; the rows read before stay.
@@ -130,8 +159,8 @@ print_out_result guarded(std::uint32_t source, const print_out_reading& how, Rea
   try {
     read(result);
   } catch (const std::bad_alloc&) {
-    result.failure = source_failure{source, failure_number::out_of_memory, 0,
-                                    std::string(failure_number_words(failure_number::out_of_memory))};
+    result.failures.push_back(source_failure{source, failure_number::out_of_memory, 0,
+                                             std::string(failure_number_words(failure_number::out_of_memory))});
   }
   result.rows.seal();
   return result;
@@ -148,8 +177,8 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
       return;
     }
     if (opened.error != platform::os_error::none) {
-      into.failure = source_failure{source, failure_number_for(opened.error, file_use::reading), 0,
-                                    "cannot open: " + std::string(os_error_words(opened.error))};
+      into.failures.push_back(source_failure{source, failure_number_for(opened.error, file_use::reading), 0,
+                                             "cannot open: " + std::string(os_error_words(opened.error))});
       return;
     }
     // Standard input stays open: it is the process's, not the run's.
