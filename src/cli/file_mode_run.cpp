@@ -4,7 +4,6 @@
 #include <atomic>
 #include <deque>
 #include <future>
-#include <map>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -17,10 +16,12 @@
 #include "reading/failure_words.hpp"
 #include "reading/os_failures.hpp"
 #include "report/page.hpp"
+#include "report/x_ingredient.hpp"
 #include "table/comparison_table.hpp"
 #include "table/destination.hpp"
 #include "table/formats.hpp"
 #include "table/print_out_rows.hpp"
+#include "table/table_merge.hpp"
 
 namespace tornevix {
 
@@ -58,13 +59,15 @@ print_out_result unreadable_folder(std::uint32_t source, platform::os_error erro
 
 // Every print-out listed, read on the pool's threads, this one's included; the results stand in
 // the order of the list.
-std::vector<print_out_result> read_all(const std::vector<listed_print_out>& listed, print_out_layout layout,
+std::vector<print_out_result> read_all(const std::vector<listed_print_out>& listed,
+                                       const file_mode_settings& file_mode, print_out_layout layout,
                                        work_pool& pool, row_spill& spill) {
   std::vector<print_out_result> results(listed.size());
   progress_counts progress;
   progress.files_total = results.size();
   const progress_display display(progress);
-  const print_out_reading how{layout, &pool, &progress, &spill};
+  print_out_reading how{layout, &pool, &progress, &spill};
+  how.details = needs_extras(file_mode.style);
   std::vector<std::optional<std::future<print_out_result>>> reading(results.size());
   for (std::size_t at = 0; at < results.size(); ++at) {
     const auto source = static_cast<std::uint32_t>(at);
@@ -83,51 +86,20 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
   return results;
 }
 
-// The table's sources (the print-outs listed, less those skipped), its columns (those of all
-// print-outs in order of first appearance) and the failures. The rows stay where reading put
-// them; `column_maps[s]` gives the table's column of each column of print-out s, `sources[s]`
-// its source in the table.
-struct merged_table {
-  comparison_table table;
-  std::vector<std::vector<std::uint32_t>> column_maps;
-  std::vector<std::uint32_t> sources;
+// The print-outs of the table: those listed less those skipped, with their names.
+struct table_print_outs {
+  std::vector<std::string> names;
+  std::vector<print_out_result> results;
 };
 
-merged_table merge(const std::vector<listed_print_out>& listed, const std::vector<print_out_result>& results) {
-  merged_table merged;
-  comparison_table& table = merged.table;
-  std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> by_name;
+table_print_outs kept_of(const std::vector<listed_print_out>& listed, std::vector<print_out_result>&& results) {
+  table_print_outs kept;
   for (std::size_t at = 0; at < results.size(); ++at) {
-    const print_out_result& result = results[at];
-    merged.sources.push_back(static_cast<std::uint32_t>(table.sources.size()));
-    std::vector<std::uint32_t>& global = merged.column_maps.emplace_back(result.columns.size());
-    if (skipped(listed[at], result)) continue;
-    table.sources.push_back(listed[at].name);
-    for (std::size_t c = 0; c < result.columns.size(); ++c) {
-      const ingredient_column& column = result.columns[c];
-      const auto [found, added] = by_name.try_emplace(
-          {column.name, column.occurrence}, static_cast<std::uint32_t>(table.ingredient_columns.size()));
-      if (added) table.ingredient_columns.push_back(column.name);
-      global[c] = found->second;
-    }
-    for (const source_failure& failure : result.failures)
-      table.failures.emplace_back(failure).source = merged.sources[at];
+    if (skipped(listed[at], results[at])) continue;
+    kept.names.push_back(listed[at].name);
+    kept.results.push_back(std::move(results[at]));
   }
-  return merged;
-}
-
-// Rows of print-out `source` from `first`, up to `count` of them, their sources and columns the
-// table's.
-platform::os_error table_rows(const std::vector<print_out_result>& results, const merged_table& merged,
-                              std::size_t source, std::size_t first, std::size_t count,
-                              std::vector<case_row>& into) {
-  const platform::os_error error = results[source].rows.copy(first, count, into);
-  const std::vector<std::uint32_t>& columns = merged.column_maps[source];
-  for (case_row& row : into) {
-    row.source = merged.sources[source];
-    for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
-  }
-  return error;
+  return kept;
 }
 
 // A stretch of the table's rows as the format writes them, or why its rows could not be had.
@@ -146,8 +118,12 @@ formatted_stretch format_stretch(const std::vector<print_out_result>& results, c
                                  const table_style& style, stretch_place place) {
   formatted_stretch out;
   std::vector<case_row> rows;
-  out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows);
-  for (const case_row& row : rows) append_table_row(out.text, merged.table, row, style);
+  std::vector<case_extras> extras;
+  const bool with_extras = needs_extras(style);
+  out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows,
+                         with_extras ? &extras : nullptr);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    append_table_row(out.text, merged.table, rows[r], with_extras ? &extras[r] : nullptr, style);
   return out;
 }
 
@@ -203,12 +179,15 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
 }
 
 // Every row of the table, for the report page, which shows them all at once.
-platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged) {
+platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras) {
   std::vector<case_row> rows;
+  std::vector<case_extras> row_extras;
   for (std::size_t source = 0; source < results.size(); ++source) {
-    const platform::os_error error = table_rows(results, merged, source, 0, results[source].rows.size(), rows);
+    const platform::os_error error =
+        table_rows(results, merged, source, 0, results[source].rows.size(), rows, extras ? &row_extras : nullptr);
     if (error != platform::os_error::none) return error;
     merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
+    merged.table.extras.insert(merged.table.extras.end(), row_extras.begin(), row_extras.end());
   }
   return platform::os_error::none;
 }
@@ -237,9 +216,11 @@ std::unique_ptr<table_destination> destination_for(const std::string& name) {
 }
 
 // The report page, written as the table is: through a temporary file that replaces the old page.
-bool write_report(const comparison_table& table, const file_mode_settings& file_mode, table_destination& page) {
+bool write_report(const comparison_table& table, const file_mode_settings& file_mode,
+                  const std::string& x_ingredient, table_destination& page) {
   std::string out;
-  append_html_report(out, table, {file_mode.report_x, file_mode.style.numbers, file_mode.style.decimal_comma});
+  append_html_report(
+      out, table, {x_ingredient, file_mode.style.numbers, file_mode.style.decimal_comma, file_mode.style.groups});
   page.write(out);
   return page.finish() == platform::os_error::none;
 }
@@ -253,11 +234,25 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   row_spill spill;
   const std::vector<listed_print_out> listed =
       list_print_outs(file_mode.inputs, {file_mode.output, file_mode.report});
-  const std::vector<print_out_result> results = read_all(listed, settings.layout, pool, spill);
-  if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
+  std::vector<print_out_result> read = read_all(listed, file_mode, settings.layout, pool, spill);
+  if (std::any_of(read.begin(), read.end(), [](const print_out_result& r) { return r.interrupted; }))
     return {0, true};
-  merged_table merged = merge(listed, results);
-  tell_reading(file_mode.inputs, listed, results, file_mode.verbose);
+  tell_reading(file_mode.inputs, listed, read, file_mode.verbose);
+  const table_print_outs kept = kept_of(listed, std::move(read));
+  const std::vector<print_out_result>& results = kept.results;
+  merged_table merged = merge_print_outs(kept.names, results);
+
+  // The ingredient --report-x names, known once every column is: a name that names none, or more
+  // than one, is told with the names it could be, and nothing is written.
+  std::string x_ingredient;
+  if (!file_mode.report_x.empty()) {
+    const x_ingredient_choice choice = choose_x_ingredient(file_mode.report_x, merged.table.ingredient_columns);
+    if (choice.failure != x_ingredient_failure::none) {
+      tell("--report-x=" + file_mode.report_x + ": " + x_ingredient_failure_words(choice));
+      return {refused_arguments_status, false};
+    }
+    x_ingredient = merged.table.ingredient_columns[choice.column];
+  }
 
   // Both files are made before either is written, so that a report that cannot be made leaves
   // the table's old file as it was too.
@@ -272,9 +267,10 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
   if (writing.destination_failed) return destination_failed(*destination, "write");
   if (page) {
-    if (const platform::os_error error = gather_rows(results, merged); error != platform::os_error::none)
+    if (const platform::os_error error = gather_rows(results, merged, needs_extras(file_mode.style));
+        error != platform::os_error::none)
       return rows_lost(error);
-    if (!write_report(merged.table, file_mode, *page)) return destination_failed(*page, "write");
+    if (!write_report(merged.table, file_mode, x_ingredient, *page)) return destination_failed(*page, "write");
   }
   const std::vector<source_failure>& failures = merged.table.failures;
   return {failures.empty() ? 0 : number_of(failures.front().number), false};

@@ -42,12 +42,15 @@ line_reader::line_reader(platform::file_handle file, line_rules rules, block_fil
   first_block_current_ = true;
 }
 
-line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after)
+line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after,
+                         std::string_view before, bool before_from_start)
     : rules_(rules),
       memory_(reinterpret_cast<const unsigned char*>(bytes.data())),
       memory_left_(bytes.size()),
       memory_after_(after),
-      chunk_(std::max<std::size_t>(chunk, 1)) {
+      chunk_(std::max<std::size_t>(chunk, 1)),
+      tail_(before.substr(before.size() - std::min(before.size(), look_back_bytes))),
+      tail_from_start_(before_from_start && before.size() <= look_back_bytes) {
   fill_block();
   first_block_current_ = true;
 }
@@ -55,6 +58,16 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
 // The next block into place: read from the file, or the next stretch of the memory served. False
 // when no byte came; stop_ then says why, unless only the data ended.
 bool line_reader::fill_block() {
+  // The last bytes of the block that goes stay for a look back.
+  if (count_ != 0) {
+    const std::size_t kept = std::min(count_, look_back_bytes);
+    if (tail_.size() + kept > look_back_bytes) {
+      tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
+      tail_from_start_ = false;
+    }
+    if (kept < count_) tail_from_start_ = false;
+    tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
+  }
   first_block_current_ = false;
   bytes_before_block_ += count_;
   count_ = 0;
@@ -215,6 +228,27 @@ std::optional<bool> line_reader::at_end() {
 std::string_view line_reader::first_block() const {
   if (!first_block_current_) return {};
   return {reinterpret_cast<const char*>(block_), count_};
+}
+
+line_reader::bytes_before line_reader::bytes_before_last_line(std::string& scratch) const {
+  // The tail lies right before the block, which may be before the first byte read (the bytes a
+  // reader from memory was given as those before its own).
+  const auto block_start = static_cast<std::int64_t>(bytes_before_block_);
+  const std::int64_t tail_start = block_start - static_cast<std::int64_t>(tail_.size());
+  const auto line_start = static_cast<std::int64_t>(last_line_offset_);
+  if (line_start < tail_start) return {};  // nothing of it is kept
+  if (line_start < block_start) {
+    const auto kept = static_cast<std::size_t>(line_start - tail_start);
+    return {std::string_view(tail_).substr(0, kept), tail_from_start_};
+  }
+  const auto in_block = static_cast<std::size_t>(line_start - block_start);
+  scratch.assign(tail_).append(reinterpret_cast<const char*>(block_), in_block);
+  bool from_start = tail_from_start_;
+  if (scratch.size() > look_back_bytes) {
+    scratch.erase(0, scratch.size() - look_back_bytes);
+    from_start = false;
+  }
+  return {scratch, from_start};
 }
 
 unread_input line_reader::unread() const {

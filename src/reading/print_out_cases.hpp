@@ -57,7 +57,8 @@ inline read_failure in_case(const line_reader& lines, read_failure failure, std:
 
 template <after_broken_case After, class Keeper, class OnCase, class OnBrokenCase>
 std::optional<read_failure> read_modern_cases(line_reader& lines, case_record& record, Keeper& keeper,
-                                              OnCase&& on_case, OnBrokenCase&& on_broken_case) {
+                                              OnCase&& on_case, OnBrokenCase&& on_broken_case,
+                                              case_details* details) {
   std::uint64_t case_start = 1;  // the heading line of the case being read
   read_failure failure;
   bool any_case = false;
@@ -70,7 +71,7 @@ std::optional<read_failure> read_modern_cases(line_reader& lines, case_record& r
     }
     case_start = lines.line_number();
     any_case = true;
-    if (auto failed = read_modern_case(lines, record, keeper)) {
+    if (auto failed = read_modern_case(lines, record, keeper, details)) {
       if (After == after_broken_case::stop || !is_case_failure(*failed))
         return in_case(lines, *failed, case_start);
       on_broken_case(in_case(lines, *failed, case_start));
@@ -104,14 +105,14 @@ std::optional<read_failure> read_classic_cases(line_reader& lines, case_record& 
 }  // namespace print_out_cases
 
 // `on_case(record)` after each case, in order; it returns false to end the reading there (with no
-// failure). `layout` is classic or modern; `keeper` as reading/kept_texts.hpp says (today's
-// layout only). The first failure ends the reading.
+// failure). `layout` is classic or modern; `keeper` as reading/kept_texts.hpp says, and `details`
+// filled for each case when given (today's layout only). The first failure ends the reading.
 template <class Keeper, class OnCase>
 std::optional<read_failure> read_every_case(line_reader& lines, case_record& record, print_out_layout layout,
-                                            Keeper& keeper, OnCase&& on_case) {
+                                            Keeper& keeper, OnCase&& on_case, case_details* details = nullptr) {
   if (layout == print_out_layout::modern)
-    return print_out_cases::read_modern_cases<after_broken_case::stop>(lines, record, keeper, on_case,
-                                                                       [](const read_failure&) {});
+    return print_out_cases::read_modern_cases<after_broken_case::stop>(
+        lines, record, keeper, on_case, [](const read_failure&) {}, details);
   return print_out_cases::read_classic_cases(lines, record, on_case);
 }
 
@@ -120,10 +121,11 @@ std::optional<read_failure> read_every_case(line_reader& lines, case_record& rec
 template <class Keeper, class OnCase, class OnBrokenCase>
 std::optional<read_failure> read_every_case_going_on(line_reader& lines, case_record& record,
                                                      print_out_layout layout, Keeper& keeper, OnCase&& on_case,
-                                                     OnBrokenCase&& on_broken_case) {
+                                                     OnBrokenCase&& on_broken_case,
+                                                     case_details* details = nullptr) {
   if (layout == print_out_layout::modern)
     return print_out_cases::read_modern_cases<after_broken_case::go_on>(lines, record, keeper, on_case,
-                                                                        on_broken_case);
+                                                                        on_broken_case, details);
   return print_out_cases::read_classic_cases(lines, record, on_case);
 }
 

@@ -61,12 +61,12 @@ struct TableCase {
 };
 
 std::vector<TableCase> table_cases() {
-  const table_style tsv{table_format::tsv, number_form::shortest, false};
-  const table_style tsv_wide{table_format::tsv, number_form::wide, false};
-  const table_style tsv_comma{table_format::tsv, number_form::shortest, true};
-  const table_style csv{table_format::csv, number_form::shortest, false};
-  const table_style csv_comma{table_format::csv, number_form::shortest, true};
-  const table_style csv_wide_comma{table_format::csv, number_form::wide, true};
+  const table_style tsv{table_format::tsv, number_form::shortest, false, {}, heading_form::words};
+  const table_style tsv_wide{table_format::tsv, number_form::wide, false, {}, heading_form::words};
+  const table_style tsv_comma{table_format::tsv, number_form::shortest, true, {}, heading_form::words};
+  const table_style csv{table_format::csv, number_form::shortest, false, {}, heading_form::words};
+  const table_style csv_comma{table_format::csv, number_form::shortest, true, {}, heading_form::words};
+  const table_style csv_wide_comma{table_format::csv, number_form::wide, true, {}, heading_form::words};
   const std::string tsv_heading =
       "SOURCE\tCASE\tKNO3\tSORBITOL\tAL\tAL\tK,N\tsay \"X\" now" + joined_headings('\t') + "\n";
   return {
@@ -109,10 +109,10 @@ TEST(DelimitedTables, HeadingAndRowsByteForByte) {
     append_table_heading(out, table, c.style);
     EXPECT_EQ(out, "before|" + c.heading) << c.what;
     out.clear();
-    append_table_row(out, table, table.rows[0], c.style);
+    append_table_row(out, table, table.rows[0], nullptr, c.style);
     EXPECT_EQ(out, c.first_row) << c.what;
     out.clear();
-    append_table_row(out, table, table.rows[1], c.style);
+    append_table_row(out, table, table.rows[1], nullptr, c.style);
     EXPECT_EQ(out, c.second_row) << c.what;
   }
 }
@@ -128,14 +128,15 @@ TEST(DelimitedTables, IngredientFieldsOfEveryColumnCount) {
   EXPECT_EQ(out, "SOURCE\tCASE" + joined_headings('\t') + "\n");
   out.clear();
   table.rows.push_back(testing::table_row(0, 7, {}, testing::stepped_values(1, 0)));
-  append_table_row(out, table, table.rows[0], tsv);
+  append_table_row(out, table, table.rows[0], nullptr, tsv);
   std::string ones;
   for (int v = 0; v < 41; ++v) ones += "\t1";
   EXPECT_EQ(out, "-\t7" + ones + "\n");
 
   for (int k = 0; k < 300; ++k) table.ingredient_columns.push_back("I" + std::to_string(k));
   out.clear();
-  append_table_row(out, table, testing::table_row(0, 1, {{299, 2.5f}}, testing::stepped_values(1, 0)), tsv);
+  append_table_row(out, table, testing::table_row(0, 1, {{299, 2.5f}}, testing::stepped_values(1, 0)), nullptr,
+                   tsv);
   EXPECT_EQ(out, "-\t1" + std::string(299, '\t') + "\t2.5" + ones + "\n");
 }
 
