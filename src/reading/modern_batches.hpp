@@ -78,7 +78,8 @@ class batch_framer {
   bool ended_;
   std::size_t batch_bytes_;
   std::string pending_;
-  std::string given_tail_;  // the last KiB of the bytes given out
+  std::size_t searched_to_ = 0;  // where the search for the next cut in `pending_` goes on
+  std::string given_tail_;       // the last KiB of the bytes given out
   bool given_from_start_ = true;
   line_stop stop_ = line_stop::none;
   platform::os_error error_ = platform::os_error::none;
