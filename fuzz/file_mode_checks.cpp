@@ -304,6 +304,9 @@ struct cases_read {
   std::vector<std::string> details;  // each case's details, its columns named
   std::vector<broken_case> broken;
   std::optional<read_failure> failure;
+  // When the reading got to the end of the data: the line ends before it, and the 1Ah byte there.
+  std::optional<std::uint64_t> line_ends_at_end;
+  data_end_mark end_mark;
 };
 
 // A case's extras as text, with the names of their element and species columns.
@@ -360,12 +363,15 @@ cases_read read_in_one_pass(std::string_view bytes) {
         read.broken.push_back({failure, read.rows.size() + read.broken.size()});
       },
       &details);
+  if (lines.at_end().value_or(false)) read.line_ends_at_end = lines.line_ends_taken();
+  read.end_mark = lines.end_mark();
   return read;
 }
 
 cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes) {
   cases_read read;
   const line_reader lines(bytes, line_rules::modern, 1 + bytes.size() % 7);
+  batches_end end;
   read.failure = read_modern_in_batches<batch_rows>(
       lines.unread(), pool,
       [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
@@ -377,7 +383,9 @@ cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t 
         for (std::size_t r = 0; r < batch.rows.size(); ++r)
           add_named(read, batch.keeper, batch.rows[r], batch.details[r]);
       },
-      batch_bytes, true);
+      batch_bytes, true, &end);
+  if (end.read_to_the_end) read.line_ends_at_end = end.line_ends;
+  read.end_mark = lines.end_mark().met ? lines.end_mark() : end.end_mark;
   return read;
 }
 
@@ -423,6 +431,14 @@ void check_batches(std::string_view bytes) {
   require(same_rows(alone, one_pass), "batches give other rows than one pass");
   require(same_broken(alone.broken, one_pass.broken), "batches break other cases than one pass");
   require(same_failure(alone.failure, one_pass.failure), "batches fail otherwise than one pass");
+  // The line a 1Ah byte is told on, and the bytes after it that were taken.
+  require(
+      alone.line_ends_at_end == one_pass.line_ends_at_end && alone.line_ends_at_end == shared.line_ends_at_end,
+      "batches count other lines to the end than one pass");
+  if (one_pass.line_ends_at_end)
+    require(alone.end_mark.met == one_pass.end_mark.met &&
+                alone.end_mark.bytes_after_taken == one_pass.end_mark.bytes_after_taken,
+            "batches meet another end of the data than one pass");
 }
 
 }  // namespace

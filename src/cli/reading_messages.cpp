@@ -15,6 +15,14 @@ std::string no_print_out_count(std::string_view folder, std::size_t count, bool 
   return line;
 }
 
+// 'FILE:LINE: warning: a 1Ah byte ends the data here; N bytes after it are not read'
+std::string not_read_line(std::string_view file, const bytes_after_end_mark& not_read) {
+  std::string line(file);
+  line.append(":").append(std::to_string(not_read.line)).append(": warning: a 1Ah byte ends the data here; ");
+  line.append(std::to_string(not_read.count)).append(not_read.count == 1 ? " byte" : " bytes");
+  return line.append(" after it ").append(not_read.count == 1 ? "is" : "are").append(" not read");
+}
+
 }  // namespace
 
 bool skipped(const listed_print_out& listed, const print_out_result& result) {
@@ -44,6 +52,7 @@ void tell_reading(const std::vector<std::string>& arguments, const std::vector<l
       if (verbose) tell(listed[at].name + ": " + result.failures.front().words + " (skipped)");
     } else {
       for (const source_failure& failure : result.failures) tell(failure_line(listed[at].name, failure));
+      if (result.not_read) tell(not_read_line(listed[at].name, *result.not_read));
     }
     const std::size_t argument = listed[at].argument;
     if (at + 1 == listed.size() || listed[at + 1].argument != argument) {

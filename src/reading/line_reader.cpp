@@ -55,19 +55,65 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
   first_block_current_ = true;
 }
 
-// The next block into place: read from the file, or the next stretch of the memory served. False
-// when no byte came; stop_ then says why, unless only the data ended.
-bool line_reader::fill_block() {
-  // The last bytes of the block that goes stay for a look back.
-  if (count_ != 0) {
-    const std::size_t kept = std::min(count_, look_back_bytes);
-    if (tail_.size() + kept > look_back_bytes) {
-      tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
-      tail_from_start_ = false;
-    }
-    if (kept < count_) tail_from_start_ = false;
-    tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
+// The last bytes of the block that goes stay for a look back.
+void line_reader::keep_tail_of_block() {
+  if (count_ == 0) return;
+  const std::size_t kept = std::min(count_, look_back_bytes);
+  if (tail_.size() + kept > look_back_bytes) {
+    tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
+    tail_from_start_ = false;
   }
+  if (kept < count_) tail_from_start_ = false;
+  tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
+}
+
+// The next stretch of the memory served, in place.
+void line_reader::serve_memory() {
+  if (memory_left_ == 0 && !memory_after_.empty()) {
+    memory_ = reinterpret_cast<const unsigned char*>(memory_after_.data());
+    memory_left_ = memory_after_.size();
+    memory_after_ = {};
+  }
+  block_ = memory_;
+  count_ = std::min(chunk_, memory_left_);
+  memory_ += count_;
+  memory_left_ -= count_;
+}
+
+// The next block read from the file; false when the read failed (stop_ says why).
+bool line_reader::read_file_block() {
+  while (count_ < capacity_) {
+    const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
+    if (got.error != platform::os_error::none) {
+      const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
+      stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
+      error_ = got.error;
+      count_ = 0;
+      return false;
+    }
+    if (got.count == 0) break;
+    count_ += got.count;
+    if (filling_ == block_filling::one_read) break;
+  }
+  if (bytes_read_counter_ != nullptr) bytes_read_counter_->fetch_add(count_, std::memory_order_relaxed);
+  return true;
+}
+
+// The data end at the first 1Ah byte: the block ends there and nothing after it is read.
+void line_reader::end_at_mark() {
+  if (count_ == 0) return;
+  const void* mark = std::memchr(block_, end_of_data_mark, count_);
+  if (mark == nullptr) return;
+  const auto at = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - block_);
+  end_mark_ = {true, (count_ - at - 1) + memory_left_ + memory_after_.size()};
+  count_ = at;
+  exhausted_ = true;
+}
+
+// The next block into place: the next stretch of the memory served, then what the file holds.
+// False when no byte came; stop_ then says why, unless only the data ended.
+bool line_reader::fill_block() {
+  keep_tail_of_block();
   first_block_current_ = false;
   bytes_before_block_ += count_;
   count_ = 0;
@@ -77,37 +123,9 @@ bool line_reader::fill_block() {
     stop_ = line_stop::interrupted;
     return false;
   }
-  if (file_ == platform::no_file) {
-    if (memory_left_ == 0 && !memory_after_.empty()) {
-      memory_ = reinterpret_cast<const unsigned char*>(memory_after_.data());
-      memory_left_ = memory_after_.size();
-      memory_after_ = {};
-    }
-    block_ = memory_;
-    count_ = std::min(chunk_, memory_left_);
-    memory_ += count_;
-    memory_left_ -= count_;
-  } else {
-    while (count_ < capacity_) {
-      const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
-      if (got.error != platform::os_error::none) {
-        const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
-        stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
-        error_ = got.error;
-        count_ = 0;
-        return false;
-      }
-      if (got.count == 0) break;
-      count_ += got.count;
-      if (filling_ == block_filling::one_read) break;
-    }
-  }
-  if (bytes_read_counter_ != nullptr) bytes_read_counter_->fetch_add(count_, std::memory_order_relaxed);
-  // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
-  if (const void* mark = std::memchr(block_, end_of_data_mark, count_)) {
-    count_ = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - block_);
-    exhausted_ = true;
-  }
+  if (memory_left_ != 0 || !memory_after_.empty()) serve_memory();
+  else if (file_ != platform::no_file && !read_file_block()) return false;
+  end_at_mark();
   if (count_ == 0) exhausted_ = true;
   return count_ != 0;
 }

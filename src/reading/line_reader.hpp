@@ -45,6 +45,13 @@ struct unread_input {
   std::atomic<std::uint64_t>* bytes_read_counter = nullptr;
 };
 
+// A 1Ah byte that ended the data, and how many bytes after it were taken from the print-out
+// (the rest of the block it stood in, and of the bytes in memory) though never read.
+struct data_end_mark {
+  bool met = false;
+  std::uint64_t bytes_after_taken = 0;
+};
+
 class line_reader {
  public:
   // How a file's blocks are read: each filled as far as the file goes (so that the first holds
@@ -108,6 +115,9 @@ class line_reader {
   };
   bytes_before bytes_before_last_line(std::string& scratch) const;
 
+  // The 1Ah byte that ended the data, once a block holding one was taken.
+  const data_end_mark& end_mark() const { return end_mark_; }
+
   // What is still to be read, for a reader that takes the bytes whole; no line is read after.
   unread_input unread() const;
   // From now on the bytes read are added to `counter` (those read already at once).
@@ -117,6 +127,10 @@ class line_reader {
 
  private:
   bool fill_block();
+  void keep_tail_of_block();
+  void serve_memory();
+  bool read_file_block();
+  void end_at_mark();
   int peek_byte();
   std::string_view gather_line(bool& ended);
   std::optional<std::string_view> next_line(bool& ended);
@@ -136,6 +150,7 @@ class line_reader {
   std::size_t chunk_ = 0;
   block_filling filling_ = block_filling::whole;
   bool exhausted_ = false;
+  data_end_mark end_mark_;
   bool first_block_current_ = true;
   line_stop stop_ = line_stop::none;
   platform::os_error error_ = platform::os_error::none;

@@ -131,6 +131,7 @@ void batch_framer::read_more() {
   // The data end at the first 1Ah byte: nothing after it is read.
   const std::size_t mark = pending_.find(static_cast<char>(end_of_data_mark), before);
   if (mark != std::string::npos) {
+    end_mark_ = {true, (pending_.size() - mark - 1) + input_.memory.size()};
     pending_.resize(mark);
     ended_ = true;
   }

@@ -37,6 +37,14 @@ namespace tornevix {
 
 inline constexpr std::size_t batch_size = std::size_t{512} * 1024;
 
+// How a reading in batches ended, beyond what stopped it: whether it read on to the end of the
+// data, the line ends in all it read then, and the 1Ah byte the framing met, if it met one.
+struct batches_end {
+  bool read_to_the_end = false;
+  std::uint64_t line_ends = 0;
+  data_end_mark end_mark;
+};
+
 // A case that broke the layout, and how many cases came before it in its batch (broken ones
 // too): its place among the batch's rows.
 struct broken_case {
@@ -70,6 +78,8 @@ class batch_framer {
   std::string rest();
   line_stop stop() const { return stop_; }
   platform::os_error error() const { return error_; }
+  // The 1Ah byte that ended the data, once the framing met one.
+  const data_end_mark& end_mark() const { return end_mark_; }
 
  private:
   void read_more();
@@ -79,7 +89,8 @@ class batch_framer {
   std::size_t batch_bytes_;
   std::string pending_;
   std::size_t searched_to_ = 0;  // where the search for the next cut in `pending_` goes on
-  std::string given_tail_;       // the last KiB of the bytes given out
+  data_end_mark end_mark_;
+  std::string given_tail_;  // the last KiB of the bytes given out
   bool given_from_start_ = true;
   line_stop stop_ = line_stop::none;
   platform::os_error error_ = platform::os_error::none;
@@ -229,6 +240,8 @@ class batch_coordinator {
     return failure;
   }
 
+  batches_end end() const { return {!stopped_ && read_to_the_end_, line_ends_, framer_.end_mark()}; }
+
  private:
   std::size_t batches_waiting() const {
     constexpr std::size_t most_batches_waiting = 16;
@@ -248,6 +261,7 @@ class batch_coordinator {
     std::size_t resume = 0;          // where in the first waiting batch the next case begins
     frame_ahead();
     if (auto failed = framing_failure()) return failed;
+    read_to_the_end_ = slots_.empty();  // no byte at all
     while (!slots_.empty()) {
       batch_slot<Rows>& slot = slots_.front();
       batch_outcome<Rows> outcome =
@@ -261,13 +275,18 @@ class batch_coordinator {
       }
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
       if (auto failed = hand_on(outcome, lines_before + lines_to_start)) return failed;
-      if (!outcome.next_case) break;
+      if (!outcome.next_case) {
+        read_to_the_end_ = true;
+        line_ends_ = lines_before + outcome.line_ends_of_own;
+        break;
+      }
       lines_before += lines_of_own;
       resume = *outcome.next_case - slot.bytes->size();
       slots_.pop_front();
       frame_ahead();
       if (auto failed = framing_failure()) return failed;
     }
+    stopped_ = framing_failure().has_value();
     return framing_failure();
   }
 
@@ -361,6 +380,9 @@ class batch_coordinator {
   std::deque<batch_slot<Rows>> slots_;
   bool framing_done_ = false;
   std::size_t cases_ = 0;
+  bool read_to_the_end_ = false;
+  bool stopped_ = false;
+  std::uint64_t line_ends_ = 0;
 };
 
 }  // namespace batches
@@ -375,10 +397,13 @@ class batch_coordinator {
 // it.
 template <class Rows, class Take>
 std::optional<read_failure> read_modern_in_batches(const unread_input& input, work_pool* pool, Take&& take,
-                                                   std::size_t batch_bytes = batch_size, bool details = false) {
+                                                   std::size_t batch_bytes = batch_size, bool details = false,
+                                                   batches_end* end = nullptr) {
   batches::batch_coordinator<Rows, std::remove_reference_t<Take>> coordinator(input, pool, take, batch_bytes,
                                                                               details);
-  return coordinator.read();
+  std::optional<read_failure> failure = coordinator.read();
+  if (end != nullptr) *end = coordinator.end();
+  return failure;
 }
 
 }  // namespace tornevix

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/file_position.hpp"
 #include "platform/named_files.hpp"
 #include "platform/owned_file.hpp"
 #include "reading/failure_words.hpp"
@@ -142,9 +143,20 @@ class row_taker {
   std::size_t cases_ = 0;  // read so far, broken ones too
 };
 
-// The cases `lines` hold, from its first block on.
+// The bytes a 1Ah byte left unread, when there are any and the reading got to it, having read
+// `line_ends` line ends before it; `file` is the one read (none: bytes in memory).
+std::optional<bytes_after_end_mark> left_after(const data_end_mark& mark, std::uint64_t line_ends,
+                                               platform::file_handle file) {
+  if (!mark.met) return std::nullopt;
+  const std::uint64_t left =
+      mark.bytes_after_taken + (file != platform::no_file ? platform::bytes_left_to_read(file) : 0);
+  if (left == 0) return std::nullopt;
+  return bytes_after_end_mark{line_ends + 1, left};
+}
+
+// The cases `lines` hold, from its first block on; `file` the file it reads, if any.
 void read_cases(print_out_result& result, std::uint32_t source, line_reader& lines, const print_out_reading& how,
-                std::size_t batch_bytes) {
+                std::size_t batch_bytes, platform::file_handle file) {
   if (lines.opening_stop() == line_stop::interrupted) {
     result.interrupted = true;
     return;
@@ -161,6 +173,8 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
     if (!found) {
       result.failures.push_back(no_case_found(source));
       result.holds_no_case = true;
+      // A 1Ah byte may have cut the print-out short before its first case.
+      result.not_read = left_after(lines.end_mark(), batches::line_ends_in(lines.first_block()), file);
       return;
     }
     layout = *found;
@@ -169,12 +183,16 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
   row_taker taker(result, source, how.details);
   std::optional<read_failure> failure;
   if (layout == print_out_layout::modern && how.pool != nullptr && how.pool->size() > 1) {
+    batches_end end;
     failure = read_modern_in_batches<batch_rows>(
         lines.unread(), how.pool,
         [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
           taker.take(std::move(batch), std::move(broken));
         },
-        batch_bytes, how.details);
+        batch_bytes, how.details, &end);
+    // The first block's reader meets a 1Ah byte in it; the framing one after it.
+    if (end.read_to_the_end)
+      result.not_read = left_after(lines.end_mark().met ? lines.end_mark() : end.end_mark, end.line_ends, file);
   } else {
     case_record record;
     unlimited_texts keeper;
@@ -184,6 +202,8 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
     failure = read_every_case_going_on(
         lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read, wanted); },
         [&](const read_failure& broken) { taker.add_broken(broken); }, wanted);
+    if (lines.at_end().value_or(false))
+      result.not_read = left_after(lines.end_mark(), lines.line_ends_taken(), file);
   }
   taker.finish(failure);
 }
@@ -226,7 +246,7 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
       how.progress->bytes_total.fetch_add(lines.file_size().value_or(0), std::memory_order_relaxed);
       lines.count_bytes_into(&how.progress->bytes_read);
     }
-    read_cases(into, source, lines, how, batch_size);
+    read_cases(into, source, lines, how, batch_size, opened.handle);
   });
   if (how.progress != nullptr) how.progress->files_done.fetch_add(1, std::memory_order_relaxed);
   return result;
@@ -236,7 +256,7 @@ print_out_result read_print_out_bytes(std::uint32_t source, std::string_view byt
                                       std::size_t chunk, std::size_t batch_bytes) {
   return guarded(source, how, [&](print_out_result& into) {
     line_reader lines(bytes, line_rules::modern, chunk);
-    read_cases(into, source, lines, how, batch_bytes);
+    read_cases(into, source, lines, how, batch_bytes, platform::no_file);
   });
 }
 

@@ -18,6 +18,13 @@
 
 namespace tornevix {
 
+// A 1Ah byte that ended the data with bytes after it, once the reading got to it: the line it
+// stands on, and how many bytes after it were not read.
+struct bytes_after_end_mark {
+  std::uint64_t line = 0;
+  std::uint64_t count = 0;
+};
+
 struct print_out_result {
   std::vector<ingredient_column> columns;  // in order of first appearance in this print-out
   std::vector<element_column> elements;    // with details: the columns a row's extras name
@@ -27,7 +34,8 @@ struct print_out_result {
   // reading, if anything did.
   std::vector<source_failure> failures;
   bool holds_no_case = false;  // the one failure is that no case was found: a file of a folder is then skipped
-  bool interrupted = false;    // a break or termination signal stopped the reading
+  std::optional<bytes_after_end_mark> not_read;  // told as a warning
+  bool interrupted = false;                      // a break or termination signal stopped the reading
 };
 
 // How print-outs are read. `pool`: the threads that read batches of a large print-out of today's
