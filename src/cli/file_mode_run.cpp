@@ -11,6 +11,7 @@
 #include "cli/print_out_list.hpp"
 #include "cli/progress_display.hpp"
 #include "cli/reading_messages.hpp"
+#include "platform/folders.hpp"
 #include "platform/named_files.hpp"
 #include "platform/work_pool.hpp"
 #include "reading/failure_words.hpp"
@@ -33,6 +34,8 @@ std::string refused_output(const file_mode_settings& file_mode) {
   const auto check = [&](const std::string& name, std::string_view option) -> std::string {
     if (name.empty()) return {};
     if (platform::is_directory(name)) return std::string(option) + " names a directory: " + name;
+    if (!platform::folder_of_name_exists(name))
+      return std::string(option) + " names a file in a folder that does not exist: " + name;
     for (const std::string& input : file_mode.inputs) {
       if (input == "-") continue;
       if (input == name || platform::same_file(input, name).value_or(false))

@@ -116,6 +116,13 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
       {{"PRINT.TXT", "--report-x=ALUMINUM"},
        "--report-x chooses the x axis of --report=FILE.html: give --report too"},
       {{"PRINT.TXT", "-o", "."}, "-o names a directory: ."},
+      // Refused before any print-out is read, not after reading them all.
+      {{"PRINT.TXT", "-o", "missing/table.tsv"},
+       "-o names a file in a folder that does not exist: missing/table.tsv"},
+      {{"PRINT.TXT", "--report=no/such/page.html"},
+       "--report names a file in a folder that does not exist: no/such/page.html"},
+      {{"PRINT.TXT", "-o", "PRINT.TXT/table.tsv"},
+       "-o names a file in a folder that does not exist: PRINT.TXT/table.tsv"},
       {{"PRINT.TXT", "-o", "PRINT.TXT"}, "-o names a print-out that the run reads: PRINT.TXT"},
       {{"PRINT.TXT", "-o", "./PRINT.TXT"}, "-o names a print-out that the run reads: ./PRINT.TXT"},
       {{"PRINT.TXT", "--report=TORNEVIX.TXT", "-o", "TORNEVIX.TXT"},
