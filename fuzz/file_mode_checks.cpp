@@ -199,7 +199,13 @@ std::vector<record> split_csv(std::string_view out, char separator) {
 void check_delimited(const std::vector<record>& records, const comparison_table& table,
                      const table_style& style) {
   const bool tsv = style.format == table_format::tsv;
-  const auto shown = [&](std::string_view name) { return tsv ? tsv_name(name) : std::string(name); };
+  // A text that a spreadsheet would take for a formula is written after a '.
+  const auto shown = [&](std::string_view name) {
+    const bool formula =
+        !name.empty() && name != "-" && std::string_view("=+-@").find(name.front()) != std::string_view::npos;
+    const std::string text = (formula ? "'" : "") + std::string(name);
+    return tsv ? tsv_name(text) : text;
+  };
   const std::size_t ingredients = table.ingredient_columns.size();
   const std::size_t width = 2 + ingredients + fixed_headings.size();
   require(records.size() == table.rows.size() + 1, "not one line per case after the heading");

@@ -248,7 +248,8 @@ TEST(CommandLine, OptionsTakeTheirValuesInEveryForm) {
   const std::size_t row = reference.console.find("\nruns.txt\t") + 1;
   ASSERT_NE(row, 0u) << reference.console;
   std::string dashed_reference = reference.console;
-  dashed_reference.replace(row, std::string("runs.txt").size(), "-x.txt");
+  // A name beginning with '-' is written after a ', as a spreadsheet would take it for a formula.
+  dashed_reference.replace(row, std::string("runs.txt").size(), "'-x.txt");
 
   const std::vector<accepted_line> table{
       {{"-o", "table.tsv", "runs.txt"}, "table.tsv"},
