@@ -11,6 +11,7 @@
 #include "cli/print_out_list.hpp"
 #include "cli/progress_display.hpp"
 #include "cli/reading_messages.hpp"
+#include "cli/shown_names.hpp"
 #include "platform/folders.hpp"
 #include "platform/named_files.hpp"
 #include "platform/work_pool.hpp"
@@ -33,13 +34,13 @@ namespace {
 std::string refused_output(const file_mode_settings& file_mode) {
   const auto check = [&](const std::string& name, std::string_view option) -> std::string {
     if (name.empty()) return {};
-    if (platform::is_directory(name)) return std::string(option) + " names a directory: " + name;
+    if (platform::is_directory(name)) return std::string(option) + " names a directory: " + shown_name(name);
     if (!platform::folder_of_name_exists(name))
-      return std::string(option) + " names a file in a folder that does not exist: " + name;
+      return std::string(option) + " names a file in a folder that does not exist: " + shown_name(name);
     for (const std::string& input : file_mode.inputs) {
       if (input == "-") continue;
       if (input == name || platform::same_file(input, name).value_or(false))
-        return std::string(option) + " names a print-out that the run reads: " + name;
+        return std::string(option) + " names a print-out that the run reads: " + shown_name(name);
     }
     return {};
   };
@@ -48,7 +49,7 @@ std::string refused_output(const file_mode_settings& file_mode) {
   if (refused.empty() && !file_mode.output.empty() &&
       (file_mode.output == file_mode.report ||
        platform::same_file(file_mode.output, file_mode.report).value_or(false)))
-    refused = "-o and --report name the same file: " + file_mode.output;
+    refused = "-o and --report name the same file: " + shown_name(file_mode.output);
   return refused;
 }
 
@@ -209,8 +210,8 @@ run_outcome destination_failed(const table_destination& destination, std::string
   if (error == platform::os_error::broken_pipe) return {0, false};  // the reader went away: a quiet end
   if (error == platform::os_error::interrupted) return {0, true};
   const failure_number number = failure_number_for(error, file_use::writing);
-  tell(destination.shown_name() + ": cannot " + std::string(doing) + ": " + std::string(os_error_words(error)) +
-       " (failure " + std::to_string(number_of(number)) + ")");
+  tell(shown_name(destination.shown_name()) + ": cannot " + std::string(doing) + ": " +
+       std::string(os_error_words(error)) + " (failure " + std::to_string(number_of(number)) + ")");
   return {number_of(number), false};
 }
 

@@ -1,5 +1,6 @@
 #include "cli/reading_messages.hpp"
 
+#include "cli/shown_names.hpp"
 #include "platform/named_files.hpp"
 
 namespace tornevix {
@@ -8,7 +9,7 @@ namespace {
 
 // 'runs/: 6 files hold no print-out (--verbose names them)'
 std::string no_print_out_count(std::string_view folder, std::size_t count, bool verbose) {
-  std::string line(folder);
+  std::string line = shown_name(folder);
   line.append(": ").append(std::to_string(count)).append(count == 1 ? " file holds" : " files hold");
   line.append(" no print-out");
   if (!verbose) line.append(" (--verbose names them)");
@@ -17,7 +18,7 @@ std::string no_print_out_count(std::string_view folder, std::size_t count, bool 
 
 // 'FILE:LINE: warning: a 1Ah byte ends the data here; N bytes after it are not read'
 std::string not_read_line(std::string_view file, const bytes_after_end_mark& not_read) {
-  std::string line(file);
+  std::string line = shown_name(file);
   line.append(":").append(std::to_string(not_read.line)).append(": warning: a 1Ah byte ends the data here; ");
   line.append(std::to_string(not_read.count)).append(not_read.count == 1 ? " byte" : " bytes");
   return line.append(" after it ").append(not_read.count == 1 ? "is" : "are").append(" not read");
@@ -32,7 +33,7 @@ bool skipped(const listed_print_out& listed, const print_out_result& result) {
 void tell(std::string_view line) { platform::error_show(std::string("tornevix: ").append(line).append("\n")); }
 
 std::string failure_line(std::string_view file, const source_failure& failure) {
-  std::string line(file);
+  std::string line = shown_name(file);
   line.append(":");
   if (failure.line != 0) line.append(std::to_string(failure.line)).append(":");
   return line.append(" ")
@@ -49,7 +50,7 @@ void tell_reading(const std::vector<std::string>& arguments, const std::vector<l
     const print_out_result& result = results[at];
     if (skipped(listed[at], result)) {
       ++without_print_out;
-      if (verbose) tell(listed[at].name + ": " + result.failures.front().words + " (skipped)");
+      if (verbose) tell(shown_name(listed[at].name) + ": " + result.failures.front().words + " (skipped)");
     } else {
       for (const source_failure& failure : result.failures) tell(failure_line(listed[at].name, failure));
       if (result.not_read) tell(not_read_line(listed[at].name, *result.not_read));
