@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -449,8 +450,35 @@ void check_batches(std::string_view bytes) {
 
 }  // namespace
 
+// The layout found past a first block of a few bytes (the search reads on and a new reader takes
+// over), read in one pass and in batches on four threads: the same cases, broken cases and
+// failures.
+void check_layout_search(std::string_view bytes) {
+  static work_pool four(4);
+  print_out_reading how;
+  const std::size_t first_block = 1 + bytes.size() % 5;
+  const print_out_result one_pass = read_print_out_bytes(0, bytes, how, first_block, batch_size);
+  check_result(one_pass);
+  how.pool = &four;
+  const print_out_result batches = read_print_out_bytes(0, bytes, how, first_block, 40 + bytes.size() % 300);
+  check_result(batches);
+  const std::vector<case_row> a = rows_of(one_pass);
+  const std::vector<case_row> b = rows_of(batches);
+  require(a.size() == b.size() && one_pass.columns == batches.columns, "the search's reading differs in batches");
+  for (std::size_t r = 0; r < a.size(); ++r)
+    require(a[r].case_number == b[r].case_number &&
+                std::memcmp(a[r].values.data(), b[r].values.data(), sizeof a[r].values) == 0,
+            "the search's reading gives other rows in batches");
+  require(one_pass.failures.size() == batches.failures.size(), "the search's reading fails otherwise in batches");
+  for (std::size_t f = 0; f < one_pass.failures.size(); ++f)
+    require(one_pass.failures[f].line == batches.failures[f].line &&
+                one_pass.failures[f].words == batches.failures[f].words,
+            "the search's reading fails otherwise in batches");
+}
+
 void check_file_mode(std::string_view bytes) {
   check_batches(bytes);
+  check_layout_search(bytes);
   for (const print_out_layout layout :
        {print_out_layout::automatic, print_out_layout::classic, print_out_layout::modern}) {
     print_out_result result = read_from_memory(bytes, layout);

@@ -24,8 +24,8 @@ constexpr std::array layout_choices{
                   .scope = option_scope::file_mode,
                   .setting = print_out_layout::automatic,
                   .help = "today's rules when an ingredient heading line (blanks, then Code) is in the file's "
-                          "first 64 KiB, the classic rules when a THE MOL line is (the default with FILE "
-                          "arguments)"},
+                          "first 64 KiB, the classic rules when a THE MOL line is; past them, the first of the "
+                          "two lines found decides (the default with FILE arguments)"},
 };
 
 constexpr std::array format_choices{

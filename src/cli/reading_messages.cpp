@@ -24,6 +24,14 @@ std::string not_read_line(std::string_view file, const bytes_after_end_mark& not
   return line.append(" after it ").append(not_read.count == 1 ? "is" : "are").append(" not read");
 }
 
+// 'FILE: it looks like a print-out of today's layout: try --layout=auto'
+std::string other_layout_hint(std::string_view file, print_out_layout looks_like) {
+  return shown_name(file)
+      .append(": it looks like a print-out of ")
+      .append(looks_like == print_out_layout::modern ? "today's layout" : "the classic layout")
+      .append(": try --layout=auto");
+}
+
 }  // namespace
 
 bool skipped(const listed_print_out& listed, const print_out_result& result) {
@@ -53,6 +61,7 @@ void tell_reading(const std::vector<std::string>& arguments, const std::vector<l
       if (verbose) tell(shown_name(listed[at].name) + ": " + result.failures.front().words + " (skipped)");
     } else {
       for (const source_failure& failure : result.failures) tell(failure_line(listed[at].name, failure));
+      if (result.other_layout) tell(other_layout_hint(listed[at].name, *result.other_layout));
       if (result.not_read) tell(not_read_line(listed[at].name, *result.not_read));
     }
     const std::size_t argument = listed[at].argument;

@@ -55,6 +55,24 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
   first_block_current_ = true;
 }
 
+line_reader::line_reader(const unread_input& input, line_rules rules)
+    : rules_(rules),
+      file_(input.ended ? platform::no_file : input.file),
+      buffer_(std::make_unique<unsigned char[]>(input_block_size)),
+      capacity_(input_block_size),
+      block_(buffer_.get()),
+      memory_(reinterpret_cast<const unsigned char*>(input.block.data())),
+      memory_left_(input.block.size()),
+      memory_after_(input.memory),
+      chunk_(std::max(input_block_size, input.block.size())),  // the block whole: unread() gives it back
+      line_ends_taken_(input.line_ends_before),
+      bytes_read_counter_(input.bytes_read_counter),
+      tail_(input.before.substr(input.before.size() - std::min(input.before.size(), look_back_bytes))),
+      tail_from_start_(input.before_from_start && input.before.size() <= look_back_bytes) {
+  fill_block();
+  first_block_current_ = true;
+}
+
 // The last bytes of the block that goes stay for a look back.
 void line_reader::keep_tail_of_block() {
   if (count_ == 0) return;
@@ -82,6 +100,7 @@ void line_reader::serve_memory() {
 
 // The next block read from the file; false when the read failed (stop_ says why).
 bool line_reader::read_file_block() {
+  block_ = buffer_.get();
   while (count_ < capacity_) {
     const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
     if (got.error != platform::os_error::none) {
@@ -270,11 +289,17 @@ line_reader::bytes_before line_reader::bytes_before_last_line(std::string& scrat
 }
 
 unread_input line_reader::unread() const {
-  return {{reinterpret_cast<const char*>(block_) + next_, count_ - next_},
-          {reinterpret_cast<const char*>(memory_), memory_left_},
-          file_,
-          exhausted_,
-          bytes_read_counter_};
+  // The look back is the tail before the block while no line of it was taken.
+  const bool whole_block = next_ == 0;
+  return {
+      {reinterpret_cast<const char*>(block_) + next_, count_ - next_},
+      memory_left_ != 0 ? std::string_view(reinterpret_cast<const char*>(memory_), memory_left_) : memory_after_,
+      file_,
+      exhausted_,
+      bytes_read_counter_,
+      line_ends_taken_,
+      whole_block ? std::string_view(tail_) : std::string_view(),
+      whole_block && tail_from_start_};
 }
 
 void line_reader::count_bytes_into(std::atomic<std::uint64_t>* counter) {

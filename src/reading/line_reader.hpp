@@ -37,12 +37,17 @@ enum class line_stop : std::uint8_t { none, end_of_data, os_failure, interrupted
 // What a file being read still holds for a reader that takes its bytes whole: the rest of the
 // current block, then the rest of the bytes in memory or the file to read them from; `ended` once
 // the data end (the end of the file, or a 1Ah byte) lies in what was read.
+// `line_ends_before`: the line ends in the bytes before it; `before` the last of those bytes (at
+// most a look back's), `before_from_start` when they begin at the print-out's first byte.
 struct unread_input {
   std::string_view block;
   std::string_view memory;
   platform::file_handle file = platform::no_file;
   bool ended = false;
   std::atomic<std::uint64_t>* bytes_read_counter = nullptr;
+  std::uint64_t line_ends_before = 0;
+  std::string_view before;
+  bool before_from_start = true;
 };
 
 // A 1Ah byte that ended the data, and how many bytes after it were taken from the print-out
@@ -67,6 +72,11 @@ class line_reader {
   // when they begin at its first byte.
   line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after = {},
               std::string_view before = {}, bool before_from_start = true);
+
+  // From what is left of a print-out (its bytes in memory served first, from `input.block` on,
+  // then its file unless the data ended), the lines counted on from `input.line_ends_before` and
+  // `input.before` kept for a look back. The caller keeps the bytes and the file.
+  line_reader(const unread_input& input, line_rules rules);
 
   line_reader(line_reader&&) noexcept = default;
   line_reader& operator=(line_reader&&) noexcept = default;

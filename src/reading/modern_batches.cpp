@@ -58,7 +58,11 @@ std::uint64_t line_ends_in(std::string_view bytes) {
 }
 
 batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes)
-    : input_(input), ended_(input.ended), batch_bytes_(batch_bytes) {
+    : input_(input),
+      ended_(input.ended),
+      batch_bytes_(batch_bytes),
+      given_tail_(input.before),
+      given_from_start_(input.before_from_start) {
   pending_.assign(input.block);
 }
 

@@ -228,7 +228,11 @@ template <class Rows, class Take>
 class batch_coordinator {
  public:
   batch_coordinator(const unread_input& input, work_pool* pool, Take& take, std::size_t batch_bytes, bool details)
-      : framer_(input, batch_bytes), pool_(pool), take_(take), details_(details) {}
+      : framer_(input, batch_bytes),
+        pool_(pool),
+        take_(take),
+        details_(details),
+        line_ends_before_(input.line_ends_before) {}
 
   std::optional<read_failure> read() {
     std::optional<read_failure> failure = take_batches();
@@ -257,11 +261,12 @@ class batch_coordinator {
   }
 
   std::optional<read_failure> take_batches() {
-    std::uint64_t lines_before = 0;  // line ends in the batches already taken
-    std::size_t resume = 0;          // where in the first waiting batch the next case begins
+    std::uint64_t lines_before = line_ends_before_;  // line ends before the batches not yet taken
+    std::size_t resume = 0;                          // where in the first waiting batch the next case begins
     frame_ahead();
     if (auto failed = framing_failure()) return failed;
     read_to_the_end_ = slots_.empty();  // no byte at all
+    line_ends_ = lines_before;
     while (!slots_.empty()) {
       batch_slot<Rows>& slot = slots_.front();
       batch_outcome<Rows> outcome =
@@ -380,6 +385,7 @@ class batch_coordinator {
   std::deque<batch_slot<Rows>> slots_;
   bool framing_done_ = false;
   std::size_t cases_ = 0;
+  std::uint64_t line_ends_before_;  // before the input
   bool read_to_the_end_ = false;
   bool stopped_ = false;
   std::uint64_t line_ends_ = 0;

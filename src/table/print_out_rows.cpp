@@ -8,6 +8,7 @@
 #include "platform/owned_file.hpp"
 #include "reading/failure_words.hpp"
 #include "reading/kept_texts.hpp"
+#include "reading/layout_search.hpp"
 #include "reading/line_reader.hpp"
 #include "reading/modern_batches.hpp"
 #include "reading/os_failures.hpp"
@@ -154,31 +155,96 @@ std::optional<bytes_after_end_mark> left_after(const data_end_mark& mark, std::u
   return bytes_after_end_mark{line_ends + 1, left};
 }
 
+// The print-out as its layout is read: the reader the search for the layout leaves (the first
+// block's, or one made after a search past it), and the 1Ah byte that search met.
+struct layout_reading {
+  print_out_layout layout = print_out_layout::modern;
+  line_reader* lines = nullptr;
+  std::optional<line_reader> again;
+  data_end_mark searched_mark;
+};
+
+// The reader of the print-out after a search past its first block found its layout.
+line_reader reader_after_search(const layout_search_result& found, const unread_input& input,
+                                platform::file_handle file) {
+  if (found.layout == print_out_layout::classic && found.rewound)
+    return line_reader(file, line_rules::classic);  // its bytes were counted as the search read them
+  unread_input rest;
+  rest.block = found.kept;
+  rest.memory = found.memory_left;
+  rest.file = file;
+  rest.ended = found.ended;
+  rest.bytes_read_counter = input.bytes_read_counter;
+  if (found.layout == print_out_layout::modern) {
+    rest.line_ends_before = found.line_ends_before;
+    rest.before = found.before;
+    rest.before_from_start = found.before_from_start;
+  }
+  return line_reader(rest, found.layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
+}
+
+// Finds the layout `how` asks for: a failure, or no case found, in `result` when there is none.
+// The search's result stays in `kept` (the new reader serves bytes it holds).
+bool find_layout(layout_reading& reading, line_reader& lines, print_out_result& result, std::uint32_t source,
+                 const print_out_reading& how, platform::file_handle file, layout_search_result& kept) {
+  reading.lines = &lines;
+  reading.layout = how.layout;
+  if (how.layout != print_out_layout::automatic) return true;
+  const std::string_view first = lines.first_block();
+  if (const std::optional<print_out_layout> found = layout_found(first)) {
+    reading.layout = *found;
+    return true;
+  }
+  // Neither marker in the first block, and no NUL byte (a binary file): the search reads on.
+  if (first.find('\0') == std::string_view::npos && !lines.unread().ended) {
+    kept = search_layout(lines.unread(), file != platform::no_file && platform::regular_file_size(file));
+    if (kept.stop == line_stop::interrupted) {
+      result.interrupted = true;
+      return false;
+    }
+    if (kept.stop == line_stop::os_failure) {
+      const failure_number number = failure_number_for(kept.error, file_use::reading);
+      result.failures.push_back(
+          source_failure{source, number, 0, "cannot read: " + std::string(failure_number_words(number))});
+      return false;
+    }
+    if (kept.layout) {
+      reading.layout = *kept.layout;
+      reading.again.emplace(reader_after_search(kept, lines.unread(), file));
+      reading.lines = &*reading.again;
+      reading.searched_mark = kept.end_mark;
+      return true;
+    }
+  }
+  result.failures.push_back(no_case_found(source));
+  result.holds_no_case = true;
+  // A 1Ah byte may have cut the print-out short before its first case.
+  result.not_read = left_after(lines.end_mark(), batches::line_ends_in(first), file);
+  return false;
+}
+
 // The cases `lines` hold, from its first block on; `file` the file it reads, if any.
-void read_cases(print_out_result& result, std::uint32_t source, line_reader& lines, const print_out_reading& how,
-                std::size_t batch_bytes, platform::file_handle file) {
-  if (lines.opening_stop() == line_stop::interrupted) {
+void read_cases(print_out_result& result, std::uint32_t source, line_reader& first_lines,
+                const print_out_reading& how, std::size_t batch_bytes, platform::file_handle file) {
+  if (first_lines.opening_stop() == line_stop::interrupted) {
     result.interrupted = true;
     return;
   }
-  if (lines.opening_stop() == line_stop::os_failure) {
-    const failure_number number = failure_number_for(lines.error(), file_use::reading);
+  if (first_lines.opening_stop() == line_stop::os_failure) {
+    const failure_number number = failure_number_for(first_lines.error(), file_use::reading);
     result.failures.push_back(
         source_failure{source, number, 0, "cannot read: " + std::string(failure_number_words(number))});
     return;
   }
-  print_out_layout layout = how.layout;
-  if (layout == print_out_layout::automatic) {
-    const std::optional<print_out_layout> found = layout_found(lines.first_block());
-    if (!found) {
-      result.failures.push_back(no_case_found(source));
-      result.holds_no_case = true;
-      // A 1Ah byte may have cut the print-out short before its first case.
-      result.not_read = left_after(lines.end_mark(), batches::line_ends_in(lines.first_block()), file);
-      return;
-    }
-    layout = *found;
-  }
+  // A layout forced on a print-out whose first block looks like the other one: told with a failure.
+  print_out_layout looks = print_out_layout::automatic;  // automatic: like neither
+  if (how.layout != print_out_layout::automatic)
+    looks = layout_found(first_lines.first_block()).value_or(print_out_layout::automatic);
+  layout_reading reading;
+  layout_search_result searched;
+  if (!find_layout(reading, first_lines, result, source, how, file, searched)) return;
+  const print_out_layout layout = reading.layout;
+  line_reader& lines = *reading.lines;
   lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
   row_taker taker(result, source, how.details);
   std::optional<read_failure> failure;
@@ -190,9 +256,11 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
           taker.take(std::move(batch), std::move(broken));
         },
         batch_bytes, how.details, &end);
-    // The first block's reader meets a 1Ah byte in it; the framing one after it.
-    if (end.read_to_the_end)
-      result.not_read = left_after(lines.end_mark().met ? lines.end_mark() : end.end_mark, end.line_ends, file);
+    // The search or the first block's reader met a 1Ah byte; or the framing, after them.
+    const data_end_mark& mark = reading.searched_mark.met ? reading.searched_mark
+                                : lines.end_mark().met    ? lines.end_mark()
+                                                          : end.end_mark;
+    if (end.read_to_the_end) result.not_read = left_after(mark, end.line_ends, file);
   } else {
     case_record record;
     unlimited_texts keeper;
@@ -202,10 +270,12 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
     failure = read_every_case_going_on(
         lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read, wanted); },
         [&](const read_failure& broken) { taker.add_broken(broken); }, wanted);
-    if (lines.at_end().value_or(false))
-      result.not_read = left_after(lines.end_mark(), lines.line_ends_taken(), file);
+    const data_end_mark& mark = reading.searched_mark.met ? reading.searched_mark : lines.end_mark();
+    if (lines.at_end().value_or(false)) result.not_read = left_after(mark, lines.line_ends_taken(), file);
   }
   taker.finish(failure);
+  if (looks != print_out_layout::automatic && looks != layout && !result.failures.empty())
+    result.other_layout = looks;
 }
 
 // Runs `read`, turning running out of memory into its failure; the rows read before stay.

@@ -35,7 +35,10 @@ struct print_out_result {
   std::vector<source_failure> failures;
   bool holds_no_case = false;  // the one failure is that no case was found: a file of a folder is then skipped
   std::optional<bytes_after_end_mark> not_read;  // told as a warning
-  bool interrupted = false;                      // a break or termination signal stopped the reading
+  // With a forced layout, a print-out that failed and whose first block looks like the other
+  // layout: told with a hint to let the tool find the layout.
+  std::optional<print_out_layout> other_layout;
+  bool interrupted = false;  // a break or termination signal stopped the reading
 };
 
 // How print-outs are read. `pool`: the threads that read batches of a large print-out of today's

@@ -97,7 +97,10 @@ TEST(FileMode, LayoutIsFoundPerFile) {
   // A forced layout reads every file by it: the modern print-out is no classic one.
   const tool_run forced = run_in(where, {"--layout=modern", "today.txt", "classic print-out.txt"});
   EXPECT_EQ(forced.exit_status, 62);
-  EXPECT_EQ(forced.errors, "tornevix: classic print-out.txt: no case found: is this a print-out? (failure 62)\n");
+  EXPECT_EQ(
+      forced.errors,
+      "tornevix: classic print-out.txt: no case found: is this a print-out? (failure 62)\n"
+      "tornevix: classic print-out.txt: it looks like a print-out of the classic layout: try --layout=auto\n");
 }
 
 // Each failure: its line on standard error, the rows of the cases before it, the other files
