@@ -87,7 +87,7 @@ std::optional<read_failure> read_modern_cases(line_reader& lines, case_record& r
   return std::nullopt;
 }
 
-template <class OnCase>
+template <class Keeper, class OnCase>
 std::optional<read_failure> read_classic_cases(line_reader& lines, case_record& record, OnCase&& on_case) {
   std::uint64_t case_start = 1;  // where the case being read begins
   read_failure failure;
@@ -96,7 +96,8 @@ std::optional<read_failure> read_classic_cases(line_reader& lines, case_record& 
     const std::optional<bool> another = another_case_block(lines, failure);
     if (!another) return in_case(lines, failure, case_start);
     if (!*another) return std::nullopt;
-    if (auto failed = read_classic_case(lines, record)) return in_case(lines, *failed, case_start);
+    if (auto failed = read_classic_case(lines, record, Keeper::long_fields))
+      return in_case(lines, *failed, case_start);
     case_start = lines.line_number() + 1;
     if (!on_case(record)) return std::nullopt;
   }
@@ -113,7 +114,7 @@ std::optional<read_failure> read_every_case(line_reader& lines, case_record& rec
   if (layout == print_out_layout::modern)
     return print_out_cases::read_modern_cases<after_broken_case::stop>(
         lines, record, keeper, on_case, [](const read_failure&) {}, details);
-  return print_out_cases::read_classic_cases(lines, record, on_case);
+  return print_out_cases::read_classic_cases<Keeper>(lines, record, on_case);
 }
 
 // The same, but a broken case of today's layout is handed to `on_broken_case(failure)` in its
@@ -126,7 +127,7 @@ std::optional<read_failure> read_every_case_going_on(line_reader& lines, case_re
   if (layout == print_out_layout::modern)
     return print_out_cases::read_modern_cases<after_broken_case::go_on>(lines, record, keeper, on_case,
                                                                         on_broken_case, details);
-  return print_out_cases::read_classic_cases(lines, record, on_case);
+  return print_out_cases::read_classic_cases<Keeper>(lines, record, on_case);
 }
 
 }  // namespace tornevix
