@@ -32,7 +32,7 @@ unsigned usable_cores();
 // system allows (Linux: an unnamed file; Windows: a file deleted when its handle closes);
 // elsewhere a named temporary file beside the target is removed when discarded.
 struct replacement_file {
-  file_handle handle = no_file;
+  owned_file file;
   std::string temporary_name;  // empty while the file has no name of its own
 };
 struct replacement_result {
@@ -48,7 +48,7 @@ void discard_replacement(replacement_file& file) noexcept;
 // A scratch file for the rows a run keeps until it writes its table, in the folder for temporary
 // files (POSIX: $TMPDIR, else /tmp; Windows: the user's temporary folder). It has no name left
 // once open (Windows: it is deleted when its handle closes), so nothing of it outlives the run,
-// even a killed one. Closed with close_file.
+// even a killed one.
 open_result create_scratch_file();
 // Writes all `count` bytes at `offset`; disk_full when the file system takes no more.
 os_error write_at(file_handle file, std::uint64_t offset, const unsigned char* bytes, std::size_t count);

@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace tornevix::platform {
+#include "platform/owned_file.hpp"
 
-using file_handle = std::intptr_t;
-inline constexpr file_handle no_file = -1;
+namespace tornevix::platform {
 
 // What the system reported, in the tool's own terms; `none` on success. The failure numbers
 // users see are given to these in one table outside this layer.
@@ -34,10 +33,10 @@ enum class os_error : std::uint8_t {
   other,
 };
 
-// `error` is os_error::none on success.
+// `error` is os_error::none on success; the file is open then, and closed with the result.
 struct open_result {
-  file_handle handle;
-  os_error error;
+  owned_file file;
+  os_error error = os_error::none;
 };
 struct read_result {
   std::size_t count;  // 0 at the end of the file
@@ -57,7 +56,6 @@ struct write_result {
   os_error error;
 };
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count);
-void close_file(file_handle file) noexcept;
 
 // Whether two names lead to the same file once links are followed (POSIX: device and inode;
 // Windows: volume serial number and file index). false when either does not exist; nullopt only

@@ -108,19 +108,17 @@ open_result open_existing_for_reading(const std::string& name) {
     if (!variant.empty()) fd = open_for_reading(variant.c_str());
     else errno = ENOENT;
   }
-  if (fd < 0) return {no_file, error_of(errno)};
+  if (fd < 0) return {{}, error_of(errno)};
+  owned_file file(fd);
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    return {no_file, os_error::access_denied};  // a directory
-  }
-  return {fd, os_error::none};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) return {{}, os_error::access_denied};  // a directory
+  return {std::move(file), os_error::none};
 }
 
 open_result create_for_writing(const std::string& name) {
   const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return {no_file, error_of(errno)};
-  return {fd, os_error::none};
+  if (fd < 0) return {{}, error_of(errno)};
+  return {owned_file(fd), os_error::none};
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {

@@ -49,13 +49,11 @@ void keep_mode_of(const std::string& target, int fd) {
 
 open_result open_named_for_reading(const std::string& name) {
   const int fd = open_for_reading(name.c_str());
-  if (fd < 0) return {no_file, error_of(errno)};
+  if (fd < 0) return {{}, error_of(errno)};
+  owned_file file(fd);
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    return {no_file, os_error::is_directory};
-  }
-  return {fd, os_error::none};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) return {{}, os_error::is_directory};
+  return {std::move(file), os_error::none};
 }
 
 bool error_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
@@ -92,7 +90,7 @@ replacement_result create_replacement(const std::string& target) {
   const int unnamed = open_retrying(folder_of(target).c_str(), O_TMPFILE | O_WRONLY, 0666);
   if (unnamed >= 0) {
     keep_mode_of(target, unnamed);
-    return {{unnamed, {}}, os_error::none};
+    return {{owned_file(unnamed), {}}, os_error::none};
   }
   // A file system without unnamed files: a named one, removed when the run does not commit it.
 #endif
@@ -101,7 +99,7 @@ replacement_result create_replacement(const std::string& target) {
     const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       keep_mode_of(target, fd);
-      return {{fd, name}, os_error::none};
+      return {{owned_file(fd), name}, os_error::none};
     }
     if (errno != EEXIST) return {{}, error_of(errno)};
   }
@@ -109,7 +107,7 @@ replacement_result create_replacement(const std::string& target) {
 }
 
 os_error commit_replacement(replacement_file& file, const std::string& target) {
-  const int fd = static_cast<int>(file.handle);
+  const int fd = static_cast<int>(file.file.handle());
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
     const os_error error = error_of(errno);
     discard_replacement(file);
@@ -136,15 +134,14 @@ os_error commit_replacement(replacement_file& file, const std::string& target) {
     return error;
   }
   file.temporary_name.clear();
-  const int closed = ::close(fd);
-  file.handle = no_file;
-  return closed == 0 || errno == EINTR ? os_error::none : error_of(errno);
+  file.file.close();
+  return os_error::none;
 }
 
 void discard_replacement(replacement_file& file) noexcept {
-  if (file.handle != no_file) ::close(static_cast<int>(file.handle));
+  file.file.close();
   if (!file.temporary_name.empty()) ::unlink(file.temporary_name.c_str());
-  file = {};
+  file.temporary_name.clear();
 }
 
 namespace {
@@ -158,16 +155,16 @@ open_result create_scratch_file() {
   const std::string folder = temporary_folder();
 #ifdef O_TMPFILE
   const int unnamed = open_retrying(folder.c_str(), O_TMPFILE | O_RDWR, 0600);
-  if (unnamed >= 0) return {unnamed, os_error::none};
+  if (unnamed >= 0) return {owned_file(unnamed), os_error::none};
 #endif
   // A file system without unnamed files: a named file, its name removed at once.
   std::string name = folder + "/tornevix-rows-XXXXXX";
   int fd;
   do fd = ::mkostemp(name.data(), O_CLOEXEC);
   while (call_again(fd));
-  if (fd < 0) return {no_file, error_of(errno)};
+  if (fd < 0) return {{}, error_of(errno)};
   ::unlink(name.c_str());
-  return {fd, os_error::none};
+  return {owned_file(fd), os_error::none};
 }
 
 os_error write_at(file_handle file, std::uint64_t offset, const unsigned char* bytes, std::size_t count) {

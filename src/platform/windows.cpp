@@ -101,15 +101,15 @@ bool same_identity(const file_identity& a, const file_identity& b) {
 open_result open_existing_for_reading(const std::string& name) {
   const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, last_error()};
-  return {as_file(handle), os_error::none};
+  if (handle == INVALID_HANDLE_VALUE) return {{}, last_error()};
+  return {owned_file(as_file(handle)), os_error::none};
 }
 
 open_result create_for_writing(const std::string& name) {
   const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, last_error()};
-  return {as_file(handle), os_error::none};
+  if (handle == INVALID_HANDLE_VALUE) return {{}, last_error()};
+  return {owned_file(as_file(handle)), os_error::none};
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {

@@ -38,11 +38,11 @@ bool set_delete_on_close(HANDLE handle, bool remove) {
 open_result open_named_for_reading(const std::string& name) {
   const DWORD attributes = attributes_of(name);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return {no_file, os_error::is_directory};
+    return {{}, os_error::is_directory};
   const HANDLE handle = ::CreateFileW(wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, error_of(::GetLastError())};
-  return {as_file(handle), os_error::none};
+  if (handle == INVALID_HANDLE_VALUE) return {{}, error_of(::GetLastError())};
+  return {owned_file(as_file(handle)), os_error::none};
 }
 
 bool error_is_terminal() {
@@ -86,17 +86,18 @@ replacement_result create_replacement(const std::string& target) {
     ::DeleteFileW(name);
     return {{}, error_of(error)};
   }
+  owned_file file(as_file(handle));
   if (!set_delete_on_close(handle, true)) {
     const DWORD error = ::GetLastError();
-    ::CloseHandle(handle);
+    file.close();
     ::DeleteFileW(name);
     return {{}, error_of(error)};
   }
-  return {{as_file(handle), {}}, os_error::none};
+  return {{std::move(file), {}}, os_error::none};
 }
 
 os_error commit_replacement(replacement_file& file, const std::string& target) {
-  const HANDLE handle = as_handle(file.handle);
+  const HANDLE handle = as_handle(file.file.handle());
   if (!::FlushFileBuffers(handle) || !set_delete_on_close(handle, false)) {
     const os_error error = error_of(::GetLastError());
     discard_replacement(file);
@@ -116,31 +117,27 @@ os_error commit_replacement(replacement_file& file, const std::string& target) {
     discard_replacement(file);
     return error;
   }
-  ::CloseHandle(handle);
-  file.handle = no_file;
+  file.file.close();
   return os_error::none;
 }
 
-void discard_replacement(replacement_file& file) noexcept {
-  if (file.handle != no_file) ::CloseHandle(as_handle(file.handle));
-  file = {};
-}
+void discard_replacement(replacement_file& file) noexcept { file.file.close(); }
 
 open_result create_scratch_file() {
   wchar_t folder[MAX_PATH + 1]{};
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH) return {no_file, error_of(::GetLastError())};
+  if (length == 0 || length > MAX_PATH) return {{}, error_of(::GetLastError())};
   wchar_t name[MAX_PATH + 1]{};
-  if (::GetTempFileNameW(folder, L"tnx", 0, name) == 0) return {no_file, error_of(::GetLastError())};
+  if (::GetTempFileNameW(folder, L"tnx", 0, name) == 0) return {{}, error_of(::GetLastError())};
   const HANDLE handle =
       ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, TRUNCATE_EXISTING,
                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     ::DeleteFileW(name);
-    return {no_file, error_of(error)};
+    return {{}, error_of(error)};
   }
-  return {as_file(handle), os_error::none};
+  return {owned_file(as_file(handle)), os_error::none};
 }
 
 namespace {

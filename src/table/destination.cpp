@@ -8,8 +8,8 @@ table_destination::table_destination(const std::string& name)
     : replaces_(true), target_(name), shown_name_(name) {
   platform::replacement_result made = platform::create_replacement(name);
   error_ = made.error;
-  replacement_ = made.file;
-  handle_ = replacement_.handle;
+  replacement_ = std::move(made.file);
+  handle_ = replacement_.file.handle();
 }
 
 table_destination::~table_destination() { abandon(); }

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "platform/named_files.hpp"
-#include "platform/owned_file.hpp"
 #include "reading/failure_words.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/line_reader.hpp"
@@ -134,7 +133,8 @@ print_out_result guarded(std::uint32_t source, const print_out_reading& how, Rea
 
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how) {
   print_out_result result = guarded(source, how, [&](print_out_result& into) {
-    platform::open_result opened{platform::standard_input(), platform::os_error::none};
+    // Standard input is the process's, not the run's: it is read, never closed.
+    platform::open_result opened;
     if (name != "-") opened = platform::open_named_for_reading(name);
     if (opened.error == platform::os_error::interrupted) {
       into.interrupted = true;
@@ -145,10 +145,7 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
                                     "cannot open: " + std::string(os_error_words(opened.error))};
       return;
     }
-    // Standard input stays open: it is the process's, not the run's.
-    std::optional<platform::owned_file> owner;
-    if (name != "-") owner.emplace(opened.handle);
-    line_reader lines(opened.handle, line_rules::modern);
+    line_reader lines(name == "-" ? platform::standard_input() : opened.file.handle(), line_rules::modern);
     if (how.progress != nullptr) {
       how.progress->bytes_total.fetch_add(lines.file_size().value_or(0), std::memory_order_relaxed);
       lines.count_bytes_into(&how.progress->bytes_read);

@@ -14,23 +14,19 @@ static_assert(std::is_trivially_copyable_v<case_row>);
 
 row_spill::row_spill(std::size_t budget) : budget_(static_cast<std::ptrdiff_t>(budget)) {}
 
-row_spill::~row_spill() {
-  if (file_ != platform::no_file) platform::close_file(file_);
-}
-
 std::optional<std::uint64_t> row_spill::put(const std::vector<case_row>& rows) {
   const std::lock_guard<std::mutex> hold(mutex_);
   if (unusable_) return std::nullopt;
-  if (file_ == platform::no_file) {
-    const platform::open_result opened = platform::create_scratch_file();
+  if (!file_.is_open()) {
+    platform::open_result opened = platform::create_scratch_file();
     if (opened.error != platform::os_error::none) {
       unusable_ = true;
       return std::nullopt;
     }
-    file_ = opened.handle;
+    file_ = std::move(opened.file);
   }
   const std::size_t bytes = rows.size() * sizeof(case_row);
-  if (platform::write_at(file_, end_, reinterpret_cast<const unsigned char*>(rows.data()), bytes) !=
+  if (platform::write_at(file_.handle(), end_, reinterpret_cast<const unsigned char*>(rows.data()), bytes) !=
       platform::os_error::none) {
     unusable_ = true;  // what a failed write left in the file is never read
     return std::nullopt;
@@ -41,7 +37,7 @@ std::optional<std::uint64_t> row_spill::put(const std::vector<case_row>& rows) {
 }
 
 platform::os_error row_spill::get(std::uint64_t offset, std::vector<case_row>& into) const {
-  return platform::read_at(file_, offset, reinterpret_cast<unsigned char*>(into.data()),
+  return platform::read_at(file_.handle(), offset, reinterpret_cast<unsigned char*>(into.data()),
                            into.size() * sizeof(case_row));
 }
 
