@@ -54,8 +54,32 @@ std::string refused_output(const file_mode_settings& file_mode) {
   return refused;
 }
 
+// Waits, when the caller leaves before it took their results (memory ran out), for the tasks
+// still queued or running that refer to what the caller is about to give up.
+template <class Result>
+class settled_on_leaving {
+ public:
+  settled_on_leaving(work_pool& pool, std::deque<std::future<Result>>& futures, bool take_files)
+      : pool_(pool), futures_(futures), take_files_(take_files) {}
+  settled_on_leaving(const settled_on_leaving&) = delete;
+  settled_on_leaving& operator=(const settled_on_leaving&) = delete;
+  ~settled_on_leaving() {
+    for (std::future<Result>& future : futures_) pool_.settle(future, take_files_);
+  }
+
+ private:
+  work_pool& pool_;
+  std::deque<std::future<Result>>& futures_;
+  bool take_files_;
+};
+
+// Files open at once beyond the print-outs being read: the rows' scratch file, and room for what
+// the system opens on its own.
+constexpr std::size_t files_kept_for_the_run = 4;
+
 // Every print-out read on the pool's threads, this one's included; the results stand in argument
-// order.
+// order. No more print-outs are open at a time than the open-file limit leaves room for, so that
+// the limit never changes what a file gives, whatever -j asks.
 std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout,
                                        work_pool& pool, row_spill& spill) {
   std::vector<print_out_result> results(file_mode.inputs.size());
@@ -63,16 +87,26 @@ std::vector<print_out_result> read_all(const file_mode_settings& file_mode, prin
   progress.files_total = results.size();
   const progress_display display(progress);
   const print_out_reading how{layout, &pool, &progress, &spill};
-  std::vector<std::future<print_out_result>> reading;
-  reading.reserve(results.size());
-  for (std::size_t at = 0; at < results.size(); ++at) {
+  const std::size_t room = platform::files_that_may_open();
+  const std::size_t at_once = room > files_kept_for_the_run + 1 ? room - files_kept_for_the_run : 1;
+  std::deque<std::future<print_out_result>> reading;
+  const settled_on_leaving<print_out_result> settled(pool, reading, true);
+  std::size_t submitted = 0;
+  const auto submit_next = [&] {
+    const std::size_t at = submitted;
     const std::string& name = file_mode.inputs[at];
     reading.push_back(pool.submit(std::function<print_out_result()>([at, &name, &how] {
                                     return read_print_out(static_cast<std::uint32_t>(at), name, how);
                                   }),
                                   work_pool::task_kind::file));
+    ++submitted;
+  };
+  while (submitted < results.size() && submitted < at_once) submit_next();
+  for (std::size_t at = 0; at < results.size(); ++at) {
+    results[at] = pool.wait(reading.front(), true);
+    reading.pop_front();
+    if (submitted < results.size()) submit_next();
   }
-  for (std::size_t at = 0; at < results.size(); ++at) results[at] = pool.wait(reading[at], true);
   return results;
 }
 
@@ -157,6 +191,7 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
   constexpr std::size_t most_ahead = 24;
   const std::size_t ahead = pool.size() > 1 ? std::min(most_ahead, std::size_t{2} * pool.size()) : 0;
   std::deque<std::future<formatted_stretch>> waiting;
+  const settled_on_leaving<formatted_stretch> settled(pool, waiting, false);
   std::size_t next = 0;
   table_writing ending;
   for (std::size_t stretch = 0; stretch < stretches.size() && destination.error() == platform::os_error::none;
@@ -180,7 +215,7 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
     destination.write(done.text);
   }
   // The stretches still being formatted refer to the rows: they end before the rows do.
-  for (std::future<formatted_stretch>& stretch : waiting) pool.wait(stretch);
+  for (std::future<formatted_stretch>& stretch : waiting) pool.settle(stretch);
   if (ending.rows_error == platform::os_error::none)
     ending.destination_failed = destination.finish() != platform::os_error::none;
   return ending;

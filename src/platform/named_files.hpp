@@ -3,6 +3,7 @@
 // temporary one that replaces it only when the run ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ std::optional<std::uint64_t> regular_file_size(file_handle file);
 
 // The processors this process may run on (its affinity, not the machine's count); at least 1.
 unsigned usable_cores();
+
+// How many more files the process may open beside those it has open now (POSIX: the open-file
+// limit, ulimit -n, less the descriptors in use; Windows sets no such limit). Never 0: a run
+// that has no room left tries one file at a time, and meets the limit's own failure.
+std::size_t files_that_may_open();
 
 // A file being written that takes the place of `target` only when committed. Until then `target`
 // is untouched, and a run that ends any other way (even killed) leaves no trace of it where the

@@ -1,6 +1,7 @@
 // The file mode's files on POSIX systems.
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,19 @@ unsigned usable_cores() {
 #endif
   const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
   return online > 0 ? static_cast<unsigned>(online) : 1u;
+}
+
+std::size_t files_that_may_open() {
+  // Beyond this many the limit is never what stops a run: -j allows 256 threads.
+  constexpr rlim_t plenty = 65536;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > plenty)
+    return plenty;
+  std::size_t open_now = 0;
+  for (rlim_t fd = 0; fd < limit.rlim_cur; ++fd)
+    if (::fcntl(static_cast<int>(fd), F_GETFD) != -1) ++open_now;
+  const auto most = static_cast<std::size_t>(limit.rlim_cur);
+  return open_now < most ? most - open_now : 1;
 }
 
 file_handle standard_input() { return STDIN_FILENO; }

@@ -65,6 +65,9 @@ unsigned usable_cores() {
   return 1;
 }
 
+// Windows gives a process as many handles as its memory holds.
+std::size_t files_that_may_open() { return 65536; }
+
 file_handle standard_input() { return as_file(::GetStdHandle(STD_INPUT_HANDLE)); }
 file_handle standard_output() { return as_file(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 

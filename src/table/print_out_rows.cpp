@@ -38,6 +38,11 @@ struct batch_rows {
 class row_taker {
  public:
   row_taker(print_out_result& result, std::uint32_t source) : result_(result), source_(source) {}
+  // The columns go with the rows however the reading ends, running out of memory included: every
+  // row taken names only columns of the list.
+  ~row_taker() { result_.columns = std::move(keeper_.columns); }
+  row_taker(const row_taker&) = delete;
+  row_taker& operator=(const row_taker&) = delete;
 
   bool add(const case_record& record) {
     case_row row = keeper_.row_of(record);
@@ -60,8 +65,6 @@ class row_taker {
     }
     batch.rows = std::vector<case_row>();
   }
-
-  void finish() { result_.columns = std::move(keeper_.columns); }
 
  private:
   void number(case_row& row) const {
@@ -97,18 +100,19 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
     layout = *found;
   }
   lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
-  row_taker taker(result, source);
   std::optional<read_failure> failure;
-  if (layout == print_out_layout::modern && how.pool != nullptr && how.pool->size() > 1) {
-    failure = read_modern_in_batches<batch_rows>(
-        lines.unread(), how.pool, [&](batch_rows&& batch) { taker.take(std::move(batch)); }, batch_bytes);
-  } else {
-    case_record record;
-    unlimited_texts keeper;
-    failure =
-        read_every_case(lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read); });
+  {
+    row_taker taker(result, source);
+    if (layout == print_out_layout::modern && how.pool != nullptr && how.pool->size() > 1) {
+      failure = read_modern_in_batches<batch_rows>(
+          lines.unread(), how.pool, [&](batch_rows&& batch) { taker.take(std::move(batch)); }, batch_bytes);
+    } else {
+      case_record record;
+      unlimited_texts keeper;
+      failure = read_every_case(lines, record, layout, keeper,
+                                [&](const case_record& read) { return taker.add(read); });
+    }
   }
-  taker.finish();
   if (failure && failure->interrupted) result.interrupted = true;
   else if (failure) result.failure = told(source, *failure, result.rows.size());
   else if (result.rows.empty()) result.failure = no_case_found(source);  // a classic print-out of its first line

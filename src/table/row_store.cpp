@@ -75,10 +75,12 @@ case_row& row_sequence::emplace_back() {
     pieces_.emplace_back();  // grown as rows come: a small print-out takes little room
   }
   row_piece& last = pieces_.back();
+  // The row's room first: when there is no memory for it, the sequence stays as it was.
+  case_row& row = last.rows.emplace_back();
   ++last.count;
   ++size_;
   if (spill_ != nullptr) spill_->count_in_memory(1);
-  return last.rows.emplace_back();
+  return row;
 }
 
 void row_sequence::seal() {

@@ -48,14 +48,18 @@ const std::vector<std::string>& emulator_command() {
   return command;
 }
 
-// Starts `tool` with `arguments` in place of this process, through the emulator if there is one.
-[[noreturn]] void exec_tool(const char* tool, const std::vector<std::string>& arguments) {
+// Starts `tool` with `arguments` in place of this process, through the emulator if there is one,
+// and through `wrapper` (a command that starts the rest) if there is one.
+[[noreturn]] void exec_tool(const char* tool, const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& wrapper = {}) {
   std::vector<char*> argv;
+  for (const std::string& part : wrapper) argv.push_back(const_cast<char*>(part.c_str()));
   for (const std::string& part : emulator_command()) argv.push_back(const_cast<char*>(part.c_str()));
   argv.push_back(const_cast<char*>(tool));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
+  if (wrapper.empty()) ::execv(argv[0], argv.data());
+  else ::execvp(argv[0], argv.data());  // a wrapper is found on the PATH
   ::_exit(203);
 }
 
@@ -117,9 +121,12 @@ void take_shell_dispositions() {
   limit_resource(RLIMIT_NOFILE, options.open_file_limit);
   limit_resource(RLIMIT_FSIZE, options.file_size_limit);
   limit_resource(RLIMIT_DATA, options.data_limit);
+  limit_resource(RLIMIT_AS, options.address_space_limit);
+  limit_resource(RLIMIT_NPROC, options.process_limit);
   for (const auto& [variable, value] : options.environment)
     if (::setenv(variable.c_str(), value.c_str(), 1) != 0) ::_exit(205);
-  exec_tool(tool, options.arguments);
+  for (const int fd : options.closed_descriptors) ::close(fd);
+  exec_tool(tool, options.arguments, options.wrapper);
 }
 
 using run_clock = std::chrono::steady_clock;
