@@ -11,6 +11,7 @@
 
 #include "cli/progress_display.hpp"
 #include "platform/named_files.hpp"
+#include "platform/output_files.hpp"
 #include "platform/work_pool.hpp"
 #include "reading/failure_words.hpp"
 #include "reading/os_failures.hpp"
@@ -47,9 +48,10 @@ std::string refused_output(const file_mode_settings& file_mode) {
   };
   std::string refused = check(file_mode.output, "-o");
   if (refused.empty()) refused = check(file_mode.report, "--report");
-  if (refused.empty() && !file_mode.output.empty() &&
+  // One file in two spellings, whether it exists yet or not (x.tsv and ./x.tsv).
+  if (refused.empty() && !file_mode.output.empty() && !file_mode.report.empty() &&
       (file_mode.output == file_mode.report ||
-       platform::same_file(file_mode.output, file_mode.report).value_or(false)))
+       platform::same_output(file_mode.output, file_mode.report).value_or(false)))
     refused = "-o and --report name the same file: " + file_mode.output;
   return refused;
 }
@@ -169,14 +171,15 @@ formatted_stretch format_stretch(const std::vector<print_out_result>& results, c
   return out;
 }
 
-// How the writing of the table ended: the destination failed (its error is the destination's),
-// or the kept rows could not be read back.
+// How the writing of the table ended, beyond what the destination tells of itself: the kept rows
+// could not be read back, or a stop signal came.
 struct table_writing {
-  bool destination_failed = false;
   platform::os_error rows_error = platform::os_error::none;
+  bool interrupted = false;
 };
 
-// Writes the table, its rows formatted by the workers a stretch at a time and written in order.
+// Writes the table, its rows formatted by the workers a stretch at a time and written in order;
+// a stop signal ends the writing between two stretches.
 table_writing write_table(const std::vector<print_out_result>& results, const merged_table& merged,
                           const table_style& style, table_destination& destination, work_pool& pool) {
   std::string heading;
@@ -212,12 +215,15 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
       ending.rows_error = done.error;
       break;
     }
+    if (platform::break_pending()) {
+      ending.interrupted = true;
+      break;
+    }
     destination.write(done.text);
   }
   // The stretches still being formatted refer to the rows: they end before the rows do.
   for (std::future<formatted_stretch>& stretch : waiting) pool.settle(stretch);
-  if (ending.rows_error == platform::os_error::none)
-    ending.destination_failed = destination.finish() != platform::os_error::none;
+  if (destination.error() == platform::os_error::interrupted) ending.interrupted = true;
   return ending;
 }
 
@@ -255,44 +261,64 @@ std::unique_ptr<table_destination> destination_for(const std::string& name) {
   return name.empty() ? std::make_unique<table_destination>() : std::make_unique<table_destination>(name);
 }
 
-// The report page, written as the table is: through a temporary file that replaces the old page.
-bool write_report(const comparison_table& table, const file_mode_settings& file_mode, table_destination& page) {
+// The report page, written as the table is: through a new file that takes the old page's place
+// at the commit.
+void write_report(const comparison_table& table, const file_mode_settings& file_mode, table_destination& page) {
   std::string out;
   append_html_report(out, table, {file_mode.report_x, file_mode.style.numbers, file_mode.style.decimal_comma});
   page.write(out);
-  return page.finish() == platform::os_error::none;
 }
+
+run_outcome stopped() { return {0, true}; }
 
 // The run, once the output names are known to be sound.
 run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode) {
+  // The outputs are opened first, so that what can be checked before reading is (their folders,
+  // a new file there and a way to give it its name): a run that cannot write reads nothing.
+  const auto table = destination_for(file_mode.output);
+  if (table->error() != platform::os_error::none) return destination_failed(*table, "create");
+  std::unique_ptr<table_destination> page;
+  if (!file_mode.report.empty()) {
+    page = destination_for(file_mode.report);
+    if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
+  }
+
   const unsigned jobs = settings.jobs != 0 ? settings.jobs : platform::usable_cores();
   // The files, the batches of large print-outs and the stretches of the table's rows share one
   // pool: at most `jobs` threads in all.
   work_pool pool(jobs);
   row_spill spill;
   const std::vector<print_out_result> results = read_all(file_mode, settings.layout, pool, spill);
-  if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
-    return {0, true};
+  // A stop signal ends the run wherever it came before the commit: a reader that met the end of
+  // its input at the same moment does not make the run go on.
+  if (platform::break_pending() ||
+      std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
+    return stopped();
   merged_table merged = merge(file_mode, results);
   for (const source_failure& failure : merged.table.failures) tell(failure_line(merged.table, failure));
 
-  // Both files are made before either is written, so that a report that cannot be made leaves
-  // the table's old file as it was too.
-  const auto destination = destination_for(file_mode.output);
-  if (destination->error() != platform::os_error::none) return destination_failed(*destination, "create");
-  std::unique_ptr<table_destination> page;
-  if (!file_mode.report.empty()) {
-    page = destination_for(file_mode.report);
-    if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
-  }
-  const table_writing writing = write_table(results, merged, file_mode.style, *destination, pool);
+  const table_writing writing = write_table(results, merged, file_mode.style, *table, pool);
+  if (writing.interrupted) return stopped();
   if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
-  if (writing.destination_failed) return destination_failed(*destination, "write");
+  // The reader of standard output went away: the table ends there, quietly, and the page is
+  // still written.
+  const bool reader_gone = table->error() == platform::os_error::broken_pipe;
+  if (table->error() != platform::os_error::none && !reader_gone) return destination_failed(*table, "write");
   if (page) {
     if (const platform::os_error error = gather_rows(results, merged); error != platform::os_error::none)
       return rows_lost(error);
-    if (!write_report(merged.table, file_mode, *page)) return destination_failed(*page, "write");
+    if (platform::break_pending()) return stopped();
+    write_report(merged.table, file_mode, *page);
+    if (page->error() != platform::os_error::none) return destination_failed(*page, "write");
   }
+  // The table and the page take their old files' places together, or neither does.
+  std::vector<table_destination*> named;
+  if (!file_mode.output.empty()) named.push_back(table.get());
+  if (page) named.push_back(page.get());
+  const commit_outcome committed = commit_together(named);
+  if (committed.interrupted) return stopped();
+  if (committed.failed != nullptr) return destination_failed(*committed.failed, "write");
+  if (reader_gone) return {0, false};
   const std::vector<source_failure>& failures = merged.table.failures;
   return {failures.empty() ? 0 : number_of(failures.front().number), false};
 }

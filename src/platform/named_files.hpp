@@ -1,6 +1,6 @@
 // The files of the file mode: print-outs named as the user gave them (UTF-8 names; on Windows
-// they reach the system as UTF-16), the standard streams, and a results file written through a
-// temporary one that replaces it only when the run ends.
+// they reach the system as UTF-16), the standard streams, and the scratch file of the rows. The
+// outputs written by name are in output_files.hpp.
 #pragma once
 
 #include <cstddef>
@@ -32,24 +32,6 @@ unsigned usable_cores();
 // limit, ulimit -n, less the descriptors in use; Windows sets no such limit). Never 0: a run
 // that has no room left tries one file at a time, and meets the limit's own failure.
 std::size_t files_that_may_open();
-
-// A file being written that takes the place of `target` only when committed. Until then `target`
-// is untouched, and a run that ends any other way (even killed) leaves no trace of it where the
-// system allows (Linux: an unnamed file; Windows: a file deleted when its handle closes);
-// elsewhere a named temporary file beside the target is removed when discarded.
-struct replacement_file {
-  owned_file file;
-  std::string temporary_name;  // empty while the file has no name of its own
-};
-struct replacement_result {
-  replacement_file file;
-  os_error error;
-};
-replacement_result create_replacement(const std::string& target);
-// Puts the written file in the place of `target` (its bytes on the disk first) and closes it.
-os_error commit_replacement(replacement_file& file, const std::string& target);
-// Closes and removes the file; `target` stays as it was.
-void discard_replacement(replacement_file& file) noexcept;
 
 // A scratch file for the rows a run keeps until it writes its table, in the folder for temporary
 // files (POSIX: $TMPDIR, else /tmp; Windows: the user's temporary folder). It has no name left

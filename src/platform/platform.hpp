@@ -30,6 +30,8 @@ enum class os_error : std::uint8_t {
   device_failure,  // a device not recognised, or a general failure
   broken_pipe,     // the reader of a pipe went away
   interrupted,     // a break or a termination signal arrived during a blocking call
+  too_many_links,  // too many symbolic links met while the name was followed (a loop of links)
+  name_too_long,   // the name, or one of its parts, is longer than the file system takes
   other,
 };
 

@@ -45,13 +45,6 @@ extern "C" void note_stop(int signal_number) {
   errno = saved;
 }
 
-int open_retrying(const char* name, int flags, mode_t mode = 0) {
-  int fd;
-  do fd = ::open(name, flags | O_CLOEXEC, mode);
-  while (call_again(fd));
-  return fd;
-}
-
 std::string upper_cased(std::string name) {
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -74,6 +67,13 @@ std::string only_case_variant(const std::string& name) {
 
 }  // namespace
 
+int open_retrying(const char* name, int flags, mode_t mode) {
+  int fd;
+  do fd = ::open(name, flags | O_CLOEXEC, mode);
+  while (call_again(fd));
+  return fd;
+}
+
 bool call_again(long result) { return result < 0 && errno == EINTR && stop_noted.load() == 0; }
 
 bool wait_until_ready(int fd, short events) {
@@ -90,6 +90,13 @@ bool wait_until_ready(int fd, short events) {
     if (watched[0].revents != 0) return true;
     if ((watched[1].revents & POLLIN) != 0) return false;
   }
+}
+
+bool wait_for_stop(int milliseconds) {
+  if (stop_noted.load() != 0) return true;
+  pollfd wake{stop_pipe_read.load(), POLLIN, 0};
+  static_cast<void>(::poll(&wake, wake.fd < 0 ? 0 : 1, milliseconds));
+  return stop_noted.load() != 0;
 }
 
 int open_for_reading(const char* name) {

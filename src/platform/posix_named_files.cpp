@@ -5,48 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 
 #include "platform/named_files.hpp"
 #include "platform/posix_errors.hpp"
 
 namespace tornevix::platform {
-
-namespace {
-
-int open_retrying(const char* name, int flags, mode_t mode = 0) {
-  int fd;
-  do fd = ::open(name, flags | O_CLOEXEC, mode);
-  while (call_again(fd));
-  return fd;
-}
-
-// The folder part of `target` ("." when it has none), for a temporary file on the same file system.
-std::string folder_of(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return target.substr(0, slash);
-}
-
-// A name beside `target` that no file has yet, for the moment before it takes the target's place.
-std::string fresh_name_beside(const std::string& target) {
-  std::random_device seed;
-  std::mt19937_64 numbers{(static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
-                          static_cast<std::uint64_t>(::getpid())};
-  return target + ".tornevix-" + std::to_string(numbers() % 1000000000000ULL);
-}
-
-// The new file keeps the permission bits of the file it replaces.
-void keep_mode_of(const std::string& target, int fd) {
-  struct stat status {};
-  if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::fchmod(fd, status.st_mode & 07777);
-}
-
-}  // namespace
 
 open_result open_named_for_reading(const std::string& name) {
   const int fd = open_for_reading(name.c_str());
@@ -97,65 +62,6 @@ file_handle standard_output() { return STDOUT_FILENO; }
 bool is_directory(const std::string& name) {
   struct stat status {};
   return ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-replacement_result create_replacement(const std::string& target) {
-#ifdef O_TMPFILE
-  const int unnamed = open_retrying(folder_of(target).c_str(), O_TMPFILE | O_WRONLY, 0666);
-  if (unnamed >= 0) {
-    keep_mode_of(target, unnamed);
-    return {{owned_file(unnamed), {}}, os_error::none};
-  }
-  // A file system without unnamed files: a named one, removed when the run does not commit it.
-#endif
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string name = fresh_name_beside(target);
-    const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-      keep_mode_of(target, fd);
-      return {{owned_file(fd), name}, os_error::none};
-    }
-    if (errno != EEXIST) return {{}, error_of(errno)};
-  }
-  return {{}, os_error::other};
-}
-
-os_error commit_replacement(replacement_file& file, const std::string& target) {
-  const int fd = static_cast<int>(file.file.handle());
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    const os_error error = error_of(errno);
-    discard_replacement(file);
-    return error;
-  }
-  if (file.temporary_name.empty()) {
-    // The unnamed file gets a name beside the target, then takes its place.
-    const std::string own = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 16 && file.temporary_name.empty(); ++attempt) {
-      const std::string name = fresh_name_beside(target);
-      if (::linkat(AT_FDCWD, own.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        file.temporary_name = name;
-      else if (errno != EEXIST) break;
-    }
-    if (file.temporary_name.empty()) {
-      const os_error error = error_of(errno);
-      discard_replacement(file);
-      return error;
-    }
-  }
-  if (::rename(file.temporary_name.c_str(), target.c_str()) != 0) {
-    const os_error error = error_of(errno);
-    discard_replacement(file);
-    return error;
-  }
-  file.temporary_name.clear();
-  file.file.close();
-  return os_error::none;
-}
-
-void discard_replacement(replacement_file& file) noexcept {
-  file.file.close();
-  if (!file.temporary_name.empty()) ::unlink(file.temporary_name.c_str());
-  file.temporary_name.clear();
 }
 
 namespace {

@@ -123,14 +123,6 @@ os_error last_error() {
   return error == ERROR_OPERATION_ABORTED && !stop_is_noted() ? os_error::other : error_of(error);
 }
 
-std::wstring wide_name(const std::string& name) {
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (length > 0)
-    ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
-  return wide;
-}
-
 struct file_identity {
   DWORD volume;
   DWORD index_high;
@@ -148,7 +140,7 @@ std::optional<file_identity> identity_of_name(const std::string& name, bool& exi
   exists = true;
   // No access asked: only the file's information is read, whoever holds it open.
   const HANDLE handle =
-      ::CreateFileW(wide_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      ::CreateFileW(wide_text(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
