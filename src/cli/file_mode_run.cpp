@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "cli/progress_display.hpp"
+#include "cli/tool_main.hpp"
 #include "platform/named_files.hpp"
 #include "platform/output_files.hpp"
 #include "platform/work_pool.hpp"
@@ -331,16 +332,26 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
     return {refused_arguments_status, false};
   }
   platform::watch_break_key();
+  // A reader of the table that goes away ends the run quietly, whatever SIGPIPE was set to.
+  platform::take_broken_pipes_as_failures();
   // Nothing escapes the run: running out of memory anywhere in it, or a thread that cannot be
-  // had, ends it with failure 7 in words.
+  // had, ends it with failure 7 in words, every output left as it was.
   try {
     return run_checked(settings, file_mode);
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {
   }
-  tell(std::string(failure_number_words(failure_number::out_of_memory)) + " (failure " +
-       std::to_string(number_of(failure_number::out_of_memory)) + ")");
-  return {number_of(failure_number::out_of_memory), false};
+  // Memory ran out: a stop signal that came meanwhile still ends the run by that signal.
+  if (platform::break_pending()) return {0, true};
+  return {tell_out_of_memory(), false};
+}
+
+int tell_out_of_memory() noexcept {
+  static_assert(number_of(failure_number::out_of_memory) == 7);
+  platform::error_show("tornevix: ");
+  platform::error_show(failure_number_words(failure_number::out_of_memory));
+  platform::error_show(" (failure 7)\n");
+  return number_of(failure_number::out_of_memory);
 }
 
 }  // namespace tornevix

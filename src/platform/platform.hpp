@@ -86,6 +86,9 @@ enum class stop_signal : std::uint8_t { none, keyboard_break, termination, hang_
 // break is for a background job). Also ignores the file-size signal (SIGXFSZ), so that a write
 // past the file-size limit fails with disk_full instead of ending the process.
 void watch_break_key();
+// Makes a write to a pipe or socket whose reader went away fail with broken_pipe instead of ending
+// the process (POSIX: SIGPIPE ignored, whatever it was when the process started).
+void take_broken_pipes_as_failures();
 // Whether a stop signal has been noted: one read of a flag, cheap enough for every line.
 bool break_pending();
 // The first stop signal noted, or none.

@@ -256,6 +256,8 @@ void watch_break_key() {
   static_cast<void>(::signal(SIGXFSZ, SIG_IGN));
 }
 
+void take_broken_pipes_as_failures() { static_cast<void>(::signal(SIGPIPE, SIG_IGN)); }
+
 bool break_pending() { return stop_noted.load(std::memory_order_relaxed) != 0; }
 
 stop_signal pending_stop_signal() {

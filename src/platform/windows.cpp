@@ -273,6 +273,9 @@ void error_show(std::string_view bytes) { show_on(::GetStdHandle(STD_ERROR_HANDL
 // Windows sends no signal at the file-size limit: only the console control handler is set.
 void watch_break_key() { ::SetConsoleCtrlHandler(note_stop, TRUE); }
 
+// A write to a pipe whose reader went away fails with ERROR_NO_DATA on Windows: nothing to set.
+void take_broken_pipes_as_failures() {}
+
 bool break_pending() { return stop_is_noted(); }
 
 stop_signal pending_stop_signal() { return static_cast<stop_signal>(stop_noted.load()); }
