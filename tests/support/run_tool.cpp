@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -234,6 +235,41 @@ std::string terminal_console_of_run(const scratch_directory& where, int columns,
 }
 
 bool tool_runs_under_emulator() { return !emulator_command().empty(); }
+
+namespace {
+// Whether `command` runs and exits 0 here, its output thrown away.
+bool runs_here(const std::string& command) {
+  const int status = std::system((command + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
+std::vector<std::string> with_faults(const std::vector<std::string>& rules) {
+  static const bool traceable = !tool_runs_under_emulator() && runs_here("strace -f -qq -o /dev/null true");
+  if (!traceable) return {};
+  std::vector<std::string> wrapper{"strace", "-f", "-qq", "-o", "/dev/null"};
+  for (const std::string& rule : rules) wrapper.insert(wrapper.end(), {"-e", rule});
+  return wrapper;
+}
+
+pid_t child_of(pid_t parent) {
+  const std::string children =
+      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::ifstream in(children);
+    long child = 0;
+    if (in >> child && child > 0) return static_cast<pid_t>(child);
+    ::usleep(10000);
+  }
+  return -1;
+}
+
+std::vector<std::string> in_private_mounts(const std::string& setup, const std::string& afterwards) {
+  static const bool possible = !tool_runs_under_emulator() && ::geteuid() == 0 && runs_here("unshare -m true");
+  if (!possible) return {};
+  return {"unshare", "-m", "sh", "-c",
+          setup + " || exit 200; \"$0\" \"$@\"; status=$?; " + afterwards + "; exit $status"};
+}
 
 void open_to_everyone(const scratch_directory& where) {
   std::filesystem::permissions(where.path, std::filesystem::perms::all);
