@@ -2,6 +2,7 @@
 #include "table/destination.hpp"
 
 #include <cstddef>
+#include <new>
 
 #include "platform/named_files.hpp"
 
@@ -49,12 +50,19 @@ commit_outcome commit_together(std::span<table_destination* const> destinations)
     if (destination->ready() != platform::os_error::none) return {destination, false};
   // The last moment a stop signal keeps every old file as it was.
   if (platform::break_pending()) return {nullptr, true};
-  for (std::size_t at = 0; at < destinations.size(); ++at) {
-    const bool keep_old = at + 1 < destinations.size();
-    if (destinations[at]->put_in_place(keep_old) != platform::os_error::none) {
-      for (std::size_t before = 0; before < at; ++before) destinations[before]->take_back();
-      return {destinations[at], false};
+  std::size_t in_place = 0;
+  try {
+    for (; in_place < destinations.size(); ++in_place) {
+      const bool keep_old = in_place + 1 < destinations.size();
+      if (destinations[in_place]->put_in_place(keep_old) != platform::os_error::none) {
+        for (std::size_t before = 0; before < in_place; ++before) destinations[before]->take_back();
+        return {destinations[in_place], false};
+      }
     }
+  } catch (const std::bad_alloc&) {
+    // No memory for a name on the way: those already in place are taken back too.
+    for (std::size_t before = 0; before < in_place; ++before) destinations[before]->take_back();
+    throw;
   }
   for (table_destination* destination : destinations) destination->drop_old();
   return {};
