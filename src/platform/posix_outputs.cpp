@@ -101,7 +101,7 @@ followed_name follow_links(std::string name) {
     if (length < 0) return {name};  // not a link (or no file yet): the name itself
     if (static_cast<std::size_t>(length) == sizeof target) return {name, -1, os_error::name_too_long};
     std::string next(target, static_cast<std::size_t>(length));
-    if (next.front() != '/' && name.find('/') != std::string::npos) next = folder_of(name) + "/" + next;
+    if (next.front() != '/' && name.find('/') != std::string::npos) next.insert(0, folder_of(name) + "/");
     name = std::move(next);
   }
   return {name, -1, os_error::too_many_links};
