@@ -17,6 +17,7 @@
 #include "reading/modern_batches.hpp"
 #include "reading/print_out_cases.hpp"
 #include "support/json_reader.hpp"
+#include "table/case_extras.hpp"
 #include "table/column_keeper.hpp"
 #include "table/fixed_columns.hpp"
 #include "table/formats.hpp"
@@ -275,10 +276,10 @@ void check_writers(const comparison_table& table) {
     for (const number_form numbers : {number_form::shortest, number_form::wide})
       for (const bool decimal_comma : {false, true}) {
         if (format == table_format::jsonl && decimal_comma) continue;  // refused on the command line
-        const table_style style{format, numbers, decimal_comma};
+        const table_style style{format, numbers, decimal_comma, {}, heading_form::words};
         std::string out;
         append_table_heading(out, table, style);
-        for (const case_row& row : table.rows) append_table_row(out, table, row, style);
+        for (const case_row& row : table.rows) append_table_row(out, table, row, nullptr, style);
         if (format == table_format::tsv) check_delimited(split_tsv(out), table, style);
         else if (format == table_format::csv)
           check_delimited(split_csv(out, decimal_comma ? ';' : ','), table, style);
@@ -293,20 +294,44 @@ void check_writers(const comparison_table& table) {
 struct cases_read {
   std::vector<std::vector<std::string>> names;
   std::vector<case_row> rows;
+  std::vector<std::string> details;  // each case's details, its columns named
   std::optional<read_failure> failure;
 };
+
+// A case's extras as text, with the names of their element and species columns.
+std::string named_extras(const column_keeper& keeper, const case_extras& extras) {
+  std::string text;
+  std::string bytes;
+  case_extras unnamed = extras;
+  for (column_value& atom : unnamed.atoms) {
+    text.append(keeper.elements[atom.column].symbol).append(1, '/');
+    atom.column = 0;
+  }
+  for (column_value& product : unnamed.species) {
+    const species_column& column = keeper.species[product.column];
+    text.append(std::to_string(static_cast<int>(column.place))).append(column.name).append(1, '/');
+    product.column = 0;
+  }
+  encode_extras(unnamed, bytes);
+  return text.append(bytes);
+}
 
 struct batch_rows {
   column_keeper keeper;
   std::vector<case_row> rows;
-  void add(const case_record& record) { rows.push_back(keeper.row_of(record)); }
+  std::vector<std::string> details;
+  void add(const case_record& record, const case_details* given) {
+    rows.push_back(keeper.row_of(record));
+    details.push_back(named_extras(keeper, keeper.extras_of(record, *given)));
+  }
 };
 
-void add_named(cases_read& into, const column_keeper& keeper, const case_row& row) {
+void add_named(cases_read& into, const column_keeper& keeper, const case_row& row, std::string details) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < row.ingredient_count; ++i) names.push_back(keeper.columns[row.columns[i]].name);
   into.names.push_back(std::move(names));
   into.rows.push_back(row);
+  into.details.push_back(std::move(details));
 }
 
 // The cases read in one pass from the start, as -j 1 and the classic run read them.
@@ -316,10 +341,14 @@ cases_read read_in_one_pass(std::string_view bytes) {
   case_record record;
   unlimited_texts texts;
   column_keeper keeper;
-  read.failure = read_every_case(lines, record, print_out_layout::modern, texts, [&](const case_record& r) {
-    add_named(read, keeper, keeper.row_of(r));
-    return true;
-  });
+  case_details details;
+  read.failure = read_every_case(
+      lines, record, print_out_layout::modern, texts,
+      [&](const case_record& r) {
+        add_named(read, keeper, keeper.row_of(r), named_extras(keeper, keeper.extras_of(r, details)));
+        return true;
+      },
+      &details);
   return read;
 }
 
@@ -329,14 +358,15 @@ cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t 
   read.failure = read_modern_in_batches<batch_rows>(
       lines.unread(), pool,
       [&](batch_rows&& batch) {
-        for (const case_row& row : batch.rows) add_named(read, batch.keeper, row);
+        for (std::size_t r = 0; r < batch.rows.size(); ++r)
+          add_named(read, batch.keeper, batch.rows[r], batch.details[r]);
       },
-      batch_bytes);
+      batch_bytes, true);
   return read;
 }
 
 bool same_rows(const cases_read& a, const cases_read& b) {
-  if (a.rows.size() != b.rows.size() || a.names != b.names) return false;
+  if (a.rows.size() != b.rows.size() || a.names != b.names || a.details != b.details) return false;
   for (std::size_t r = 0; r < a.rows.size(); ++r) {
     const case_row& x = a.rows[r];
     const case_row& y = b.rows[r];

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (Debian's clang-tidy-14, the checks of .clang-tidy) over every source file of
 # src/ with the compile commands of a build made for it: build-tidy/ for this system's files and,
-# where MinGW is installed, build-tidy-windows/ for src/platform/windows*.cpp (Clang then reads it
+# where MinGW is installed, build-tidy-windows/ for src/platform/windows*.cpp and src/cli/windows_entry.cpp (Clang then reads it
 # as MinGW's compiler would, with MinGW's C++ library headers). Fails on any finding.
 # Usage: scripts/check-clang-tidy.sh
 set -euo pipefail
@@ -17,7 +17,7 @@ status=0
 
 native=$top/build-tidy
 cmake -S "$top" -B "$native" -DTORNEVIX_TESTS=OFF -DTORNEVIX_BENCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-git ls-files 'src/*.cpp' | grep -v '^src/platform/windows[a-z_]*\.cpp$' |
+git ls-files 'src/*.cpp' | grep -v -E '^src/(platform/windows[a-z_]*|cli/windows_entry)\.cpp$' |
   xargs -P "$jobs" -n 1 "$tidy" -p "$native" --quiet >>"$log" 2>&1 || status=1
 
 mingw_cxx=$(command -v x86_64-w64-mingw32-g++-posix || true)
@@ -32,7 +32,7 @@ if [ -n "$mingw_cxx" ]; then
     extra+=("--extra-arg=-isystem$directory")
   done < <("$mingw_cxx" -E -x c++ -v /dev/null 2>&1 | sed -n '/#include <...> search starts here:/,/End of search list/p' |
            grep '/include/c++' | sed 's/^ *//')
-  git ls-files 'src/platform/windows*.cpp' |
+  git ls-files 'src/platform/windows*.cpp' 'src/cli/windows_entry.cpp' |
     xargs -P "$jobs" -n 1 "$tidy" -p "$windows" --quiet "${extra[@]}" >>"$log" 2>&1 || status=1
 else
   echo "MinGW is not installed: src/platform/windows.cpp is not checked" >&2

@@ -85,6 +85,17 @@ std::string value_refused(const option_definition& option, std::string_view valu
       for (const option_choice& choice : option.choices)
         if (choice.text == value) return {};
       return not_taken(option, choices_listed(option), value);
+    case option_value::choices:
+      for (std::string_view rest = value;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        if (std::none_of(option.choices.begin(), option.choices.end(),
+                         [item](const option_choice& choice) { return choice.text == item; }))
+          return not_taken(option, std::string(choices_listed(option)).append(", separated by commas"), value);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+      }
+      break;
     case option_value::count: {
       unsigned count = 0;
       const char* end = value.data() + value.size();
@@ -274,6 +285,28 @@ std::string combination_refused(const std::vector<given_word>& words, bool no_fi
   return why;
 }
 
+// The groups of --columns, in the order given, each once (checked as they were read).
+void take_groups(std::string_view given, table_style& style) {
+  column_groups groups;
+  groups.count = 0;
+  const auto add = [&groups](column_group group) {
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.held[groups.count++] = group;
+  };
+  for (std::string_view rest = given;;) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    for (const option_choice& choice : option_of(option_role::columns).choices) {
+      if (choice.text != item) continue;
+      if (const auto* group = std::get_if<column_group>(&choice.setting)) add(*group);
+      else
+        for (std::size_t g = 0; g < column_group_count; ++g) add(static_cast<column_group>(g));
+    }
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  style.groups = groups;
+}
+
 // The settings from what was read.
 void take_settings(const reading& read, command& parsed) {
   for (const given_word& word : read.words) {
@@ -287,14 +320,18 @@ void take_settings(const reading& read, command& parsed) {
               parsed.settings.layout = setting;
             } else if constexpr (std::is_same_v<setting_type, table_format>) {
               parsed.file_mode.style.format = setting;
-            } else {
-              static_assert(std::is_same_v<setting_type, number_form>);
+            } else if constexpr (std::is_same_v<setting_type, number_form>) {
               parsed.file_mode.style.numbers = setting;
+            } else if constexpr (std::is_same_v<setting_type, heading_form>) {
+              parsed.file_mode.style.headings = setting;
             }
+            // --columns is a list: taken below.
           },
           choice->setting);
     }
   }
+  if (const auto groups = read.values[index_of(option_role::columns)])
+    take_groups(*groups, parsed.file_mode.style);
   const auto text_of = [&read](option_role role) {
     return std::string(read.values[index_of(role)].value_or(""));
   };

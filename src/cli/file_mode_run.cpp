@@ -4,7 +4,6 @@
 #include <atomic>
 #include <deque>
 #include <future>
-#include <map>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -17,10 +16,12 @@
 #include "reading/failure_words.hpp"
 #include "reading/os_failures.hpp"
 #include "report/page.hpp"
+#include "report/x_ingredient.hpp"
 #include "table/comparison_table.hpp"
 #include "table/destination.hpp"
 #include "table/formats.hpp"
 #include "table/print_out_rows.hpp"
+#include "table/table_merge.hpp"
 
 namespace tornevix {
 
@@ -89,7 +90,8 @@ std::vector<print_out_result> read_all(const file_mode_settings& file_mode, prin
   progress_counts progress;
   progress.files_total = results.size();
   const progress_display display(progress);
-  const print_out_reading how{layout, &pool, &progress, &spill};
+  print_out_reading how{layout, &pool, &progress, &spill};
+  how.details = needs_extras(file_mode.style);
   const std::size_t room = platform::files_that_may_open();
   const std::size_t at_once = room > files_kept_for_the_run + 1 ? room - files_kept_for_the_run : 1;
   std::deque<std::future<print_out_result>> reading;
@@ -113,44 +115,6 @@ std::vector<print_out_result> read_all(const file_mode_settings& file_mode, prin
   return results;
 }
 
-// The table's columns, those of all print-outs in order of first appearance, and the failures.
-// The rows stay where reading put them; `column_maps[s]` gives the table's column of each
-// column of print-out s.
-struct merged_table {
-  comparison_table table;
-  std::vector<std::vector<std::uint32_t>> column_maps;
-};
-
-merged_table merge(const file_mode_settings& file_mode, const std::vector<print_out_result>& results) {
-  merged_table merged;
-  comparison_table& table = merged.table;
-  table.sources = file_mode.inputs;
-  std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> by_name;
-  for (const print_out_result& result : results) {
-    std::vector<std::uint32_t>& global = merged.column_maps.emplace_back(result.columns.size());
-    for (std::size_t c = 0; c < result.columns.size(); ++c) {
-      const ingredient_column& column = result.columns[c];
-      const auto [found, added] = by_name.try_emplace(
-          {column.name, column.occurrence}, static_cast<std::uint32_t>(table.ingredient_columns.size()));
-      if (added) table.ingredient_columns.push_back(column.name);
-      global[c] = found->second;
-    }
-    if (result.failure) table.failures.push_back(*result.failure);
-  }
-  return merged;
-}
-
-// Rows of print-out `source` from `first`, up to `count` of them, their columns the table's.
-platform::os_error table_rows(const std::vector<print_out_result>& results, const merged_table& merged,
-                              std::size_t source, std::size_t first, std::size_t count,
-                              std::vector<case_row>& into) {
-  const platform::os_error error = results[source].rows.copy(first, count, into);
-  const std::vector<std::uint32_t>& columns = merged.column_maps[source];
-  for (case_row& row : into)
-    for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
-  return error;
-}
-
 // A stretch of the table's rows as the format writes them, or why its rows could not be had.
 struct formatted_stretch {
   std::string text;
@@ -167,8 +131,12 @@ formatted_stretch format_stretch(const std::vector<print_out_result>& results, c
                                  const table_style& style, stretch_place place) {
   formatted_stretch out;
   std::vector<case_row> rows;
-  out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows);
-  for (const case_row& row : rows) append_table_row(out.text, merged.table, row, style);
+  std::vector<case_extras> extras;
+  const bool with_extras = needs_extras(style);
+  out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows,
+                         with_extras ? &extras : nullptr);
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    append_table_row(out.text, merged.table, rows[r], with_extras ? &extras[r] : nullptr, style);
   return out;
 }
 
@@ -229,12 +197,15 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
 }
 
 // Every row of the table, for the report page, which shows them all at once.
-platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged) {
+platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras) {
   std::vector<case_row> rows;
+  std::vector<case_extras> row_extras;
   for (std::size_t source = 0; source < results.size(); ++source) {
-    const platform::os_error error = table_rows(results, merged, source, 0, results[source].rows.size(), rows);
+    const platform::os_error error =
+        table_rows(results, merged, source, 0, results[source].rows.size(), rows, extras ? &row_extras : nullptr);
     if (error != platform::os_error::none) return error;
     merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
+    merged.table.extras.insert(merged.table.extras.end(), row_extras.begin(), row_extras.end());
   }
   return platform::os_error::none;
 }
@@ -264,9 +235,11 @@ std::unique_ptr<table_destination> destination_for(const std::string& name) {
 
 // The report page, written as the table is: through a new file that takes the old page's place
 // at the commit.
-void write_report(const comparison_table& table, const file_mode_settings& file_mode, table_destination& page) {
+void write_report(const comparison_table& table, const file_mode_settings& file_mode,
+                  const std::string& x_ingredient, table_destination& page) {
   std::string out;
-  append_html_report(out, table, {file_mode.report_x, file_mode.style.numbers, file_mode.style.decimal_comma});
+  append_html_report(
+      out, table, {x_ingredient, file_mode.style.numbers, file_mode.style.decimal_comma, file_mode.style.groups});
   page.write(out);
 }
 
@@ -295,8 +268,20 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   if (platform::break_pending() ||
       std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
     return stopped();
-  merged_table merged = merge(file_mode, results);
+  merged_table merged = merge_print_outs(file_mode.inputs, results);
   for (const source_failure& failure : merged.table.failures) tell(failure_line(merged.table, failure));
+
+  // The ingredient --report-x names, known once every column is: a name that names none, or more
+  // than one, is told with the names it could be, and nothing is written.
+  std::string x_ingredient;
+  if (!file_mode.report_x.empty()) {
+    const x_ingredient_choice choice = choose_x_ingredient(file_mode.report_x, merged.table.ingredient_columns);
+    if (choice.failure != x_ingredient_failure::none) {
+      tell("--report-x=" + file_mode.report_x + ": " + x_ingredient_failure_words(choice));
+      return {refused_arguments_status, false};
+    }
+    x_ingredient = merged.table.ingredient_columns[choice.column];
+  }
 
   const table_writing writing = write_table(results, merged, file_mode.style, *table, pool);
   if (writing.interrupted) return stopped();
@@ -306,10 +291,11 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   const bool reader_gone = table->error() == platform::os_error::broken_pipe;
   if (table->error() != platform::os_error::none && !reader_gone) return destination_failed(*table, "write");
   if (page) {
-    if (const platform::os_error error = gather_rows(results, merged); error != platform::os_error::none)
+    if (const platform::os_error error = gather_rows(results, merged, needs_extras(file_mode.style));
+        error != platform::os_error::none)
       return rows_lost(error);
     if (platform::break_pending()) return stopped();
-    write_report(merged.table, file_mode, *page);
+    write_report(merged.table, file_mode, x_ingredient, *page);
     if (page->error() != platform::os_error::none) return destination_failed(*page, "write");
   }
   // The table and the page take their old files' places together, or neither does.

@@ -77,6 +77,7 @@ std::vector<listed_option> options_listed(bool file_mode) {
         names.append(option.long_name);
         break;
       case option_value::choice: names = valued_names(option, choices_joined(option)); break;
+      case option_value::choices:
       case option_value::text:
       case option_value::count: names = valued_names(option, option.value_name); break;
     }
@@ -122,6 +123,7 @@ std::string classic_run_form() {
         form.append(option.long_name).append("=").append(choices);
         break;
       }
+      case option_value::choices:
       case option_value::text:
       case option_value::count:
         if (option.short_name.empty()) form.append(option.long_name).append("=").append(option.value_name);

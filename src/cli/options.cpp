@@ -42,6 +42,22 @@ constexpr std::array number_choices{
     option_choice{.text = "wide", .setting = number_form::wide},
 };
 
+constexpr std::array column_choices{
+    option_choice{.text = "amounts", .setting = column_group::amounts},
+    option_choice{.text = "performance", .setting = column_group::performance},
+    option_choice{.text = "ingredients", .setting = column_group::ingredients},
+    option_choice{.text = "mixture", .setting = column_group::mixture},
+    option_choice{.text = "heat", .setting = column_group::heat},
+    option_choice{.text = "species", .setting = column_group::species},
+    option_choice{.text = "motor", .setting = column_group::motor},
+    option_choice{.text = "all", .setting = every_choice{}},
+};
+
+constexpr std::array heading_choices{
+    option_choice{.text = "words", .setting = heading_form::words},
+    option_choice{.text = "keys", .setting = heading_form::keys},
+};
+
 constexpr std::array options{
     option_definition{.role = option_role::output,
                       .long_name = "--output",
@@ -66,6 +82,22 @@ constexpr std::array options{
                       .help = "the shortest text that reads back to the same value (the default: 68.02), or the "
                               "classic 16-digit form",
                       .choices = number_choices},
+    option_definition{.role = option_role::columns,
+                      .long_name = "--columns",
+                      .value = option_value::choices,
+                      .value_name = "GROUP,...",
+                      .scope = option_scope::file_mode,
+                      .help = "the groups of columns after SOURCE and CASE, in this order (the default: "
+                              "amounts,performance); ingredients, mixture, heat, species and motor read what "
+                              "today's print-outs state beyond the 41 values; all: every group",
+                      .choices = column_choices},
+    option_definition{.role = option_role::headings,
+                      .long_name = "--headings",
+                      .value = option_value::choice,
+                      .scope = option_scope::file_mode,
+                      .help = "the headings of TSV and CSV: the print-out's words (the default), or the JSON "
+                              "Lines keys, snake_case",
+                      .choices = heading_choices},
     option_definition{.role = option_role::layout,
                       .long_name = "--layout",
                       .value = option_value::choice,

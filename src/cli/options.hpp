@@ -20,6 +20,8 @@ enum class option_role : std::uint8_t {
   output,
   format,
   numbers,
+  columns,
+  headings,
   layout,
   report,
   report_x,
@@ -39,13 +41,18 @@ enum class option_scope : std::uint8_t {
 
 // What an option takes after its name.
 enum class option_value : std::uint8_t {
-  none,    // nothing: a flag, or the end of the options
-  choice,  // one of its choices
-  count,   // a whole number in decimal digits, from `least` to `most`
-  text,    // a file name or an ingredient name: any text but an empty one
+  none,     // nothing: a flag, or the end of the options
+  choice,   // one of its choices
+  choices,  // one or more of its choices, separated by commas
+  count,    // a whole number in decimal digits, from `least` to `most`
+  text,     // a file name or an ingredient name: any text but an empty one
 };
 
-using choice_setting = std::variant<print_out_layout, table_format, number_form>;
+// A choice that stands for all the others: --columns=all.
+struct every_choice {};
+
+using choice_setting =
+    std::variant<print_out_layout, table_format, number_form, column_group, heading_form, every_choice>;
 
 // Each field a row leaves out has the value given here.
 struct option_choice {

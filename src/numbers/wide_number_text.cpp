@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "classic/numbered_files.hpp"
 #include "numbers/number_text_layout.hpp"
 #include "numbers/power_of_ten_table.hpp"
 #include "numbers/power_of_two_method.hpp"

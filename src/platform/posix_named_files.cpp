@@ -1,4 +1,5 @@
 // The file mode's files on POSIX systems.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -43,15 +44,34 @@ unsigned usable_cores() {
   return online > 0 ? static_cast<unsigned>(online) : 1u;
 }
 
+namespace {
+
+// The descriptors open in this process: those /proc/self/fd lists (less the one that reads it),
+// else those below `limit` that fcntl finds.
+std::size_t descriptors_open(rlim_t limit) {
+  if (DIR* const listing = ::opendir("/proc/self/fd")) {
+    std::size_t entries = 0;
+    while (const dirent* entry = ::readdir(listing))
+      if (entry->d_name[0] != '.') ++entries;
+    ::closedir(listing);
+    return entries > 0 ? entries - 1 : 0;
+  }
+  std::size_t open_now = 0;
+  for (rlim_t fd = 0; fd < limit; ++fd)
+    if (::fcntl(static_cast<int>(fd), F_GETFD) != -1) ++open_now;
+  return open_now;
+}
+
+}  // namespace
+
 std::size_t files_that_may_open() {
-  // Beyond this many the limit is never what stops a run: -j allows 256 threads.
-  constexpr rlim_t plenty = 65536;
+  // Beyond this many the limit is never what stops a run (-j allows 256 threads): the room is
+  // not counted then.
+  constexpr rlim_t plenty = 4096;
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > plenty)
     return plenty;
-  std::size_t open_now = 0;
-  for (rlim_t fd = 0; fd < limit.rlim_cur; ++fd)
-    if (::fcntl(static_cast<int>(fd), F_GETFD) != -1) ++open_now;
+  const std::size_t open_now = descriptors_open(limit.rlim_cur);
   const auto most = static_cast<std::size_t>(limit.rlim_cur);
   return open_now < most ? most - open_now : 1;
 }

@@ -42,19 +42,52 @@ line_reader::line_reader(platform::file_handle file, line_rules rules, block_fil
   first_block_current_ = true;
 }
 
-line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after)
+line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after,
+                         std::string_view before, bool before_from_start)
     : rules_(rules),
       memory_(reinterpret_cast<const unsigned char*>(bytes.data())),
       memory_left_(bytes.size()),
       memory_after_(after),
-      chunk_(std::max<std::size_t>(chunk, 1)) {
+      chunk_(std::max<std::size_t>(chunk, 1)),
+      tail_(before.substr(before.size() - std::min(before.size(), look_back_bytes))),
+      tail_from_start_(before_from_start && before.size() <= look_back_bytes) {
   fill_block();
   first_block_current_ = true;
+}
+
+// The last bytes of the block that goes stay for a look back.
+void line_reader::keep_tail_of_block() {
+  if (count_ == 0) return;
+  const std::size_t kept = std::min(count_, look_back_bytes);
+  if (kept < count_ || tail_.size() + kept > look_back_bytes) tail_from_start_ = false;
+  if (tail_.size() + kept > look_back_bytes)
+    tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
+  tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
+}
+
+// The file's next bytes into the buffer, filled as the reader's filling says; false when a read
+// failed or a stop signal cut it short (stop_ says which).
+bool line_reader::read_file_block() {
+  while (count_ < capacity_) {
+    const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
+    if (got.error != platform::os_error::none) {
+      const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
+      stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
+      error_ = got.error;
+      count_ = 0;
+      return false;
+    }
+    if (got.count == 0) break;
+    count_ += got.count;
+    if (filling_ == block_filling::one_read) break;
+  }
+  return true;
 }
 
 // The next block into place: read from the file, or the next stretch of the memory served. False
 // when no byte came; stop_ then says why, unless only the data ended.
 bool line_reader::fill_block() {
+  keep_tail_of_block();
   first_block_current_ = false;
   bytes_before_block_ += count_;
   count_ = 0;
@@ -74,20 +107,8 @@ bool line_reader::fill_block() {
     count_ = std::min(chunk_, memory_left_);
     memory_ += count_;
     memory_left_ -= count_;
-  } else {
-    while (count_ < capacity_) {
-      const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
-      if (got.error != platform::os_error::none) {
-        const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
-        stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
-        error_ = got.error;
-        count_ = 0;
-        return false;
-      }
-      if (got.count == 0) break;
-      count_ += got.count;
-      if (filling_ == block_filling::one_read) break;
-    }
+  } else if (!read_file_block()) {
+    return false;
   }
   if (bytes_read_counter_ != nullptr) bytes_read_counter_->fetch_add(count_, std::memory_order_relaxed);
   // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
@@ -212,6 +233,27 @@ std::optional<bool> line_reader::at_end() {
 std::string_view line_reader::first_block() const {
   if (!first_block_current_) return {};
   return {reinterpret_cast<const char*>(block_), count_};
+}
+
+line_reader::bytes_before line_reader::bytes_before_last_line(std::string& scratch) const {
+  // The tail lies right before the block, which may be before the first byte read (the bytes a
+  // reader from memory was given as those before its own).
+  const auto block_start = static_cast<std::int64_t>(bytes_before_block_);
+  const std::int64_t tail_start = block_start - static_cast<std::int64_t>(tail_.size());
+  const auto line_start = static_cast<std::int64_t>(last_line_offset_);
+  if (line_start < tail_start) return {};  // nothing of it is kept
+  if (line_start < block_start) {
+    const auto kept = static_cast<std::size_t>(line_start - tail_start);
+    return {std::string_view(tail_).substr(0, kept), tail_from_start_};
+  }
+  const auto in_block = static_cast<std::size_t>(line_start - block_start);
+  scratch.assign(tail_).append(reinterpret_cast<const char*>(block_), in_block);
+  bool from_start = tail_from_start_;
+  if (scratch.size() > look_back_bytes) {
+    scratch.erase(0, scratch.size() - look_back_bytes);
+    from_start = false;
+  }
+  return {scratch, from_start};
 }
 
 unread_input line_reader::unread() const {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.hpp"
@@ -26,6 +27,7 @@ namespace tornevix {
 inline constexpr std::size_t longest_line = 255;
 inline constexpr std::size_t input_block_size = std::size_t{64} * 1024;
 inline constexpr unsigned char end_of_data_mark = 0x1A;
+inline constexpr std::size_t look_back_bytes = 1024;
 
 enum class line_rules : std::uint8_t { classic, modern };
 
@@ -53,8 +55,11 @@ class line_reader {
   line_reader(platform::file_handle file, line_rules rules, block_filling filling = block_filling::whole,
               std::size_t block_size = input_block_size);
   // From bytes the caller keeps, served `chunk` bytes a block in place (no copy), then `after`:
-  // two pieces read as one, a line across them gathered.
-  line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after = {});
+  // two pieces read as one, a line across them gathered. `before`: the bytes that come before
+  // `bytes` in the print-out (the last KiB of them is kept for a look back), `before_from_start`
+  // when they begin at its first byte.
+  line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after = {},
+              std::string_view before = {}, bool before_from_start = true);
 
   line_reader(line_reader&&) noexcept = default;
   line_reader& operator=(line_reader&&) noexcept = default;
@@ -91,6 +96,15 @@ class line_reader {
   // The first 3 lines read, each followed by LF, kept for a look at the print-out's layout.
   std::string_view opening_lines() const { return {opening_.data(), opening_length_}; }
 
+  // The bytes right before the last line read, at most the last KiB of them (in `scratch`, or in
+  // the reader), and whether they begin at the print-out's first byte: for a look at the lines
+  // that lead up to a case's heading.
+  struct bytes_before {
+    std::string_view bytes;
+    bool from_start = false;
+  };
+  bytes_before bytes_before_last_line(std::string& scratch) const;
+
   // What is still to be read, for a reader that takes the bytes whole; no line is read after.
   unread_input unread() const;
   // From now on the bytes read are added to `counter` (those read already at once).
@@ -100,6 +114,8 @@ class line_reader {
 
  private:
   bool fill_block();
+  bool read_file_block();
+  void keep_tail_of_block();
   int peek_byte();
   std::string_view gather_line(bool& ended);
   std::optional<std::string_view> next_line(bool& ended);
@@ -129,6 +145,8 @@ class line_reader {
   std::uint64_t last_line_offset_ = 0;
   std::atomic<std::uint64_t>* bytes_read_counter_ = nullptr;
   std::array<char, longest_line> gathered_{};
+  std::string tail_;             // the last bytes before the current block, at most a look back's
+  bool tail_from_start_ = true;  // tail_ begins at the print-out's first byte
   std::array<char, 3 * (longest_line + 1)> opening_{};
   std::size_t opening_length_ = 0;
   int opening_count_ = 0;

@@ -51,22 +51,30 @@ batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes)
   pending_.assign(input.block);
 }
 
-std::optional<std::string> batch_framer::next() {
+std::optional<framed_batch> batch_framer::next() {
   for (;;) {
     if (stop_ != line_stop::none) return std::nullopt;
     const std::size_t cut =
         pending_.size() > batch_bytes_ ? heading_after_line_end(pending_, batch_bytes_) : std::string_view::npos;
+    std::optional<framed_batch> framed;
     if (cut != std::string_view::npos) {
       std::string next_batch = pending_.substr(cut);
       next_batch.reserve(batch_bytes_ + read_size);
       pending_.resize(cut);
-      return std::exchange(pending_, std::move(next_batch));
-    }
-    if (ended_) {
+      framed = framed_batch{std::exchange(pending_, std::move(next_batch)), given_tail_, given_from_start_};
+    } else if (ended_) {
       if (pending_.empty()) return std::nullopt;
-      return std::exchange(pending_, {});
+      framed = framed_batch{std::exchange(pending_, {}), given_tail_, given_from_start_};
+    } else {
+      read_more();
+      continue;
     }
-    read_more();
+    // The bytes given out so far end with this batch's: their last KiB is kept for the next.
+    const std::string_view bytes = framed->bytes;
+    given_tail_.append(bytes.substr(bytes.size() - std::min(bytes.size(), look_back_bytes)));
+    if (bytes.size() > look_back_bytes || given_tail_.size() > look_back_bytes) given_from_start_ = false;
+    if (given_tail_.size() > look_back_bytes) given_tail_.erase(0, given_tail_.size() - look_back_bytes);
+    return framed;
   }
 }
 

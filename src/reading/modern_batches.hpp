@@ -38,6 +38,13 @@ namespace batches {
 // inside one.
 std::uint64_t line_ends_in(std::string_view bytes);
 
+// A batch's bytes, and the last KiB of the bytes before it (for a look back from its first case).
+struct framed_batch {
+  std::string bytes;
+  std::string before;
+  bool before_from_start = true;  // `before` begins at the print-out's first byte
+};
+
 // The print-out's bytes, cut into batches.
 class batch_framer {
  public:
@@ -46,7 +53,7 @@ class batch_framer {
   // The next batch; nullopt when the bytes are all given out or the reading stopped (stop()
   // says why). The bytes read go out as they lie: only what follows the cut is copied, to begin
   // the next batch.
-  std::optional<std::string> next();
+  std::optional<framed_batch> next();
   // Everything not yet given out, in one piece.
   std::string rest();
   line_stop stop() const { return stop_; }
@@ -59,6 +66,8 @@ class batch_framer {
   bool ended_;
   std::size_t batch_bytes_;
   std::string pending_;
+  std::string given_tail_;  // the last KiB of the bytes given out
+  bool given_from_start_ = true;
   line_stop stop_ = line_stop::none;
   platform::os_error error_ = platform::os_error::none;
 };
@@ -78,16 +87,34 @@ struct batch_outcome {
 
 inline constexpr std::size_t block_in_memory = std::size_t{64} * 1024;
 
-// Reads the cases whose headings begin in the batch's bytes `own`, from `start` on. `after` is the
-// next batch's, for a case that runs on; `all_of_the_rest`: they reach the print-out's end.
+// What a batch is read with: its bytes, the last KiB before them, the next batch's bytes (for a
+// case that runs on), whether those reach the print-out's end, and whether the cases' details
+// are read.
+struct batch_bytes_read {
+  std::string_view own;
+  std::string_view before;
+  bool before_from_start = true;
+  std::string_view after;
+  bool all_of_the_rest = false;
+  bool details = false;
+};
+
+// Reads the cases whose headings begin in the batch's own bytes, from `start` on.
 template <class Rows>
-batch_outcome<Rows> read_batch(std::string_view own, std::string_view after, std::size_t start,
-                               bool all_of_the_rest) noexcept {
+batch_outcome<Rows> read_batch(const batch_bytes_read& batch, std::size_t start) noexcept {
   batch_outcome<Rows> outcome;
+  const std::string_view own = batch.own;
   try {
     outcome.line_ends_before_start = line_ends_in(own.substr(0, start));
     outcome.line_ends_of_own = outcome.line_ends_before_start + line_ends_in(own.substr(start));
-    line_reader lines(own.substr(start), line_rules::modern, block_in_memory, after);
+    // The bytes before the reading's start, for a look back from its first case.
+    std::string before(batch.before);
+    before.append(own.substr(0, start));
+    const bool before_from_start = batch.before_from_start && before.size() <= look_back_bytes;
+    line_reader lines(own.substr(start), line_rules::modern, block_in_memory, batch.after, before,
+                      before_from_start);
+    case_details details;
+    case_details* const wanted = batch.details ? &details : nullptr;
     case_record record;
     unlimited_texts keeper;
     read_failure failure;
@@ -99,7 +126,7 @@ batch_outcome<Rows> read_batch(std::string_view own, std::string_view after, std
         return outcome;
       }
       if (!*found) {
-        outcome.ran_past_its_bytes = !all_of_the_rest;
+        outcome.ran_past_its_bytes = !batch.all_of_the_rest;
         return outcome;
       }
       const std::size_t heading = start + lines.last_line_offset();
@@ -108,9 +135,9 @@ batch_outcome<Rows> read_batch(std::string_view own, std::string_view after, std
         return outcome;
       }
       case_line = lines.line_number();
-      if (std::optional<read_failure> failed = read_modern_case(lines, record, keeper)) {
+      if (std::optional<read_failure> failed = read_modern_case(lines, record, keeper, wanted)) {
         if (failed->number == failure_number::read_past_end && failed->detail == failure_detail::none &&
-            !failed->interrupted && !all_of_the_rest) {
+            !failed->interrupted && !batch.all_of_the_rest) {
           outcome.ran_past_its_bytes = true;
         } else {
           failed->cut_line = lines.last_cut_line() >= case_line ? lines.last_cut_line() : 0;
@@ -118,7 +145,7 @@ batch_outcome<Rows> read_batch(std::string_view own, std::string_view after, std
         }
         return outcome;
       }
-      outcome.rows.add(record);
+      outcome.rows.add(record, wanted);
       ++outcome.cases;
     }
   } catch (const std::bad_alloc&) {
@@ -130,7 +157,8 @@ batch_outcome<Rows> read_batch(std::string_view own, std::string_view after, std
 // One batch and what is known of its reading.
 template <class Rows>
 struct batch_slot {
-  std::shared_ptr<const std::string> bytes;
+  std::shared_ptr<const framed_batch> framed;
+  std::shared_ptr<const std::string> bytes;       // the framed batch's own bytes
   std::shared_ptr<const std::string> next_bytes;  // the next batch's, once framed
   bool last = false;                              // no batch follows
   std::optional<std::future<batch_outcome<Rows>>> reading;
@@ -145,8 +173,8 @@ inline void rebase_lines(read_failure& failure, std::uint64_t base) {
 template <class Rows, class Take>
 class batch_coordinator {
  public:
-  batch_coordinator(const unread_input& input, work_pool* pool, Take& take, std::size_t batch_bytes)
-      : framer_(input, batch_bytes), pool_(pool), take_(take) {}
+  batch_coordinator(const unread_input& input, work_pool* pool, Take& take, std::size_t batch_bytes, bool details)
+      : framer_(input, batch_bytes), pool_(pool), take_(take), details_(details) {}
 
   std::optional<read_failure> read() {
     std::optional<read_failure> failure = take_batches();
@@ -180,9 +208,7 @@ class batch_coordinator {
     while (!slots_.empty()) {
       batch_slot<Rows>& slot = slots_.front();
       batch_outcome<Rows> outcome =
-          resume == 0 ? pool_wait(*slot.reading)
-                      : read_batch<Rows>(*slot.bytes, slot.next_bytes ? std::string_view(*slot.next_bytes) : "",
-                                         resume, reaches_the_end(0));
+          resume == 0 ? pool_wait(*slot.reading) : read_batch<Rows>(bytes_of(0), resume);
       const std::uint64_t lines_to_start = outcome.line_ends_before_start;
       const std::uint64_t lines_of_own = outcome.line_ends_of_own;
       if (outcome.ran_past_its_bytes) {
@@ -191,7 +217,11 @@ class batch_coordinator {
         for (std::size_t s = 1; s < slots_.size(); ++s) rest += *slots_[s].bytes;
         rest += framer_.rest();
         if (auto failed = framing_failure()) return failed;
-        outcome = read_batch<Rows>(rest, {}, resume, true);
+        batch_bytes_read all = bytes_of(0);
+        all.own = rest;
+        all.after = {};
+        all.all_of_the_rest = true;
+        outcome = read_batch<Rows>(all, resume);
       }
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
       cases_ += outcome.cases;
@@ -210,6 +240,17 @@ class batch_coordinator {
     return framing_failure();
   }
 
+  // What slot `s` is read with.
+  batch_bytes_read bytes_of(std::size_t s) const {
+    const batch_slot<Rows>& slot = slots_[s];
+    return {*slot.bytes,
+            slot.framed->before,
+            slot.framed->before_from_start,
+            slot.next_bytes ? std::string_view(*slot.next_bytes) : std::string_view(),
+            reaches_the_end(s),
+            details_};
+  }
+
   batch_outcome<Rows> pool_wait(std::future<batch_outcome<Rows>>& reading) {
     return pool_ != nullptr ? pool_->wait(reading) : reading.get();
   }
@@ -217,13 +258,14 @@ class batch_coordinator {
   // Frames batches until enough wait, and starts the reading of each whose next batch is there.
   void frame_ahead() {
     while (!framing_done_ && slots_.size() < batches_waiting()) {
-      std::optional<std::string> bytes = framer_.next();
-      if (!bytes) {
+      std::optional<framed_batch> framed = framer_.next();
+      if (!framed) {
         framing_done_ = true;
         break;
       }
       batch_slot<Rows> slot;
-      slot.bytes = std::make_shared<const std::string>(std::move(*bytes));
+      slot.framed = std::make_shared<const framed_batch>(std::move(*framed));
+      slot.bytes = std::shared_ptr<const std::string>(slot.framed, &slot.framed->bytes);
       if (!slots_.empty()) slots_.back().next_bytes = slot.bytes;
       slots_.push_back(std::move(slot));
       start_readings();
@@ -243,10 +285,9 @@ class batch_coordinator {
     for (std::size_t s = 0; s < slots_.size(); ++s) {
       batch_slot<Rows>& slot = slots_[s];
       if (slot.reading || !(slot.next_bytes || slot.last)) continue;
-      const bool all_of_the_rest = reaches_the_end(s);
-      std::function<batch_outcome<Rows>()> work = [bytes = slot.bytes, next = slot.next_bytes, all_of_the_rest] {
-        return read_batch<Rows>(*bytes, next ? std::string_view(*next) : std::string_view(), 0, all_of_the_rest);
-      };
+      // The reading keeps what its bytes point into alive.
+      std::function<batch_outcome<Rows>()> work = [framed = slot.framed, next = slot.next_bytes,
+                                                   read = bytes_of(s)] { return read_batch<Rows>(read, 0); };
       if (pool_ != nullptr) {
         slot.reading = pool_->submit(std::move(work));
       } else {
@@ -260,6 +301,7 @@ class batch_coordinator {
   batch_framer framer_;
   work_pool* pool_;
   Take& take_;
+  bool details_;
   std::deque<batch_slot<Rows>> slots_;
   bool framing_done_ = false;
   std::size_t cases_ = 0;
@@ -268,15 +310,16 @@ class batch_coordinator {
 }  // namespace batches
 
 // The cases of a print-out of today's layout from what `input` still holds (no line read from it
-// yet), their rows made by `Rows::add(const case_record&)` a batch at a time and handed to
-// `take(Rows&&)` in order. `pool`: the threads that read the batches; none: all on this thread.
-// `batch_bytes`: the batches' size, other than the default only to try the cuts often (the fuzz
-// target). The failure that stopped the reading, if one did (62 at the heading search when no
-// case is found), with its lines counted from the print-out's start.
+// yet), their rows made by `Rows::add(const case_record&, const case_details*)` a batch at a time
+// (the details given when `details` asks for them) and handed to `take(Rows&&)` in order. `pool`: the threads
+// that read the batches; none: all on this thread. `batch_bytes`: the batches' size, other than the default only
+// to try the cuts often (the fuzz target). The failure that stopped the reading, if one did (62 at the heading
+// search when no case is found), with its lines counted from the print-out's start.
 template <class Rows, class Take>
 std::optional<read_failure> read_modern_in_batches(const unread_input& input, work_pool* pool, Take&& take,
-                                                   std::size_t batch_bytes = batch_size) {
-  batches::batch_coordinator<Rows, std::remove_reference_t<Take>> coordinator(input, pool, take, batch_bytes);
+                                                   std::size_t batch_bytes = batch_size, bool details = false) {
+  batches::batch_coordinator<Rows, std::remove_reference_t<Take>> coordinator(input, pool, take, batch_bytes,
+                                                                              details);
   return coordinator.read();
 }
 

@@ -15,9 +15,11 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "numbers/decoding.hpp"
+#include "reading/case_details.hpp"
 #include "reading/case_record.hpp"
 #include "reading/failure.hpp"
 #include "reading/line_fields.hpp"
@@ -38,12 +40,14 @@ constexpr bool is_first_run_line(std::string_view line) {
 
 namespace modern_layout {
 
-inline constexpr auto marks = accepted_decimal_marks::point_or_comma;
+// Today's fields, by the keeper's rule for fields of 19 digits or more.
+template <class Keeper>
+constexpr field_rules rules_of() {
+  return {accepted_decimal_marks::point_or_comma, Keeper::long_fields};
+}
 inline constexpr std::size_t code_width = 8;  // the code in columns 1 to 7, then a blank
 inline constexpr std::size_t name_end_column = 40;
 inline constexpr std::size_t amount_column = 41;
-inline constexpr std::size_t density_lb_per_cu_in_column = 27;
-inline constexpr std::size_t density_g_per_cc_column = 47;
 inline constexpr std::size_t molecular_weight_column = 39;
 
 // Where a marker must stand: from the first column, or after the line's leading blanks.
@@ -68,11 +72,17 @@ line_read read_kept_line(line_reader& lines, Keeper& keeper, failure_place where
   return line;
 }
 
-// Lines read until one holds `marker`, which is kept. The data ending first, or the next case
-// beginning, means the case ended before all its sections: failure 62.
-template <class Keeper>
+// What the lines a search passes over are given to: nothing, or a case's details.
+struct pass_over {
+  void operator()(std::string_view /*line*/) const {}
+};
+
+// Lines read until one holds `marker`, which is kept; the lines before it are given to `passed`.
+// The data ending first, or the next case beginning, means the case ended before all its
+// sections: failure 62.
+template <class Keeper, class Passed = pass_over>
 line_read read_to_marker(line_reader& lines, Keeper& keeper, std::string_view marker, marker_start start,
-                         failure_place where) {
+                         failure_place where, Passed&& passed = {}) {
   for (;;) {
     line_read line = read_line_at(lines, where);
     if (line.failure) return line;
@@ -85,23 +95,16 @@ line_read read_to_marker(line_reader& lines, Keeper& keeper, std::string_view ma
           on_last_line(lines, failure_at(failure_number::read_past_end, where, failure_detail::next_case_began));
       return line;
     }
+    passed(line.bytes);
   }
-}
-
-inline std::optional<read_failure> decode_from(const line_reader& lines, std::string_view line,
-                                               std::size_t column, float& into, failure_place where) {
-  const std::string_view field = from_column(line, column);
-  const decoded_number decoded = decode_number_checked(field, marks);
-  if (decoded.overflow) return on_last_line(lines, failure_on_field(failure_number::overflow, where, field));
-  into = decoded.value;
-  return std::nullopt;
 }
 
 // The values of a kept line; what the scan leaves of it is kept as the current line.
 template <class Keeper>
 std::optional<read_failure> scan_kept_line(const line_reader& lines, Keeper& keeper, std::string_view line,
                                            std::span<float> values, failure_detail which) {
-  const value_list scanned = scan_value_list(line, values, marks, which);
+  constexpr field_rules rules = rules_of<Keeper>();
+  const value_list scanned = scan_value_list(line, values, rules.marks, which, rules.long_ones);
   if (scanned.failure) return on_last_line(lines, *scanned.failure);
   if (scanned.rest.size() != line.size())
     return keeper.keep_line(failure_place::scan_next_tail, scanned.rest.size());
@@ -109,7 +112,8 @@ std::optional<read_failure> scan_kept_line(const line_reader& lines, Keeper& kee
 }
 
 template <class Keeper>
-std::optional<read_failure> read_ingredients(line_reader& lines, case_record& record, Keeper& keeper) {
+std::optional<read_failure> read_ingredients(line_reader& lines, case_record& record, Keeper& keeper,
+                                             case_details* details) {
   std::size_t n = 0;
   for (;;) {
     const line_read line = read_kept_line(lines, keeper, failure_place::read_modern_ingredient_line);
@@ -134,9 +138,10 @@ std::optional<read_failure> read_ingredients(line_reader& lines, case_record& re
     if (auto failed = keeper.keep_name(failure_place::store_modern_ingredient, n, name.size()))
       return on_last_line(lines, *failed);
     record.ingredient_names[n].assign(name);
-    if (auto failed = decode_from(lines, bytes, amount_column, record.ingredient_amounts[n],
+    if (auto failed = decode_from(lines, bytes, amount_column, rules_of<Keeper>(), record.ingredient_amounts[n],
                                   failure_place::decode_modern_amount))
       return failed;
+    if (details != nullptr) note_ingredient_line(*details, n, bytes);
   }
   record.ingredient_count = n;
   return std::nullopt;
@@ -149,11 +154,17 @@ struct section_places {
   failure_detail values_line;
 };
 
+// `mixture`: what the lines before the section's "***" line state (the total weight and the gram
+// atoms stand before the chamber's); `section`: what the lines after its values line state.
 template <class Keeper>
 std::optional<read_failure> read_gas_section(line_reader& lines, Keeper& keeper, std::span<float> values,
-                                             float& molecular_weight, const section_places& places) {
-  if (auto found =
-          read_to_marker(lines, keeper, chamber_marker, marker_start::first_column, places.search_section);
+                                             float& molecular_weight, const section_places& places,
+                                             case_details* mixture, section_details* section) {
+  const auto note_mixture = [mixture](std::string_view line) {
+    if (mixture != nullptr) note_mixture_line(*mixture, line);
+  };
+  if (auto found = read_to_marker(lines, keeper, chamber_marker, marker_start::first_column,
+                                  places.search_section, note_mixture);
       found.failure)
     return found.failure;
   if (auto found = read_to_marker(lines, keeper, "T(K)", marker_start::after_blanks, places.search_heading);
@@ -162,10 +173,14 @@ std::optional<read_failure> read_gas_section(line_reader& lines, Keeper& keeper,
   const line_read values_line = read_kept_line(lines, keeper, places.read_values);
   if (values_line.failure) return values_line.failure;
   if (auto failed = scan_kept_line(lines, keeper, values_line.bytes, values, places.values_line)) return failed;
-  const line_read weight =
-      read_to_marker(lines, keeper, molecular_weight_marker, marker_start::first_column, places.search_weight);
+  const auto note_section = [section](std::string_view line) {
+    if (section != nullptr) note_section_line(*section, line);
+  };
+  const line_read weight = read_to_marker(lines, keeper, molecular_weight_marker, marker_start::first_column,
+                                          places.search_weight, note_section);
   if (weight.failure) return weight.failure;
-  return decode_from(lines, weight.bytes, molecular_weight_column, molecular_weight, places.decode_weight);
+  return decode_from(lines, weight.bytes, molecular_weight_column, rules_of<Keeper>(), molecular_weight,
+                     places.decode_weight);
 }
 
 }  // namespace modern_layout
@@ -197,33 +212,41 @@ std::optional<bool> find_case_heading(line_reader& lines, Keeper& keeper, read_f
   }
 }
 
-// Reads the case whose heading line was just read into `record`.
+// Reads the case whose heading line was just read into `record`; with `details`, what the case
+// states beyond its 41 values too (reading/case_details.hpp).
 template <class Keeper>
-std::optional<read_failure> read_modern_case(line_reader& lines, case_record& record, Keeper& keeper) {
+std::optional<read_failure> read_modern_case(line_reader& lines, case_record& record, Keeper& keeper,
+                                             case_details* details = nullptr) {
   using namespace modern_layout;
-  if (auto failed = read_ingredients(lines, record, keeper)) return failed;
+  if (details != nullptr) {
+    clear_case_details(*details);
+    std::string scratch;
+    const line_reader::bytes_before before = lines.bytes_before_last_line(scratch);
+    details->run = run_number_before(before.bytes, before.from_start);
+  }
+  if (auto failed = read_ingredients(lines, record, keeper, details)) return failed;
 
   const line_read density = read_to_marker(lines, keeper, "THE PROPELLANT DENSITY", marker_start::first_column,
                                            failure_place::search_density_line);
   if (density.failure) return density.failure;
-  if (auto failed = decode_from(lines, density.bytes, density_lb_per_cu_in_column, record.density_lb_per_cu_in,
-                                failure_place::decode_modern_density_lb_per_cu_in))
-    return failed;
-  if (auto failed = decode_from(lines, density.bytes, density_g_per_cc_column, record.density_g_per_cc,
-                                failure_place::decode_modern_density_g_per_cc))
+  if (auto failed = decode_densities(
+          lines, density.bytes, rules_of<Keeper>(), record,
+          {failure_place::decode_modern_density_lb_per_cu_in, failure_place::decode_modern_density_g_per_cc}))
     return failed;
 
   if (auto failed =
           read_gas_section(lines, keeper, record.chamber_values, record.chamber_molecular_weight,
                            {failure_place::search_chamber_section, failure_place::search_chamber_heading,
                             failure_place::read_modern_chamber_line, failure_place::search_modern_chamber_weight,
-                            failure_place::decode_modern_chamber_weight, failure_detail::chamber_line}))
+                            failure_place::decode_modern_chamber_weight, failure_detail::chamber_line},
+                           details, details != nullptr ? &details->chamber : nullptr))
     return failed;
   if (auto failed =
           read_gas_section(lines, keeper, record.exhaust_values, record.exhaust_molecular_weight,
                            {failure_place::search_exhaust_section, failure_place::search_exhaust_heading,
                             failure_place::read_modern_exhaust_line, failure_place::search_modern_exhaust_weight,
-                            failure_place::decode_modern_exhaust_weight, failure_detail::exhaust_line}))
+                            failure_place::decode_modern_exhaust_weight, failure_detail::exhaust_line},
+                           nullptr, details != nullptr ? &details->exhaust : nullptr))
     return failed;
 
   if (auto found = read_to_marker(lines, keeper, "IMPULSE", marker_start::after_blanks,

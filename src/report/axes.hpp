@@ -20,9 +20,12 @@ struct round_axis {
   double tick(std::int64_t index) const;  // index × step
 };
 
-// The axis that holds every value from `low` to `high` (finite, low <= high) with the smallest
-// round step for which the axis spans at most `intervals` steps (taken as 2 when smaller). Equal values get
-// a range of a tenth of their size on either side (1 around zero).
+// The axis that holds every value from `low` to `high` with the smallest round step for which the
+// axis spans at most `intervals` steps (taken as 2 when smaller): low() <= low and high() >= high
+// as the ticks are computed. Equal values get a range of a tenth of their size on either side (1
+// around zero). `low` and `high` are finite, low <= high, and within the range of a single (the
+// values of a print-out are singles): every such range has its round axis, from the 1.4e-45 of
+// the smallest single to the 3.4e38 of the largest of either sign, and its ticks are finite.
 round_axis choose_round_axis(double low, double high, int intervals);
 
 // The label of tick `index` (first_step to last_step): plain decimals, or a power-of-ten form

@@ -1,96 +1,63 @@
 #include "report/charts.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "report/html_text.hpp"
+#include "report/svg_writer.hpp"
+#include "report/text_width.hpp"
 
 namespace tornevix {
 namespace {
 
-// Line panel geometry, in viewBox units (the width and plot sides are in the header).
+// Line panel geometry, in viewBox units (the width and the plot's right side are in the header;
+// its left side moves right for wide tick labels).
 constexpr int line_panel_height = 266;
 constexpr int line_plot_top = 34;
 constexpr int line_plot_bottom = 212;
 constexpr int legend_baseline = 18;
 constexpr int y_intervals = 5;
+constexpr double y_title_x = 14;  // the baseline of the y axis title, turned upright
 
-// Bar chart geometry.
-constexpr int bar_chart_width = 480;
-constexpr int bar_plot_left = 176;
-constexpr int bar_plot_right = 420;
+// Bar chart geometry: the label room and the value room follow the texts.
+constexpr int bar_plot_width = 244;
 constexpr int bar_plot_top = 30;
 constexpr int bar_row = 18;
 constexpr int bar_thickness = 12;
 constexpr int bar_intervals = 4;
-constexpr std::size_t bar_label_characters = 24;
 
-// A rough width of a label in the page's chart font, to lay legend entries side by side.
-constexpr double character_width = 6.8;
-constexpr double bold_character_width = 7.2;
-
-void append_attribute_number(std::string& out, float value) {
-  append_report_number(out, value, number_style{});  // machine-readable: shortest, with a point
-}
-
-void append_double(std::string& out, double value) {
-  char chars[32];
-  const auto result = std::to_chars(chars, chars + sizeof chars, value);
-  out.append(chars, result.ptr);
-}
-
-void append_int(std::string& out, long long value) { out += std::to_string(value); }
+// The charts' font sizes (the page's CSS gives svg.chart 12px, and .bar-value 11px).
+constexpr double font_size = 12;
+constexpr double bar_value_font_size = 11;
 
 double position(double value, double low, double high, double from, double to) {
   return from + (value - low) / (high - low) * (to - from);
 }
 
-void append_svg_start(std::string& out, std::string_view kind, int width, int height, std::string_view label) {
-  out += "<svg class=\"chart ";
-  out += kind;
-  out += "\" viewBox=\"0 0 ";
-  append_int(out, width);
-  out += ' ';
-  append_int(out, height);
-  out += "\" role=\"img\" aria-label=\"";
-  append_html_text(out, label);
-  out += '"';
+// "<svg class="chart KIND" viewBox="0 0 WIDTH HEIGHT" role="img" aria-label="LABEL"", left open
+// for the chart's own attributes.
+void open_svg(svg_writer& svg, std::string_view kind, double width, int height, std::string_view label) {
+  svg.open("svg")
+      .attribute("class", "chart " + std::string(kind))
+      .attribute("viewBox", "0 0 " + std::string(coordinate_text(width).view()) + ' ' + std::to_string(height))
+      .attribute("role", "img")
+      .attribute("aria-label", label);
 }
 
-void append_data(std::string& out, std::string_view name, double value) {
-  out += " data-";
-  out += name;
-  out += "=\"";
-  append_double(out, value);
-  out += '"';
-}
-
-void append_text_data(std::string& out, std::string_view name, std::string_view value) {
-  out += " data-";
-  out += name;
-  out += "=\"";
-  append_html_text(out, value);
-  out += '"';
-}
-
-void append_legend_entry(std::string& out, double x, std::string_view heading, std::string_view colour,
-                         bool dashed) {
-  out += "<g class=\"legend-entry\"><line x1=\"";
-  append_coordinate(out, x);
-  out += "\" x2=\"";
-  append_coordinate(out, x + 22);
-  out += "\" y1=\"14\" y2=\"14\" stroke=\"";
-  out += colour;
-  out += "\" stroke-width=\"2\"";
-  if (dashed) out += " stroke-dasharray=\"6 3\"";
-  out += "/><text x=\"";
-  append_coordinate(out, x + 28);
-  out += "\" y=\"";
-  append_int(out, legend_baseline);
-  out += "\">";
-  append_html_text(out, heading);
-  out += "</text></g>";
+void legend_entry(svg_writer& svg, double x, const line_series& series) {
+  svg.open("g").attribute("class", "legend-entry").close_start();
+  svg.open("line")
+      .attribute_coordinate("x1", x)
+      .attribute_coordinate("x2", x + 22)
+      .attribute("y1", "14")
+      .attribute("y2", "14")
+      .attribute("stroke", series.colour)
+      .attribute("stroke-width", "2");
+  if (!series.dashes.empty()) svg.attribute("stroke-dasharray", series.dashes);
+  svg.close_empty();
+  svg.open("text").attribute_coordinate("x", x + 28).attribute_int("y", legend_baseline).close_start();
+  svg.text(series.heading).end();
+  svg.end();
 }
 
 // The plot area's edges as data attributes, which end the chart's opening tag, then its title.
@@ -98,14 +65,13 @@ struct plot_box {
   double left, right, top, bottom;
 };
 
-void append_plot_box_and_title(std::string& out, const plot_box& box, std::string_view label) {
-  append_data(out, "plot-left", box.left);
-  append_data(out, "plot-right", box.right);
-  append_data(out, "plot-top", box.top);
-  append_data(out, "plot-bottom", box.bottom);
-  out += "><title>";
-  append_html_text(out, label);
-  out += "</title>";
+void plot_box_and_title(svg_writer& svg, const plot_box& box, std::string_view label) {
+  svg.attribute_shortest("data-plot-left", box.left)
+      .attribute_shortest("data-plot-right", box.right)
+      .attribute_shortest("data-plot-top", box.top)
+      .attribute_shortest("data-plot-bottom", box.bottom)
+      .close_start();
+  svg.open("title").close_start().text(label).end();
 }
 
 // One tick: its grid line from (x1, y1) to (x2, y2) and its label at (label_x, label_y).
@@ -114,60 +80,80 @@ struct tick_place {
   double label_x, label_y;
 };
 
-void append_tick(std::string& out, const tick_place& at, std::string_view anchor, const std::string& label) {
-  out += "<line class=\"grid\" x1=\"";
-  append_coordinate(out, at.x1);
-  out += "\" x2=\"";
-  append_coordinate(out, at.x2);
-  out += "\" y1=\"";
-  append_coordinate(out, at.y1);
-  out += "\" y2=\"";
-  append_coordinate(out, at.y2);
-  out += "\"/><text x=\"";
-  append_coordinate(out, at.label_x);
-  out += "\" y=\"";
-  append_coordinate(out, at.label_y);
-  out += "\" text-anchor=\"";
-  out += anchor;
-  out += "\">";
-  out += label;
-  out += "</text>";
+void tick(svg_writer& svg, const tick_place& at, std::string_view anchor, const std::string& label) {
+  svg.open("line")
+      .attribute("class", "grid")
+      .attribute_coordinate("x1", at.x1)
+      .attribute_coordinate("x2", at.x2)
+      .attribute_coordinate("y1", at.y1)
+      .attribute_coordinate("y2", at.y2)
+      .close_empty();
+  svg.open("text")
+      .attribute_coordinate("x", at.label_x)
+      .attribute_coordinate("y", at.label_y)
+      .attribute("text-anchor", anchor)
+      .close_start();
+  svg.text(label).end();
 }
 
 // Tick lines across the plot and their labels, for the x axis (vertical lines) or the y axis.
-void append_x_ticks(std::string& out, const round_axis& axis, double left, double right, double top,
-                    double bottom) {
-  out += "<g class=\"axis x-axis\">";
+void x_ticks(svg_writer& svg, const round_axis& axis, const plot_box& box) {
+  svg.open("g").attribute("class", "axis x-axis").close_start();
   for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
-    const double x = position(axis.tick(index), axis.low(), axis.high(), left, right);
-    append_tick(out, {x, x, top, bottom + 4, x, bottom + 16}, "middle", tick_label(axis, index));
+    const double x = position(axis.tick(index), axis.low(), axis.high(), box.left, box.right);
+    tick(svg, {x, x, box.top, box.bottom + 4, x, box.bottom + 16}, "middle", tick_label(axis, index));
   }
-  out += "</g>";
+  svg.end();
 }
 
-void append_y_ticks(std::string& out, const round_axis& axis, double left, double right, double top,
-                    double bottom) {
-  out += "<g class=\"axis y-axis\">";
+void y_ticks(svg_writer& svg, const round_axis& axis, const plot_box& box) {
+  svg.open("g").attribute("class", "axis y-axis").close_start();
   for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
-    const double y = position(axis.tick(index), axis.low(), axis.high(), bottom, top);
-    append_tick(out, {left - 4, right, y, y, left - 7, y + 4}, "end", tick_label(axis, index));
+    const double y = position(axis.tick(index), axis.low(), axis.high(), box.bottom, box.top);
+    tick(svg, {box.left - 4, box.right, y, y, box.left - 7, y + 4}, "end", tick_label(axis, index));
   }
-  out += "</g>";
+  svg.end();
 }
 
-// "case 17: NH4ClO4 68.02, IMPULSESHIFTING 251.3", the words of a point's tooltip and label.
-void append_point_words(std::string& out, const sweep_frame& frame, std::string_view heading,
-                        const chart_point& point) {
-  out += "case ";
-  append_int(out, point.case_number);
-  out += ": ";
-  append_html_text(out, frame.x_heading);
-  out += ' ';
-  append_report_number(out, point.x, frame.labels);
-  out += ", ";
-  append_html_text(out, heading);
-  out += ' ';
-  append_report_number(out, point.y, frame.labels);
+// The widest tick label of an axis.
+double widest_tick_label(const round_axis& axis, double size) {
+  double widest = 0;
+  for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
+    widest = std::max(widest, text_width(tick_label(axis, index), size));
+  }
+  return widest;
+}
+
+// An axis title: centred under the plot, or turned upright beside it.
+void x_axis_title(svg_writer& svg, std::string_view title, double centre, double baseline) {
+  svg.open("text")
+      .attribute("class", "axis-title x-title")
+      .attribute_coordinate("x", centre)
+      .attribute_coordinate("y", baseline)
+      .attribute("text-anchor", "middle")
+      .close_start();
+  svg.text(title).end();
+}
+
+void y_axis_title(svg_writer& svg, std::string_view title, double centre) {
+  // Turned a quarter left about the origin, so x runs up the panel (as -y) and y across it.
+  svg.open("text")
+      .attribute("class", "axis-title y-title")
+      .attribute("transform", "rotate(-90)")
+      .attribute_coordinate("x", -centre)
+      .attribute_coordinate("y", y_title_x)
+      .attribute("text-anchor", "middle")
+      .close_start();
+  svg.text(title).end();
+}
+
+// "case 17: NH4ClO4 68.02, IMPULSESHIFTING 251.3", the words of a point's tooltip and label, with
+// the print-out first in a panel of several.
+void point_words(svg_writer& svg, const sweep_frame& frame, const line_series& series, const chart_point& point) {
+  if (!series.source.empty()) svg.text(series.source).text(", ");
+  svg.text("case ").text_int(point.case_number).text(": ").text(frame.x_heading).text(" ");
+  svg.text_value(point.x, frame.labels).text(", ").text(series.heading).text(" ");
+  svg.text_value(point.y, frame.labels);
 }
 
 // Lower value first, the lower case number first among equals.
@@ -179,16 +165,6 @@ bool higher(const chart_point& a, const chart_point& b) {
 }
 
 }  // namespace
-
-void append_coordinate(std::string& out, double value) {
-  char chars[48];
-  const auto result = std::to_chars(chars, chars + sizeof chars, value, std::chars_format::fixed, 2);
-  std::string_view text(chars, static_cast<std::size_t>(result.ptr - chars));
-  while (text.back() == '0') text.remove_suffix(1);
-  if (text.back() == '.') text.remove_suffix(1);
-  if (text == "-0") text = "0";
-  out.append(text);
-}
 
 std::vector<chart_point> thin_points(const std::vector<chart_point>& points, double x_low, double x_high,
                                      int columns) {
@@ -228,109 +204,127 @@ std::optional<chart_point> highest_point(const std::vector<chart_point>& points)
   return best;
 }
 
+namespace {
+
 // Where a panel puts a value: the plot's edges and its two axes.
 struct panel_mapping {
   const round_axis& x_axis;
   const round_axis& y_axis;
-  double x(double value) const {
-    return position(value, x_axis.low(), x_axis.high(), line_panel_plot_left, line_panel_plot_right);
-  }
-  double y(double value) const {
-    return position(value, y_axis.low(), y_axis.high(), line_plot_bottom, line_plot_top);
-  }
+  plot_box box;
+  double x(double value) const { return position(value, x_axis.low(), x_axis.high(), box.left, box.right); }
+  double y(double value) const { return position(value, y_axis.low(), y_axis.high(), box.bottom, box.top); }
 };
 
 // Each series: its line and its marked points.
-void append_series(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
-                   const panel_mapping& map) {
-  const auto x_of = [&](double x) { return map.x(x); };
-  const auto y_of = [&](double y) { return map.y(y); };
+void series_lines(svg_writer& svg, const sweep_frame& frame, const std::vector<line_series>& series,
+                  const panel_mapping& map) {
   for (const line_series& one : series) {
-    out += "<g class=\"series\"";
-    append_text_data(out, "column", one.heading);
-    out += " fill=\"";
-    out += one.colour;
-    out += "\"><polyline fill=\"none\" stroke=\"";
-    out += one.colour;
-    out += "\" stroke-width=\"1.6\"";
-    if (one.dashed) out += " stroke-dasharray=\"6 3\"";
-    out += " points=\"";
+    svg.open("g").attribute("class", "series").attribute("data-column", one.heading);
+    if (!one.source.empty()) svg.attribute("data-source", one.source);
+    svg.attribute("fill", one.colour).close_start();
+    std::vector<svg_point> line;
+    line.reserve(one.points.size());
+    for (const chart_point& point : one.points) line.push_back({map.x(point.x), map.y(point.y)});
+    svg.open("polyline")
+        .attribute("fill", "none")
+        .attribute("stroke", one.colour)
+        .attribute("stroke-width", "1.6");
+    if (!one.dashes.empty()) svg.attribute("stroke-dasharray", one.dashes);
+    svg.attribute_points("points", line).close_empty();
     for (std::size_t i = 0; i < one.points.size(); ++i) {
-      if (i > 0) out += ' ';
-      append_coordinate(out, x_of(one.points[i].x));
-      out += ',';
-      append_coordinate(out, y_of(one.points[i].y));
+      const chart_point& point = one.points[i];
+      svg.open("circle")
+          .attribute("class", "point")
+          .attribute("r", "2.2")
+          .attribute_coordinate("cx", line[i].x)
+          .attribute_coordinate("cy", line[i].y)
+          .attribute_int("data-case", point.case_number)
+          .attribute_value("data-x", point.x)
+          .attribute_value("data-y", point.y)
+          .close_start();
+      svg.open("title").close_start();
+      point_words(svg, frame, one, point);
+      svg.end().end();
     }
-    out += "\"/>";
-    for (const chart_point& point : one.points) {
-      out += "<circle class=\"point\" r=\"2.2\" cx=\"";
-      append_coordinate(out, x_of(point.x));
-      out += "\" cy=\"";
-      append_coordinate(out, y_of(point.y));
-      out += "\" data-case=\"";
-      append_int(out, point.case_number);
-      out += "\" data-x=\"";
-      append_attribute_number(out, point.x);
-      out += "\" data-y=\"";
-      append_attribute_number(out, point.y);
-      out += "\"><title>";
-      append_point_words(out, frame, one.heading, point);
-      out += "</title></circle>";
-    }
-    out += "</g>";
+    svg.end();
   }
 }
 
-// The ring on the maximum and its label, "max 251.3 at 68.02 (case 17)".
-void append_maximum_label(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
-                          const std::optional<chart_point>& maximum, const panel_mapping& map) {
-  constexpr double left = line_panel_plot_left;
-  constexpr double top = line_plot_top;
-  const auto x_of = [&](double x) { return map.x(x); };
-  const auto y_of = [&](double y) { return map.y(y); };
-  if (maximum && !series.empty()) {
-    const double x = x_of(maximum->x);
-    const double y = y_of(maximum->y);
-    out += "<circle class=\"max-mark\" r=\"5\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.2\" cx=\"";
-    append_coordinate(out, x);
-    out += "\" cy=\"";
-    append_coordinate(out, y);
-    // "max 251.3 at 68.02 (case 17)", kept inside the panel: centred on the peak where there
-    // is room, else against the side it would cross.
-    std::string words = "max ";
-    append_report_number(words, maximum->y, frame.labels);
-    words += " at ";
-    append_report_number(words, maximum->x, frame.labels);
-    words += " (case ";
-    append_int(words, maximum->case_number);
-    words += ')';
-    const double width = bold_character_width * static_cast<double>(words.size());
-    const double start = std::clamp(x - width / 2, left, std::max(left, line_panel_width - 4 - width));
-    out += "\"/><text class=\"max-label\" x=\"";
-    append_coordinate(out, start);
-    out += "\" y=\"";
-    // Above the peak when there is room below the legend, else below it.
-    append_coordinate(out, y - 9 > top + 6 ? y - 9 : y + 17);
-    out += "\" data-column=\"";
-    append_html_text(out, series.front().heading);
-    out += "\" data-case=\"";
-    append_int(out, maximum->case_number);
-    out += "\" data-x=\"";
-    append_attribute_number(out, maximum->x);
-    out += "\" data-y=\"";
-    append_attribute_number(out, maximum->y);
-    out += "\">";
-    out += words;  // digits, letters and blanks only
-    out += "</text>";
+// A print-out's name in a maximum label is kept short.
+constexpr std::size_t maximum_source_characters = 24;
+
+// "max 251.3 at 68.02 (case 17)", or "max 251.3 at 68.02 (data30bar.txt, case 17)".
+void maximum_words(svg_writer& svg, const sweep_frame& frame, const panel_maximum& maximum) {
+  svg.text("max ").text_value(maximum.point.y, frame.labels).text(" at ");
+  svg.text_value(maximum.point.x, frame.labels).text(" (");
+  if (!maximum.source.empty())
+    svg.text(shorten_in_middle(maximum.source, "", maximum_source_characters)).text(", ");
+  svg.text("case ").text_int(maximum.point.case_number).text(")");
+}
+
+// The ring on the maximum and its label.
+void maximum_label(svg_writer& svg, const sweep_frame& frame, const line_panel& panel, const panel_mapping& map) {
+  if (!panel.maximum || panel.series.empty()) return;
+  const panel_maximum& maximum = *panel.maximum;
+  const double x = map.x(maximum.point.x);
+  const double y = map.y(maximum.point.y);
+  svg.open("circle")
+      .attribute("class", "max-mark")
+      .attribute("r", "5")
+      .attribute("fill", "none")
+      .attribute("stroke", "#000")
+      .attribute("stroke-width", "1.2")
+      .attribute_coordinate("cx", x)
+      .attribute_coordinate("cy", y)
+      .close_empty();
+  // The label is kept inside the panel: centred on the peak where there is room, else against
+  // the side it would cross.
+  std::string words;
+  svg_writer measure(words);
+  maximum_words(measure, frame, maximum);
+  const double width = text_width(words, font_size, true);
+  const double left = map.box.left;
+  const double start = std::clamp(x - width / 2, left, std::max(left, line_panel_width - 4 - width));
+  svg.open("text")
+      .attribute("class", "max-label")
+      .attribute_coordinate("x", start)
+      // Above the peak when there is room below the legend, else below it.
+      .attribute_coordinate("y", y - 9 > map.box.top + 6 ? y - 9 : y + 17)
+      .attribute("data-column", panel.series.front().heading);
+  if (!maximum.source.empty()) svg.attribute("data-source", maximum.source);
+  svg.attribute_int("data-case", maximum.point.case_number)
+      .attribute_value("data-x", maximum.point.x)
+      .attribute_value("data-y", maximum.point.y)
+      .close_start();
+  maximum_words(svg, frame, maximum);
+  svg.end();
+}
+
+// The legend of a panel of one print-out's series, or the quantity of a panel of several.
+void panel_top(svg_writer& svg, const line_panel& panel, double left) {
+  if (!panel.quantity_title.empty()) {
+    svg.open("text")
+        .attribute("class", "panel-title")
+        .attribute_coordinate("x", left)
+        .attribute_int("y", legend_baseline)
+        .close_start();
+    svg.text(panel.quantity_title).end();
+    return;
+  }
+  double legend_x = left;
+  for (const line_series& one : panel.series) {
+    legend_entry(svg, legend_x, one);
+    legend_x += 28 + text_width(one.heading, font_size) + 18;
   }
 }
 
-void append_line_panel(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
-                       const std::optional<chart_point>& maximum) {
+}  // namespace
+
+svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const line_panel& panel) {
   double y_min = 0;
   double y_max = 0;
   bool any = false;
-  for (const line_series& one : series) {
+  for (const line_series& one : panel.series) {
     for (const chart_point& point : one.points) {
       if (!any || point.y < y_min) y_min = point.y;
       if (!any || point.y > y_max) y_max = point.y;
@@ -339,125 +333,149 @@ void append_line_panel(std::string& out, const sweep_frame& frame, const std::ve
   }
   const round_axis y_axis = choose_round_axis(y_min, y_max, y_intervals);
   const round_axis& x_axis = frame.x_axis;
-  constexpr double left = line_panel_plot_left;
-  constexpr double right = line_panel_plot_right;
-  constexpr double top = line_plot_top;
-  constexpr double bottom = line_plot_bottom;
+  // Room on the left for the y axis title and the widest tick label.
+  const double left = std::max(static_cast<double>(line_panel_plot_left),
+                               std::ceil(y_title_x + 13 + widest_tick_label(y_axis, font_size)));
+  const plot_box box{left, line_panel_plot_right, line_plot_top, line_plot_bottom};
 
   std::string label;
-  for (const line_series& one : series) {
+  for (const line_series& one : panel.series) {
+    if (!one.source.empty()) {
+      label = std::string(one.heading) + " of " + std::to_string(panel.series.size()) + " print-outs";
+      break;
+    }
     label += label.empty() ? "" : " and ";
     label += one.heading;
   }
   label += " against ";
   label += frame.x_heading;
-  append_svg_start(out, "sweep-panel", line_panel_width, line_panel_height, label);
-  append_text_data(out, "source", frame.source);
-  append_text_data(out, "x-column", frame.x_heading);
-  append_data(out, "x-low", x_axis.low());
-  append_data(out, "x-high", x_axis.high());
-  append_data(out, "y-low", y_axis.low());
-  append_data(out, "y-high", y_axis.high());
-  append_plot_box_and_title(out, {left, right, top, bottom}, label);
-  append_y_ticks(out, y_axis, left, right, top, bottom);
-  append_x_ticks(out, x_axis, left, right, top, bottom);
-  out += "<text class=\"axis-title\" x=\"";
-  append_coordinate(out, (left + right) / 2);
-  out += "\" y=\"";
-  append_int(out, line_panel_height - 8);
-  out += "\" text-anchor=\"middle\">";
-  append_html_text(out, frame.x_heading);
-  out += "</text>";
+  svg_writer svg(out);
+  open_svg(svg, "sweep-panel", line_panel_width, line_panel_height, label);
+  if (!frame.source.empty()) svg.attribute("data-source", frame.source);
+  svg.attribute("data-x-column", frame.x_heading)
+      .attribute_shortest("data-x-low", x_axis.low())
+      .attribute_shortest("data-x-high", x_axis.high())
+      .attribute_shortest("data-y-low", y_axis.low())
+      .attribute_shortest("data-y-high", y_axis.high());
+  plot_box_and_title(svg, box, label);
+  y_ticks(svg, y_axis, box);
+  x_ticks(svg, x_axis, box);
+  x_axis_title(svg, frame.x_title, (box.left + box.right) / 2, line_panel_height - 8);
+  y_axis_title(svg, panel.y_title, (box.top + box.bottom) / 2);
+  panel_top(svg, panel, box.left);
 
-  double legend_x = left;
-  for (const line_series& one : series) {
-    append_legend_entry(out, legend_x, one.heading, one.colour, one.dashed);
-    legend_x += 28 + character_width * static_cast<double>(one.heading.size()) + 18;
-  }
-
-  const panel_mapping map{x_axis, y_axis};
-  append_series(out, frame, series, map);
-  append_maximum_label(out, frame, series, maximum, map);
-  out += "</svg>";
+  const panel_mapping map{x_axis, y_axis, box};
+  series_lines(svg, frame, panel.series, map);
+  maximum_label(svg, frame, panel, map);
+  svg.end();
+  return svg.failure();
 }
 
-void append_bar_chart(std::string& out, std::string_view heading, std::string_view colour,
-                      const std::vector<chart_bar>& bars, const number_style& labels) {
+svg_failure append_bar_chart(std::string& out, const bar_chart& chart, const number_style& labels) {
   double low = 0;
   double high = 0;
-  for (const chart_bar& bar : bars) {
+  double widest_label = 0;
+  double widest_value = 0;
+  for (const chart_bar& bar : chart.bars) {
     low = std::min(low, static_cast<double>(bar.value));
     high = std::max(high, static_cast<double>(bar.value));
+    widest_label = std::max(widest_label, text_width(bar.shown, font_size));
+    widest_value = std::max(widest_value, text_width(report_number(bar.value, labels), bar_value_font_size));
   }
   const round_axis axis = choose_round_axis(low, high, bar_intervals);
-  constexpr double left = bar_plot_left;
-  constexpr double right = bar_plot_right;
+  // Room for the longest label on the left, and for the longest value (and half a tick label)
+  // on the right.
+  const double left = std::max(60.0, std::ceil(widest_label + 12));
+  const double right = left + bar_plot_width;
+  const double width = right + std::max(40.0, std::ceil(widest_value + 10));
   constexpr double top = bar_plot_top;
-  const double bottom = top + static_cast<double>(bars.size() * bar_row);
-  const int height = static_cast<int>(bottom) + 30;
+  const double bottom = top + static_cast<double>(chart.bars.size() * bar_row);
+  const int height = static_cast<int>(bottom) + 44;
   const auto x_of = [&](double x) { return position(x, axis.low(), axis.high(), left, right); };
   const double base = x_of(std::clamp(0.0, axis.low(), axis.high()));
 
-  const std::string label = std::string(heading) + ", one bar per case, highest first";
-  append_svg_start(out, "comparison", bar_chart_width, height, label);
-  append_text_data(out, "column", heading);
-  append_data(out, "x-low", axis.low());
-  append_data(out, "x-high", axis.high());
-  append_plot_box_and_title(out, {left, right, top, bottom}, label);
-  append_x_ticks(out, axis, left, right, top, bottom);
-  out += "<g class=\"legend-entry\"><rect x=\"";
-  append_coordinate(out, left);
-  out += "\" y=\"7\" width=\"14\" height=\"10\" fill=\"";
-  out += colour;
-  out += "\"/><text x=\"";
-  append_coordinate(out, left + 20);
-  out += "\" y=\"";
-  append_int(out, legend_baseline - 1);
-  out += "\">";
-  append_html_text(out, heading);
-  out += "</text></g>";
+  const std::string label = std::string(chart.heading) + ", one bar per case, highest first";
+  svg_writer svg(out);
+  open_svg(svg, "comparison", width, height, label);
+  // Drawn at its own size where the page has room (the page's style lets it shrink, never grow),
+  // so that a wide label column does not make the text small.
+  svg.attribute_coordinate("width", width)
+      .attribute_int("height", height)
+      .attribute("data-column", chart.heading)
+      .attribute_shortest("data-x-low", axis.low())
+      .attribute_shortest("data-x-high", axis.high());
+  const plot_box box{left, right, top, bottom};
+  plot_box_and_title(svg, box, label);
+  x_ticks(svg, axis, box);
+  x_axis_title(svg, chart.axis_title, (left + right) / 2, bottom + 36);
+  svg.open("g").attribute("class", "legend-entry").close_start();
+  svg.open("rect")
+      .attribute_coordinate("x", left)
+      .attribute("y", "7")
+      .attribute("width", "14")
+      .attribute("height", "10")
+      .attribute("fill", chart.colour)
+      .close_empty();
+  svg.open("text").attribute_coordinate("x", left + 20).attribute_int("y", legend_baseline - 1).close_start();
+  svg.text(chart.heading).end();
+  svg.end();
 
-  for (std::size_t i = 0; i < bars.size(); ++i) {
-    const chart_bar& bar = bars[i];
+  for (std::size_t i = 0; i < chart.bars.size(); ++i) {
+    const chart_bar& bar = chart.bars[i];
     const double row_top = top + static_cast<double>(i * bar_row);
     const double end = x_of(bar.value);
-    out += "<g class=\"bar-row\"><title>";
-    append_html_text(out, bar.label);
-    out += ": ";
-    append_html_text(out, heading);
-    out += ' ';
-    append_report_number(out, bar.value, labels);
-    out += "</title><text class=\"bar-label\" x=\"";
-    append_coordinate(out, left - 6);
-    out += "\" y=\"";
-    append_coordinate(out, row_top + bar_row / 2.0 + 4);
-    out += "\" text-anchor=\"end\">";
-    append_html_text(out, shorten_for_label(bar.label, bar_label_characters));
-    out += "</text><rect class=\"bar\" x=\"";
-    append_coordinate(out, std::min(base, end));
-    out += "\" y=\"";
-    append_coordinate(out, row_top + (bar_row - bar_thickness) / 2.0);
-    out += "\" width=\"";
-    append_coordinate(out, std::abs(end - base));
-    out += "\" height=\"";
-    append_int(out, bar_thickness);
-    out += "\" fill=\"";
-    out += colour;
-    out += '"';
-    append_text_data(out, "source", bar.source);
-    out += " data-case=\"";
-    append_int(out, bar.case_number);
-    out += "\" data-value=\"";
-    append_attribute_number(out, bar.value);
-    out += "\"/><text class=\"bar-value\" x=\"";
-    append_coordinate(out, std::max(base, end) + 4);
-    out += "\" y=\"";
-    append_coordinate(out, row_top + bar_row / 2.0 + 4);
-    out += "\">";
-    append_report_number(out, bar.value, labels);
-    out += "</text></g>";
+    svg.open("g").attribute("class", "bar-row").close_start();
+    svg.open("title").close_start();
+    svg.text(bar.label).text(": ").text(chart.heading).text(" ").text_value(bar.value, labels).end();
+    svg.open("text")
+        .attribute("class", "bar-label")
+        .attribute_coordinate("x", left - 6)
+        .attribute_coordinate("y", row_top + bar_row / 2.0 + 4)
+        .attribute("text-anchor", "end")
+        .close_start();
+    svg.text(bar.shown).end();
+    svg.open("rect")
+        .attribute("class", "bar")
+        .attribute_coordinate("x", std::min(base, end))
+        .attribute_coordinate("y", row_top + (bar_row - bar_thickness) / 2.0)
+        .attribute_coordinate("width", std::abs(end - base))
+        .attribute_int("height", bar_thickness)
+        .attribute("fill", chart.colour)
+        .attribute("data-source", bar.source)
+        .attribute_int("data-case", bar.case_number)
+        .attribute_value("data-value", bar.value)
+        .close_empty();
+    svg.open("text")
+        .attribute("class", "bar-value")
+        .attribute_coordinate("x", std::max(base, end) + 4)
+        .attribute_coordinate("y", row_top + bar_row / 2.0 + 4)
+        .close_start();
+    svg.text_value(bar.value, labels).end();
+    svg.end();
   }
-  out += "</svg>";
+  svg.end();
+  return svg.failure();
+}
+
+void append_line_sample(std::string& out, std::string_view colour, std::string_view dashes) {
+  svg_writer svg(out);
+  svg.open("svg")
+      .attribute("class", "line-sample")
+      .attribute("viewBox", "0 0 28 10")
+      .attribute("width", "28")
+      .attribute("height", "10")
+      .attribute("aria-hidden", "true")
+      .close_start();
+  svg.open("line")
+      .attribute("x1", "1")
+      .attribute("x2", "27")
+      .attribute("y1", "5")
+      .attribute("y2", "5")
+      .attribute("stroke", colour)
+      .attribute("stroke-width", "2");
+  if (!dashes.empty()) svg.attribute("stroke-dasharray", dashes);
+  svg.close_empty();
+  svg.end();
 }
 
 }  // namespace tornevix

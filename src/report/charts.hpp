@@ -7,7 +7,8 @@
 // A plotted point (<circle class="point">, carrying data-case, data-x and data-y) stands at
 //   cx = plot-left + (x - x-low) / (x-high - x-low) × (plot-right - plot-left)
 //   cy = plot-bottom - (y - y-low) / (y-high - y-low) × (plot-bottom - plot-top)
-// and a bar (<rect class="bar">, carrying data-source, data-case and data-value) runs along x
+// (its series, <g class="series">, carries data-column, and data-source in a panel of several
+// print-outs) and a bar (<rect class="bar">, carrying data-source, data-case and data-value) runs along x
 // from the position of 0 (or x-low, when the axis does not hold 0) to the position of its value.
 // The browser draws a viewBox unit as (rendered width / viewBox width) pixels.
 #pragma once
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "report/axes.hpp"
+#include "report/svg_writer.hpp"
 #include "report/values.hpp"
 
 namespace tornevix {
@@ -41,42 +43,68 @@ std::optional<chart_point> highest_point(const std::vector<chart_point>& points)
 
 struct line_series {
   std::string_view heading;  // the table heading of the values
+  std::string_view source;   // the print-out of the line, in a panel of several; else empty
   std::string_view colour;
-  bool dashed = false;
+  std::string_view dashes;          // its stroke-dasharray; empty: a solid line
   std::vector<chart_point> points;  // in x order, finite values only; thinned already
 };
 
-// What the panels of one sweep share: the print-out, the x axis and its label.
+// What the panels of one sweep share: the x axis and its titles.
 struct sweep_frame {
-  std::string_view source;
+  std::string_view source;     // the print-out; empty for panels of several
   std::string_view x_heading;  // an ingredient name, or CASE
+  std::string x_title;         // the axis title, with its unit
   round_axis x_axis;
   number_style labels;  // the number form of the texts people read
 };
 
-// The plot area of a line panel, in viewBox units; thinning uses one column per unit.
+// The highest point of a panel's first series, marked and labelled with its x and y (and its
+// print-out, in a panel of several).
+struct panel_maximum {
+  chart_point point;
+  std::string_view source;
+};
+
+struct line_panel {
+  std::vector<line_series> series;  // they share the y axis
+  std::string y_title;              // the axis title, with its unit
+  // A panel of several print-outs names its quantity at its top (the page shows which line is
+  // which print-out); a panel of one print-out shows a legend of its series there.
+  std::string_view quantity_title;
+  std::optional<panel_maximum> maximum;
+};
+
+// The width of a line panel, in viewBox units; its plot area spans at most this many columns,
+// which thinning uses (one per unit).
 inline constexpr int line_panel_width = 480;
 inline constexpr int line_panel_plot_left = 64;
 inline constexpr int line_panel_plot_right = 466;
 inline constexpr int line_panel_plot_columns = line_panel_plot_right - line_panel_plot_left;
 
-// One panel: the series share its y axis; `maximum` (of the first series) is marked and labelled
-// with its x and y.
-void append_line_panel(std::string& out, const sweep_frame& frame, const std::vector<line_series>& series,
-                       const std::optional<chart_point>& maximum);
+// One panel. Answers whether every number of it had a text (see svg_writer.hpp).
+svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const line_panel& panel);
 
 struct chart_bar {
-  std::string label;  // SOURCE, or SOURCE #CASE
+  std::string label;  // SOURCE, or SOURCE #CASE: the tooltip
+  std::string shown;  // the label as drawn, shortened in the middle when long
   std::string_view source;
   std::uint32_t case_number = 0;
   float value = 0;
 };
 
-// Horizontal bars of `heading`'s values, one per entry of `bars`, in the order given.
-void append_bar_chart(std::string& out, std::string_view heading, std::string_view colour,
-                      const std::vector<chart_bar>& bars, const number_style& labels);
+// Bars of one quantity.
+struct bar_chart {
+  std::string_view heading;  // the table heading of the values
+  std::string axis_title;    // with its unit
+  std::string_view colour;
+  std::vector<chart_bar> bars;  // in the order drawn
+};
 
-// Decimals enough for half-pixel positions at any size a page shows a chart.
-void append_coordinate(std::string& out, double value);
+// Horizontal bars, one per entry, with room on the left for the longest label as drawn; answers
+// as append_line_panel does.
+svg_failure append_bar_chart(std::string& out, const bar_chart& chart, const number_style& labels);
+
+// A short sample of a line, for a legend outside the charts: its colour and its dashes.
+void append_line_sample(std::string& out, std::string_view colour, std::string_view dashes);
 
 }  // namespace tornevix

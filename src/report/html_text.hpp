@@ -15,8 +15,11 @@ namespace tornevix {
 // allow in text, become a blank.
 void append_html_text(std::string& out, std::string_view text);
 
-// The first `count` characters (code points, as append_html_text reads them) of `text`,
-// followed by an ellipsis when anything was left out.
-std::string shorten_for_label(std::string_view text, std::size_t count);
+// A label in at most `count` characters (code points, as append_html_text reads them; at least
+// the suffix's and 8 more): `name`, then `suffix` (" #2"), which is always kept whole. A name too
+// long loses its leading folders first, an ellipsis in their place ("…/PBAN APCP - Sutton.txt
+// #2"); a file name too long even alone keeps its start and its end around an ellipsis
+// ("PBAN AP…tton.txt #12").
+std::string shorten_in_middle(std::string_view name, std::string_view suffix, std::size_t count);
 
 }  // namespace tornevix

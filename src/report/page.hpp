@@ -1,8 +1,9 @@
-// The report page (--report=FILE.html): one self-contained HTML page with the files read, their
-// failures, a sweep chart for each print-out that is a sweep, a comparison chart when the run read
-// at least 2 files, and the table. It needs nothing outside itself: inline CSS, inline SVG and a
-// small inline script that sorts the table (everything else works with scripts off); its content
-// security policy forbids any request.
+// The report page (--report=FILE.html): one self-contained HTML page with a summary and the
+// failures first, a sweep chart for each print-out that is a sweep (print-outs with the same
+// ingredients share one), a comparison chart when the run read at least 2 files, the files read
+// (folded), and the table (a list, for one case). It needs nothing outside itself: inline CSS,
+// inline SVG and a small inline script that sorts the table (everything else works with scripts
+// off); its content security policy forbids any request.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@ struct report_settings {
   std::string x_ingredient;  // --report-x: the ingredient along the sweeps' x; empty: the first that varies
   number_form numbers = number_form::shortest;  // as the table output writes its numbers
   bool decimal_comma = false;
+  column_groups groups;  // as the table output has them
 };
 
 // Sweeps of more cases than this are thinned for drawing; comparisons show this many bars at most.

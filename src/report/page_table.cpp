@@ -1,8 +1,12 @@
 #include "report/page_table.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "report/html_text.hpp"
+#include "table/column_headings.hpp"
+#include "table/number_fields.hpp"
+#include "table/row_visit.hpp"
 
 namespace tornevix {
 namespace {
@@ -13,9 +17,67 @@ void append_heading_cell(std::string& out, std::string_view heading) {
   out += "</button></th>";
 }
 
+// A row's fields as the table output writes them, without the blanks of the classic number form.
+struct cell_texts {
+  const table_style& style;
+  std::vector<std::string> cells;
+
+  void empty(std::size_t count) { cells.insert(cells.end(), count, std::string()); }
+  void number(const std::optional<float>& value) {
+    std::string& cell = cells.emplace_back();
+    if (!value) return;
+    append_delimited_number(cell, *value, style);
+    cell.erase(0, cell.find_first_not_of(' '));
+    cell.erase(cell.find_last_not_of(' ') + 1);
+  }
+  void derived(const std::optional<double>& value) {
+    std::string& cell = cells.emplace_back();
+    if (value) append_derived_number(cell, *value, style);
+  }
+  void whole(const std::optional<std::uint32_t>& value) {
+    std::string& cell = cells.emplace_back();
+    if (value) append_whole_number(cell, *value);
+  }
+  void text(std::string_view value) { cells.emplace_back(value); }
+};
+
+// SOURCE, CASE and the row's fields.
+std::vector<std::string> cells_of(const comparison_table& table, std::size_t r, const table_style& style) {
+  const case_row& row = table.rows[r];
+  cell_texts to{style, {}};
+  to.cells.push_back(row.source < table.sources.size() ? table.sources[row.source] : std::string());
+  to.cells.push_back(std::to_string(row.case_number));
+  visit_row_fields(to, table, row, r < table.extras.size() ? &table.extras[r] : nullptr, style.groups);
+  return to.cells;
+}
+
+// One line of a case's list: its heading, then its value.
+void append_list_line(std::string& out, std::string_view heading, std::string_view value) {
+  out += "<tr><th scope=\"row\">";
+  append_html_text(out, heading);
+  out += "</th><td>";
+  append_html_text(out, value);
+  out += "</td></tr>\n";
+}
+
+// A table of one case reads down, heading beside value, rather than across a row too wide for
+// the page; the columns of no value of the case are left out.
+void append_one_case(std::string& out, const comparison_table& table, const table_style& style) {
+  const std::vector<std::string> headings = table_headings(table, style);
+  const std::vector<std::string> cells = cells_of(table, 0, style);
+  out += "<table class=\"one-case\" id=\"case\"><tbody>\n";
+  for (std::size_t c = 0; c < std::min(headings.size(), cells.size()); ++c)
+    if (c < 2 || !cells[c].empty()) append_list_line(out, headings[c], cells[c]);
+  out += "</tbody></table>";
+}
+
 }  // namespace
 
-void append_report_table(std::string& out, const comparison_table& table, const number_style& numbers) {
+void append_report_table(std::string& out, const comparison_table& table, const table_style& style) {
+  if (table.rows.size() == 1) {
+    append_one_case(out, table, style);
+    return;
+  }
   const std::size_t shown = std::min(table.rows.size(), report_table_rows);
   if (shown < table.rows.size()) {
     out += "<p class=\"note\" id=\"table-cut\">The page shows the first ";
@@ -25,33 +87,13 @@ void append_report_table(std::string& out, const comparison_table& table, const 
     out += " rows; the full table is in the tool's table output (TSV).</p>";
   }
   out += "<div class=\"table-box\"><table class=\"cases\" id=\"cases\"><thead><tr>";
-  append_heading_cell(out, "SOURCE");
-  append_heading_cell(out, "CASE");
-  for (const std::string& name : table.ingredient_columns) append_heading_cell(out, name);
-  for (const std::string_view heading : fixed_headings) append_heading_cell(out, heading);
+  for (const std::string& heading : table_headings(table, style)) append_heading_cell(out, heading);
   out += "</tr></thead><tbody>";
-  const std::size_t column_count = table.ingredient_columns.size();
-  std::vector<const float*> amounts(column_count, nullptr);
   for (std::size_t r = 0; r < shown; ++r) {
-    const case_row& row = table.rows[r];
-    out += "<tr><td>";
-    if (row.source < table.sources.size()) append_html_text(out, table.sources[row.source]);
-    out += "</td><td>";
-    out += std::to_string(row.case_number);
-    out += "</td>";
-    std::fill(amounts.begin(), amounts.end(), nullptr);
-    const std::size_t count = std::min<std::size_t>(row.ingredient_count, row.columns.size());
-    for (std::size_t i = 0; i < count; ++i) {
-      if (row.columns[i] < column_count) amounts[row.columns[i]] = &row.amounts[i];
-    }
-    for (const float* amount : amounts) {
+    out += "<tr>";
+    for (const std::string& cell : cells_of(table, r, style)) {
       out += "<td>";
-      if (amount) append_report_number(out, *amount, numbers);
-      out += "</td>";
-    }
-    for (const float value : row.values) {
-      out += "<td>";
-      append_report_number(out, value, numbers);
+      append_html_text(out, cell);
       out += "</td>";
     }
     out += "</tr>\n";

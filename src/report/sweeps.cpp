@@ -1,6 +1,8 @@
 #include "report/sweeps.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <optional>
 
 #include "report/values.hpp"
@@ -49,6 +51,18 @@ std::optional<std::uint32_t> x_column_of(const comparison_table& table, const st
   return std::nullopt;
 }
 
+std::vector<std::uint32_t> filled_columns(const std::vector<const case_row*>& rows) {
+  std::vector<std::uint32_t> columns;
+  for (const case_row* row : rows) {
+    const std::size_t count = std::min<std::size_t>(row->ingredient_count, row->columns.size());
+    columns.insert(columns.end(), row->columns.begin(),
+                   row->columns.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  return columns;
+}
+
 }  // namespace
 
 std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_view asked_x) {
@@ -71,10 +85,27 @@ std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_v
       plan.asked_x_unusable = !plan.x_column;
     }
     if (!plan.x_column) plan.x_column = x_column_of(table, rows, {});
+    plan.ingredients = filled_columns(rows);
     plan.rows = std::move(rows);
     plans.push_back(std::move(plan));
   }
   return plans;
+}
+
+std::vector<sweep_group> group_sweeps(const std::vector<sweep_plan>& plans) {
+  std::vector<sweep_group> groups;
+  for (const sweep_plan& plan : plans) {
+    const auto same = std::find_if(groups.begin(), groups.end(), [&](const sweep_group& group) {
+      const sweep_plan& first = *group.plans.front();
+      return first.x_column == plan.x_column && first.ingredients == plan.ingredients;
+    });
+    if (same != groups.end()) {
+      same->plans.push_back(&plan);
+    } else {
+      groups.push_back({{&plan}});
+    }
+  }
+  return groups;
 }
 
 }  // namespace tornevix

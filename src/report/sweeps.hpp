@@ -21,14 +21,25 @@ inline constexpr std::size_t fewest_sweep_cases = 3;
 
 struct sweep_plan {
   std::uint32_t source = 0;
-  std::vector<const case_row*> rows;      // the print-out's cases, in table order
-  std::optional<std::uint32_t> x_column;  // the ingredient column along x; none: the case number
-  bool asked_x_unusable = false;          // the asked ingredient is not in every case or does not vary
+  std::vector<const case_row*> rows;       // the print-out's cases, in table order
+  std::optional<std::uint32_t> x_column;   // the ingredient column along x; none: the case number
+  bool asked_x_unusable = false;           // the asked ingredient is not in every case or does not vary
+  std::vector<std::uint32_t> ingredients;  // the ingredient columns its cases fill, ascending
 };
 
 // The sweeps of `table`, in source order. `asked_x`, when not empty, names the ingredient to put
 // along x (the first column of that heading that every case of the print-out fills and whose
 // amount varies); a print-out without such a column gets the usual x.
 std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_view asked_x);
+
+// Sweeps drawn in one chart per quantity, one line per print-out: print-outs with the same
+// ingredients (the same ingredient columns filled) and the same x, such as the chamber pressures
+// of a pressure study. A sweep like no other is a group of its own.
+struct sweep_group {
+  std::vector<const sweep_plan*> plans;  // in source order
+};
+
+// The groups of `plans` (in source order), in the order of their first print-out.
+std::vector<sweep_group> group_sweeps(const std::vector<sweep_plan>& plans);
 
 }  // namespace tornevix

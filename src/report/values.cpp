@@ -5,6 +5,7 @@
 
 #include "numbers/decimal_mark.hpp"
 #include "numbers/wide_number_text.hpp"
+#include "platform/precondition.hpp"
 
 namespace tornevix {
 
@@ -16,17 +17,34 @@ std::optional<float> amount_under(const case_row& row, std::uint32_t column) {
   return std::nullopt;
 }
 
-void append_report_number(std::string& out, float value, const number_style& style) {
-  const std::size_t start = out.size();
+std::optional<report_number_chars> report_number_text(float value, const number_style& style) {
+  report_number_chars text;
   if (style.numbers == number_form::wide && std::isfinite(value)) {
     // The classic text carries a sign position and a closing blank; a table cell does not.
-    out.append(without_blanks(number_text_checked(value).text));
+    const checked_number_text classic = number_text_checked(value);
+    const std::string_view digits = without_blanks(classic.text);
+    if (classic.overflow || digits.size() > text.chars.size()) return std::nullopt;
+    digits.copy(text.chars.data(), digits.size());
+    text.size = digits.size();
   } else {
-    char chars[32];
-    const auto result = std::to_chars(chars, chars + sizeof chars, value);
-    out.append(chars, result.ptr);
+    char* const end = text.chars.data() + text.chars.size();
+    const std::to_chars_result result = std::to_chars(text.chars.data(), end, value);
+    if (result.ec != std::errc{}) return std::nullopt;
+    text.size = static_cast<std::size_t>(result.ptr - text.chars.data());
   }
-  use_decimal_mark(out, start, style.decimal_comma ? decimal_mark::comma : decimal_mark::point);
+  if (style.decimal_comma) {
+    // A number text has one point at most.
+    for (std::size_t i = 0; i < text.size; ++i) {
+      if (text.chars[i] == '.') text.chars[i] = static_cast<char>(decimal_mark::comma);
+    }
+  }
+  return text;
+}
+
+void append_report_number(std::string& out, float value, const number_style& style) {
+  const std::optional<report_number_chars> text = report_number_text(value, style);
+  TORNEVIX_ASSERT(text.has_value());
+  if (text) out.append(text->view());
 }
 
 std::string report_number(float value, const number_style& style) {

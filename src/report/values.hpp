@@ -2,6 +2,7 @@
 // amount in a row, and numbers written as the table writes them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,8 +31,21 @@ struct number_style {
   bool decimal_comma = false;
 };
 
+// The text of a number, in a buffer of its own.
+struct report_number_chars {
+  std::array<char, 32> chars{};
+  std::size_t size = 0;
+  std::string_view view() const { return {chars.data(), size}; }
+};
+
 // `value` as the table writes it: the shortest text that reads back to the same single (or the
-// 16-digit classic form), with a comma for the point when asked.
+// 16-digit classic form), with a comma for the point when asked; infinity and NaN as inf and nan
+// (the classic form has none for them either). Nothing when std::to_chars finds no room, as it
+// answers: the text of a single takes at most 24 characters, so that says the buffer above is
+// too small, never that the value is wrong.
+std::optional<report_number_chars> report_number_text(float value, const number_style& style);
+
+// Appends report_number_text(value, style), which is there for every single.
 void append_report_number(std::string& out, float value, const number_style& style);
 std::string report_number(float value, const number_style& style);
 

@@ -9,6 +9,7 @@
 
 #include "reading/case_record.hpp"
 #include "reading/failure.hpp"
+#include "table/case_extras.hpp"
 
 namespace tornevix {
 
@@ -33,10 +34,23 @@ struct source_failure {
   std::string words;
 };
 
+// Where a species column's product is: the chamber's product list or the exhaust's.
+enum class product_place : std::uint8_t { chamber, exhaust };
+
+// A species column of the table: a product, as its list writes it, in one place.
+struct species_heading {
+  product_place place = product_place::chamber;
+  std::string name;
+  bool operator==(const species_heading&) const = default;
+};
+
 struct comparison_table {
-  std::vector<std::string> sources;             // the file names as given, "-" for standard input
-  std::vector<std::string> ingredient_columns;  // the heading of each ingredient column, in order
+  std::vector<std::string> sources;              // the file names as given, "-" for standard input
+  std::vector<std::string> ingredient_columns;   // the heading of each ingredient column, in order
+  std::vector<std::string> element_columns;      // the symbol of each element column (mixture)
+  std::vector<species_heading> species_columns;  // each species column (species)
   std::vector<case_row> rows;
+  std::vector<case_extras> extras;       // each row's, for the groups beyond amounts and performance
   std::vector<source_failure> failures;  // in argument order
 };
 

@@ -34,4 +34,25 @@ inline constexpr std::array<std::string_view, fixed_headings.size()> fixed_json_
     "shifting_c_star",      "shifting_isp_star",  "shifting_opt_ex", "shifting_d_isp",  "shifting_a_star_m",
     "shifting_ex_t"};
 
+// The heat group's columns: the molar specific heats (CAL/MOL-K) of the gas and of all products and
+// the moles of gas and of condensed products, of the chamber, then of the exhaust; their JSON keys
+// within "chamber" and "exhaust".
+inline constexpr std::array<std::string_view, 8> heat_headings{
+    "CP GAS CHAMBER", "CP TOTAL CHAMBER", "MOLS GAS CHAMBER", "MOLS CONDENSED CHAMBER",
+    "CP GAS EXHAUST", "CP TOTAL EXHAUST", "MOLS GAS EXHAUST", "MOLS CONDENSED EXHAUST"};
+inline constexpr std::array<std::string_view, 4> heat_json_keys{"gas_molar_heat", "total_molar_heat", "gas_moles",
+                                                                "condensed_moles"};
+
+// The motor group's columns and their JSON keys within "motor".
+inline constexpr std::array<std::string_view, 7> motor_headings{
+    "DENSITY KG/M3",           "K CHAMBER", "T CHAMBER K",   "EXHAUST MOLAR MASS G/MOL",
+    "CONDENSED MASS FRACTION", "C* M/S",    "IMPULSE N-S/KG"};
+inline constexpr std::array<std::string_view, 7> motor_json_keys{"density_kg_per_m3",
+                                                                 "k",
+                                                                 "chamber_t_k",
+                                                                 "exhaust_molar_mass_g_per_mol",
+                                                                 "condensed_mass_fraction",
+                                                                 "c_star_m_per_s",
+                                                                 "impulse_n_s_per_kg"};
+
 }  // namespace tornevix

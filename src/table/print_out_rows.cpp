@@ -31,23 +31,35 @@ source_failure told(std::uint32_t source, const read_failure& failure, std::size
 struct batch_rows {
   column_keeper keeper;
   std::vector<case_row> rows;
-  void add(const case_record& record) { rows.push_back(keeper.row_of(record)); }
+  std::vector<case_extras> extras;  // with details, one a row
+  void add(const case_record& record, const case_details* details) {
+    rows.push_back(keeper.row_of(record));
+    if (details != nullptr) extras.push_back(keeper.extras_of(record, *details));
+  }
 };
 
 // The cases of a print-out as rows of `result`, in order.
 class row_taker {
  public:
-  row_taker(print_out_result& result, std::uint32_t source) : result_(result), source_(source) {}
+  // `with_extras`: each row also holds its extras, worked out from the details given (empty
+  // without them, for a print-out that states none).
+  row_taker(print_out_result& result, std::uint32_t source, bool with_extras)
+      : result_(result), source_(source), with_extras_(with_extras) {}
   // The columns go with the rows however the reading ends, running out of memory included: every
-  // row taken names only columns of the list.
-  ~row_taker() { result_.columns = std::move(keeper_.columns); }
+  // row taken names only columns of the lists.
+  ~row_taker() {
+    result_.columns = std::move(keeper_.columns);
+    result_.elements = std::move(keeper_.elements);
+    result_.species = std::move(keeper_.species);
+  }
   row_taker(const row_taker&) = delete;
   row_taker& operator=(const row_taker&) = delete;
 
-  bool add(const case_record& record) {
+  bool add(const case_record& record, const case_details* details) {
     case_row row = keeper_.row_of(record);
     number(row);
     result_.rows.push_back(row);
+    if (with_extras_) keep_extras(details != nullptr ? keeper_.extras_of(record, *details) : case_extras{});
     return true;
   }
 
@@ -58,12 +70,29 @@ class row_taker {
       const ingredient_column& column = batch.keeper.columns[c];
       columns[c] = keeper_.column_of(column.name, column.occurrence);
     }
-    for (case_row& row : batch.rows) {
+    std::vector<std::uint32_t> elements(batch.keeper.elements.size());
+    for (std::size_t c = 0; c < elements.size(); ++c)
+      elements[c] =
+          keeper_.element_column_of(batch.keeper.elements[c].symbol, batch.keeper.elements[c].occurrence);
+    std::vector<std::uint32_t> species(batch.keeper.species.size());
+    for (std::size_t c = 0; c < species.size(); ++c) {
+      const species_column& column = batch.keeper.species[c];
+      species[c] = keeper_.species_column_of(column.place, column.name, column.occurrence);
+    }
+    for (std::size_t r = 0; r < batch.rows.size(); ++r) {
+      case_row& row = batch.rows[r];
       number(row);
       for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
       result_.rows.push_back(row);
+      if (r < batch.extras.size()) {
+        case_extras& extras = batch.extras[r];
+        for (column_value& atom : extras.atoms) atom.column = elements[atom.column];
+        for (column_value& product : extras.species) product.column = species[product.column];
+        keep_extras(extras);
+      }
     }
     batch.rows = std::vector<case_row>();
+    batch.extras = std::vector<case_extras>();
   }
 
  private:
@@ -72,9 +101,16 @@ class row_taker {
     row.case_number = static_cast<std::uint32_t>(result_.rows.size() + 1);
   }
 
+  void keep_extras(const case_extras& extras) {
+    encode_extras(extras, bytes_);
+    result_.rows.set_last_extras(bytes_);
+  }
+
   print_out_result& result_;
   std::uint32_t source_;
+  bool with_extras_;
   column_keeper keeper_;
+  std::string bytes_;
 };
 
 // The cases `lines` hold, from its first block on.
@@ -102,15 +138,20 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
   lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
   std::optional<read_failure> failure;
   {
-    row_taker taker(result, source);
+    row_taker taker(result, source, how.details);
     if (layout == print_out_layout::modern && how.pool != nullptr && how.pool->size() > 1) {
       failure = read_modern_in_batches<batch_rows>(
-          lines.unread(), how.pool, [&](batch_rows&& batch) { taker.take(std::move(batch)); }, batch_bytes);
+          lines.unread(), how.pool, [&](batch_rows&& batch) { taker.take(std::move(batch)); }, batch_bytes,
+          how.details);
     } else {
       case_record record;
       unlimited_texts keeper;
-      failure = read_every_case(lines, record, layout, keeper,
-                                [&](const case_record& read) { return taker.add(read); });
+      // A classic print-out states none of the details: its rows hold empty ones.
+      case_details details;
+      case_details* const wanted = how.details && layout == print_out_layout::modern ? &details : nullptr;
+      failure = read_every_case(
+          lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read, wanted); },
+          wanted);
     }
   }
   if (failure && failure->interrupted) result.interrupted = true;
@@ -122,7 +163,7 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& lin
 template <class Read>
 print_out_result guarded(std::uint32_t source, const print_out_reading& how, Read&& read) {
   print_out_result result;
-  result.rows = row_sequence(how.spill);
+  result.rows = row_sequence(how.spill, how.details);
   try {
     read(result);
   } catch (const std::bad_alloc&) {

@@ -19,7 +19,9 @@ namespace tornevix {
 
 struct print_out_result {
   std::vector<ingredient_column> columns;  // in order of first appearance in this print-out
-  row_sequence rows;                       // `columns` of a row index the list above
+  std::vector<element_column> elements;    // with details: the columns a row's extras name
+  std::vector<species_column> species;
+  row_sequence rows;  // `columns` of a row index the lists above
   std::optional<source_failure> failure;
   bool interrupted = false;  // a break or termination signal stopped the reading
 };
@@ -33,6 +35,7 @@ struct print_out_reading {
   work_pool* pool = nullptr;
   progress_counts* progress = nullptr;
   row_spill* spill = nullptr;
+  bool details = false;  // each row also holds what its case states beyond the 41 values
 };
 
 // Reads the print-out `name` ("-": standard input), as source `source` of the table. Rows before a

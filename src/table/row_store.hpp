@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -38,6 +40,9 @@ class row_spill {
   std::optional<std::uint64_t> put(const std::vector<case_row>& rows);
   // Reads back `into.size()` rows put at `offset`. Safe from several threads at once.
   platform::os_error get(std::uint64_t offset, std::vector<case_row>& into) const;
+  // The same for bytes.
+  std::optional<std::uint64_t> put_bytes(const void* bytes, std::size_t count);
+  platform::os_error get_bytes(std::uint64_t offset, void* into, std::size_t count) const;
   // The bytes put in the scratch file so far.
   std::uint64_t scratch_bytes() const {
     const std::lock_guard<std::mutex> hold(mutex_);
@@ -60,7 +65,9 @@ class row_sequence {
   static constexpr std::size_t piece_rows = 1024;
 
   // `spill`: where full pieces go when memory is over budget; none: all rows stay in memory.
-  explicit row_sequence(row_spill* spill = nullptr) : spill_(spill) {}
+  // `with_extras`: each row has its extras' bytes too (table/case_extras.hpp).
+  explicit row_sequence(row_spill* spill = nullptr, bool with_extras = false)
+      : spill_(spill), with_extras_(with_extras) {}
   ~row_sequence();
   row_sequence(row_sequence&& other) noexcept;
   row_sequence& operator=(row_sequence&& other) noexcept;
@@ -72,6 +79,8 @@ class row_sequence {
   // A new row after the others, value-initialised.
   case_row& emplace_back();
   void push_back(const case_row& row) { emplace_back() = row; }
+  // With extras: the bytes of the last row's extras (to be given once, after the row).
+  void set_last_extras(std::string_view bytes);
   // No row follows: the last piece goes to the scratch file too when memory is over budget, and
   // otherwise takes no more room than its rows.
   void seal();
@@ -81,6 +90,9 @@ class row_sequence {
   // Puts the rows from `first`, up to `count` of them, into `into` (replacing what it held);
   // fails only when the scratch file cannot be read back.
   platform::os_error copy(std::size_t first, std::size_t count, std::vector<case_row>& into) const;
+  // The same with each row's extras' bytes in `extras` (with extras only).
+  platform::os_error copy(std::size_t first, std::size_t count, std::vector<case_row>& into,
+                          std::vector<std::string>& extras) const;
 
  private:
   struct row_piece {
@@ -88,11 +100,18 @@ class row_sequence {
     std::uint64_t offset = 0;    // where it is in the scratch file
     std::size_t count = 0;       // its rows, wherever they are
     bool spilled = false;
+    // With extras: the rows' extras one after the other, and where each ends (in memory always).
+    std::string extras;
+    std::vector<std::uint32_t> extra_ends;
+    std::uint64_t extras_offset = 0;  // where the extras are in the scratch file
+    std::size_t extras_size = 0;
+    std::size_t memory_units() const;  // what it counts against the budget, in rows
   };
   void spill_piece(row_piece& piece);
   void forget_memory() noexcept;
 
   row_spill* spill_;
+  bool with_extras_ = false;
   std::vector<row_piece> pieces_;
   std::size_t size_ = 0;
 };

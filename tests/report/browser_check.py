@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The report page in a real browser.
 
-Writes the page of a 100-case sweep and of a 5-file comparison (through the test-only
-make_report_page), opens each in headless Chromium from a file:// URL with the network off, and
-checks the DOM it dumps: every chart's SVG is there, the number of plotted points equals the
-number of cases, each point and bar stands where the table's value puts it (within half a pixel,
-measured on the page as the browser laid it out), the maximum label names the case of the highest
-impulse, sorting by a heading sorts the rows, and no request left the page. A screenshot of each
-page must show the charts' colours.
+Writes the pages of a 100-case sweep, a 5-file comparison, a pressure study (11 files with the
+same ingredients), a comparison of files with long names and placeholder densities, and one case
+(through the test-only make_report_page), opens each in headless Chromium from a file:// URL with
+the network off, and checks the DOM it dumps, measured on the page as the browser laid it out:
+every chart's SVG is there, the number of plotted points equals the number of cases, each point
+and bar stands where the table's value puts it (within half a pixel), the maximum label names the
+case of the highest impulse, a study's files share one chart per quantity with a legend, the axes
+carry their units, no bar label is cut off by its chart and each keeps its case number, D-ISP
+leaves out the placeholder densities and says so, the file list comes folded after the charts,
+one case reads as a list that needs no sideways scrolling, sorting by a heading sorts the rows,
+and no request left the page. A screenshot of each chart page must show the charts' colours.
 
 Usage: browser_check.py MAKE_REPORT_PAGE. Exit status 77 (skipped) when Chromium is missing.
 """
@@ -37,13 +41,17 @@ PROBE = """<script>
 function box(e,prefix){var r=e.getBoundingClientRect();
  e.setAttribute(prefix+'left',r.left+scrollX);e.setAttribute(prefix+'top',r.top+scrollY);
  e.setAttribute(prefix+'width',r.width);e.setAttribute(prefix+'height',r.height);}
-document.querySelectorAll('svg.chart').forEach(function(s){box(s,'data-drawn-');});
-document.querySelectorAll('svg.chart .point, svg.chart .bar, svg.chart .max-mark').forEach(function(e){box(e,'data-drawn-');});
-var t=document.getElementById('cases'),heads=t.tHead.rows[0].cells,orders=[];
+document.querySelectorAll('svg.chart, figure, details.files, ol.files li, ol.legend li, table.one-case').forEach(function(s){box(s,'data-drawn-');});
+document.querySelectorAll('svg.chart .point, svg.chart .bar, svg.chart .max-mark, svg.chart text').forEach(function(e){box(e,'data-drawn-');});
+document.querySelectorAll('ol.files li').forEach(function(e){e.setAttribute('data-shown',e.checkVisibility?e.checkVisibility():'unknown');});
+var t=document.getElementById('cases'),orders=[];
+if(t){var heads=t.tHead.rows[0].cells;
 for(var i=0;i<heads.length;i++){if(heads[i].textContent==='IMPULSESHIFTING'){
  for(var k=0;k<2;k++){heads[i].querySelector('button').click();
-  orders.push([heads[i].getAttribute('aria-sort'),Array.prototype.map.call(t.tBodies[0].rows,function(r){return r.cells[i].textContent;})]);}}}
+  orders.push([heads[i].getAttribute('aria-sort'),Array.prototype.map.call(t.tBodies[0].rows,function(r){return r.cells[i].textContent;})]);}}}}
 document.body.setAttribute('data-sort-orders',JSON.stringify(orders));
+document.body.setAttribute('data-scroll-width',document.documentElement.scrollWidth);
+document.body.setAttribute('data-inner-width',innerWidth);
 document.body.setAttribute('data-resources',JSON.stringify(performance.getEntriesByType('resource').map(function(e){return e.name;})));
 })();
 </script>"""
@@ -271,6 +279,10 @@ def check_sweep(root, failures):
         failures.check(abs(x - page_position(panels[0], float(best["AMMONIUM PERCHLORATE"]), "x")) <= 0.5 and
                        abs(y - page_position(panels[0], float(best["IMPULSESHIFTING"]), "y")) <= 0.5,
                        "sweep: the maximum mark is not on the highest point")
+    check_units(panels, failures, name, "AMMONIUM PERCHLORATE (weight as printed)")
+    for panel in panels:
+        for text in panel.find_all("text"):
+            check_inside(text, panel, failures, "sweep: the text")
     check_sorting(root, rows, failures, name)
     failures.check(not root.find_all("svg", "comparison"), "sweep: a comparison chart for one file")
     return worst
@@ -306,6 +318,8 @@ def check_comparison(root, failures):
         expected = [b.attrs["data-source"] + (" #" + b.attrs["data-case"] if cases_of[b.attrs["data-source"]] > 1 else "")
                     for b in bars]
         failures.check(labels == expected, "comparison: %s labels %s, expected %s" % (column, labels, expected))
+        for label in chart.find_all("text", "bar-label"):
+            check_inside(label, chart, failures, "comparison: the bar label")
     failures.check(('<b>&"quoted".txt', 1) in rows,
                    "comparison: the file name holding <b>&\" does not read back as text")
     failure_items = [li.all_text() for li in root.find_all("li", "failure")]
@@ -314,6 +328,163 @@ def check_comparison(root, failures):
                    "comparison: failures listed as %s" % failure_items)
     check_sorting(root, rows, failures, "comparison")
     return worst
+
+
+UNITS = {"IMPULSESHIFTING": "impulse (s)", "IMPULSEFROZEN": "impulse (s)", "T(K)CHAMBER": "chamber temperature (K)",
+         "C*SHIFTING": "C* (ft/s)", "MOLWEIGHTCHAMBER": "molecular weight (g/mol)"}
+
+
+def check_points(panel, series, rows, x_column, failures, name):
+    """Each point of `series` where its case's table values put it; the farthest, in pixels."""
+    worst = 0.0
+    source = series.attrs.get("data-source", panel.attrs.get("data-source"))
+    column = series.attrs["data-column"]
+    for point in series.find_all("circle", "point"):
+        row = rows[(source, int(point.attrs["data-case"]))]
+        x, y = drawn_centre(point)
+        dx = abs(x - page_position(panel, float(row[x_column]), "x"))
+        dy = abs(y - page_position(panel, float(row[column]), "y"))
+        worst = max(worst, dx, dy)
+        failures.check(dx <= 0.5 and dy <= 0.5, "%s: %s of %s case %s drawn %.2f, %.2f px off its table values"
+                       % (name, column, source, point.attrs["data-case"], dx, dy))
+    return worst
+
+
+def check_units(panels, failures, name, x_title):
+    for panel in panels:
+        ys = [t.all_text() for t in panel.find_all("text", "y-title")]
+        xs = [t.all_text() for t in panel.find_all("text", "x-title")]
+        column = panel.find_all("g", "series")[0].attrs["data-column"]
+        failures.check(ys == [UNITS[column]], "%s: the %s panel's y axis reads %s" % (name, column, ys))
+        failures.check(xs == [x_title], "%s: the x axis reads %s" % (name, xs))
+
+
+def check_study(root, failures):
+    name = "study"
+    headings, rows = table_of(root)
+    sources = sorted({source for source, _ in rows})
+    failures.check(len(sources) == 11 and len(rows) == 220, "study: %d files, %d rows" % (len(sources), len(rows)))
+    figures = root.find_all("figure", "sweep")
+    failures.check(len(figures) == 1 and "sweep-group" in figures[0].classes(),
+                   "study: %d sweep figures, one for the whole study expected" % len(figures))
+    panels = root.find_all("svg", "sweep-panel")
+    columns = ["IMPULSESHIFTING", "IMPULSEFROZEN", "T(K)CHAMBER", "C*SHIFTING", "MOLWEIGHTCHAMBER"]
+    failures.check([p.find_all("g", "series")[0].attrs["data-column"] for p in panels] == columns,
+                   "study: panels of %s" % [p.find_all("g", "series")[0].attrs["data-column"] for p in panels])
+    legend = root.find_all("li")
+    legend = [li for li in legend if li.parent is not None and "legend" in li.parent.classes()]
+    failures.check(sorted(li.attrs["data-source"] for li in legend) == sources,
+                   "study: the legend names %s" % [li.attrs.get("data-source") for li in legend])
+    failures.check(all(li.number("data-drawn-height") > 0 for li in legend), "study: a legend entry is not shown")
+    look_of = {li.attrs["data-source"]: (li.attrs["data-colour"], li.attrs["data-dashes"]) for li in legend}
+    failures.check(len(set(look_of.values())) == len(look_of), "study: two files' lines look alike")
+    worst = 0.0
+    for panel in panels:
+        series = panel.find_all("g", "series")
+        failures.check(sorted(s.attrs["data-source"] for s in series) == sources,
+                       "study: a panel's lines are of %s" % [s.attrs.get("data-source") for s in series])
+        for one in series:
+            line = one.find_all("polyline")[0]
+            failures.check((one.attrs["fill"], line.attrs.get("stroke-dasharray", "")) == look_of[one.attrs["data-source"]],
+                           "study: the line of %s is not as its legend shows it" % one.attrs["data-source"])
+            failures.check(len(one.find_all("circle", "point")) == 20, "study: a line without its 20 points")
+            worst = max(worst, check_points(panel, one, rows, "AMMONIUM PERCHLORATE", failures, name))
+    best = max(rows.values(), key=lambda r: (float(r["IMPULSESHIFTING"]), -sources.index(r["SOURCE"]), -int(r["CASE"])))
+    labels = root.find_all("text", "max-label")
+    if failures.check(len(labels) == 1, "study: %d maximum labels" % len(labels)):
+        failures.check((labels[0].attrs.get("data-source"), labels[0].attrs["data-case"]) == (best["SOURCE"], best["CASE"]),
+                       "study: the maximum label names %s case %s, the highest impulse is %s case %s"
+                       % (labels[0].attrs.get("data-source"), labels[0].attrs["data-case"], best["SOURCE"], best["CASE"]))
+        check_inside(labels[0], panels[0], failures, "study: the maximum label")
+    check_units(panels, failures, name, "AMMONIUM PERCHLORATE (weight as printed)")
+    return worst
+
+
+def check_inside(text, svg, failures, what):
+    """The drawn text lies inside its chart (an SVG draws nothing outside its box)."""
+    left, top = text.number("data-drawn-left"), text.number("data-drawn-top")
+    right, bottom = left + text.number("data-drawn-width"), top + text.number("data-drawn-height")
+    svg_left, svg_top = svg.number("data-drawn-left"), svg.number("data-drawn-top")
+    svg_right, svg_bottom = svg_left + svg.number("data-drawn-width"), svg_top + svg.number("data-drawn-height")
+    failures.check(left >= svg_left - 0.5 and right <= svg_right + 0.5 and top >= svg_top - 0.5
+                   and bottom <= svg_bottom + 0.5,
+                   "%s %r is cut off: drawn %.1f to %.1f, its chart %.1f to %.1f"
+                   % (what, text.all_text(), left, right, svg_left, svg_right))
+
+
+def check_many(root, failures):
+    headings, rows = table_of(root)
+    cases_of = {}
+    for source, _ in rows:
+        cases_of[source] = cases_of.get(source, 0) + 1
+    charts = root.find_all("svg", "comparison")
+    failures.check([c.attrs["data-column"] for c in charts] == ["IMPULSESHIFTING", "D-ISPSHIFTING"],
+                   "many: charts of %s" % [c.attrs.get("data-column") for c in charts])
+    real = [r for r in rows.values() if float(r["DENSITY GM/CC"]) >= 0.001]
+    worst = 0.0
+    for chart, expected in zip(charts, (len(rows), len(real))):
+        column = chart.attrs["data-column"]
+        bars = chart.find_all("rect", "bar")
+        failures.check(len(bars) == expected, "many: %s has %d bars, %d expected" % (column, len(bars), expected))
+        labels = chart.find_all("text", "bar-label")
+        for bar, label in zip(bars, labels):
+            source = bar.attrs["data-source"]
+            words = label.all_text()
+            if cases_of[source] > 1:
+                failures.check(words.endswith(" #" + bar.attrs["data-case"]),
+                               "many: the label %r lost its case number %s" % (words, bar.attrs["data-case"]))
+            failures.check(words == source + (" #" + bar.attrs["data-case"] if cases_of[source] > 1 else "")
+                           or "\u2026" in words, "many: the label %r is neither whole nor shortened" % words)
+            check_inside(label, chart, failures, "many: the bar label")
+            failures.check(label.number("data-drawn-left") + label.number("data-drawn-width")
+                           <= bar.number("data-drawn-left") + 0.5, "many: the label %r runs into its bar" % words)
+            value = float(rows[(source, int(bar.attrs["data-case"]))][column])
+            off = abs(bar.number("data-drawn-left") + bar.number("data-drawn-width") - page_position(chart, value, "x"))
+            worst = max(worst, off)
+            failures.check(off <= 0.5, "many: the %s bar of %s is %.2f px off" % (column, source, off))
+        if column == "D-ISPSHIFTING":
+            failures.check(all(float(rows[(b.attrs["data-source"], int(b.attrs["data-case"]))]["DENSITY GM/CC"]) >= 0.001
+                               for b in bars), "many: a D-ISP bar of a placeholder density")
+    notes = [p for p in root.find_all("p") if p.attrs.get("id") == "density-placeholder"]
+    failures.check(len(notes) == 1 and notes[0].attrs.get("data-cases") == str(len(rows) - len(real)),
+                   "many: no note of the %d cases left out of D-ISP" % (len(rows) - len(real)))
+    # The file list: after the charts, folded, so that the charts are on the first screen.
+    details = root.find_all("details", "files")
+    if failures.check(len(details) == 1, "many: no folded file list"):
+        failures.check("open" not in details[0].attrs, "many: the file list is unfolded")
+        last_chart = max(c.number("data-drawn-top") + c.number("data-drawn-height") for c in charts)
+        failures.check(details[0].number("data-drawn-top") >= last_chart, "many: the file list stands before a chart")
+        items = details[0].find_all("li")
+        failures.check(len(items) == len(cases_of) and all(li.attrs.get("data-shown") == "false" for li in items),
+                       "many: the folded file list shows its files")
+        failures.check(details[0].number("data-drawn-height") < 40,
+                       "many: the folded file list takes %.0f px" % details[0].number("data-drawn-height"))
+    failures.check(charts and charts[0].number("data-drawn-top") < WINDOW[1], "many: the first chart is not on the first screen")
+    for chart in charts:
+        for title in chart.find_all("text", "x-title"):
+            failures.check(title.all_text() in ("impulse (s)", "density impulse (s\u00b7g/cm\u00b3)"),
+                           "many: a bar chart's axis reads %r" % title.all_text())
+    check_sorting(root, rows, failures, "many")
+    return worst
+
+
+def check_one(root, failures):
+    lists = root.find_all("table", "one-case")
+    if not failures.check(len(lists) == 1, "one: %d case lists" % len(lists)):
+        return 0.0
+    lines = lists[0].find_all("tr")
+    pairs = [([c.all_text() for c in tr.find_all("th")], [c.all_text() for c in tr.find_all("td")]) for tr in lines]
+    failures.check(all(len(th) == 1 and len(td) == 1 for th, td in pairs), "one: a line that is not heading, value")
+    headings = [th[0] for th, _ in pairs]
+    failures.check(headings[:4] == ["SOURCE", "CASE", "POTASSIUM NITRATE", "SORBITOL"] and len(headings) == 45
+                   and headings[-1] == "EX-TSHIFTING", "one: the list's headings are %s" % headings)
+    failures.check(dict((th[0], td[0]) for th, td in pairs).get("IMPULSESHIFTING") == "164.35",
+                   "one: the list's impulse is not the case's")
+    body = root.find_all("body")[0]
+    failures.check(int(body.attrs["data-scroll-width"]) <= int(body.attrs["data-inner-width"]),
+                   "one: the page scrolls sideways (%s px wide in %s)" % (body.attrs["data-scroll-width"], body.attrs["data-inner-width"]))
+    failures.check(not root.find_all("svg", "chart"), "one: a chart for one case")
+    return 0.0
 
 
 def png_pixels(path):
@@ -364,7 +535,7 @@ def png_pixels(path):
     return width, height, channels, rows
 
 
-def check_screenshot(path, failures, name):
+def check_screenshot(path, failures, name, charts=True):
     if not failures.check(os.path.exists(path) and os.path.getsize(path) > 0, name + ": no screenshot"):
         return
     width, height, channels, rows = png_pixels(path)
@@ -377,7 +548,8 @@ def check_screenshot(path, failures, name):
             if pixel == OKABE_ITO_BLUE:
                 blue += 1
     failures.check(len(colours) >= 16, "%s: screenshot nearly blank (%d colours)" % (name, len(colours)))
-    failures.check(blue >= 50, "%s: the charts' blue is missing from the screenshot (%d pixels)" % (name, blue))
+    if charts:
+        failures.check(blue >= 50, "%s: the charts' blue is missing from the screenshot (%d pixels)" % (name, blue))
 
 
 def main():
@@ -395,7 +567,12 @@ def main():
         pages = {
             "sweep": [make_page, "sweep", str(SWEEP_CASES), str(SWEEP_PEAK_CASE)],
             "comparison": [make_page, "comparison"],
+            "study": [make_page, "study"],
+            "many": [make_page, "many"],
+            "one": [make_page, "one"],
         }
+        checks = {"sweep": check_sweep, "comparison": check_comparison, "study": check_study, "many": check_many,
+                  "one": check_one}
         # The request check must see a page's request: a page with an external image first.
         control = os.path.join(work, "control.html")
         with open(control, "w", encoding="utf-8") as page_file:
@@ -417,16 +594,19 @@ def main():
             dom, netlog = run_browser(chromium, work, "file://" + probed_path, ["--dump-dom"])
             root = parse(dom)
             body = root.find_all("body")
-            if not failures.check(body and root.find_all("svg", "chart"), name + ": no chart in the dumped DOM"):
+            charts_expected = name != "one"
+            if not failures.check(body and (root.find_all("svg", "chart") or not charts_expected),
+                                  name + ": no chart in the dumped DOM"):
                 continue
             check_network(netlog, json.loads(body[0].attrs.get("data-resources", "[]")), failures, name)
-            worst = check_sweep(root, failures) if name == "sweep" else check_comparison(root, failures)
-            print("%s: the farthest point or bar is %.3f px from its table value" % (name, worst))
+            worst = checks[name](root, failures)
+            if charts_expected:
+                print("%s: the farthest point or bar is %.3f px from its table value" % (name, worst))
 
             shot = os.path.join(work, name + ".png")
             _, netlog = run_browser(chromium, work, "file://" + page_path, ["--screenshot=" + shot])
             check_network(netlog, [], failures, name + " (screenshot)")
-            check_screenshot(shot, failures, name)
+            check_screenshot(shot, failures, name, charts_expected)
             if os.environ.get("TORNEVIX_KEEP_SCREENSHOTS"):
                 shutil.copy(shot, os.path.join(os.environ["TORNEVIX_KEEP_SCREENSHOTS"], name + ".png"))
     finally:

@@ -1,5 +1,6 @@
 // Test helper: writes the report page of a generated table, for the browser test.
-// Usage: make_report_page sweep CASES PEAK_CASE OUT.html | make_report_page comparison OUT.html
+// Usage: make_report_page sweep CASES PEAK_CASE OUT.html
+//        make_report_page comparison|study|many|one OUT.html
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,11 +20,14 @@ int main(int argc, char** argv) {
     table = testing::sweep_table(static_cast<std::uint32_t>(std::stoul(argv[2])),
                                  static_cast<std::uint32_t>(std::stoul(argv[3])));
     out_name = argv[4];
-  } else if (kind == "comparison" && argc == 3) {
-    table = testing::five_file_comparison();
+  } else if (argc == 3 && (kind == "comparison" || kind == "study" || kind == "many" || kind == "one")) {
+    table = kind == "comparison" ? testing::five_file_comparison()
+            : kind == "study"    ? testing::pressure_study()
+            : kind == "many"     ? testing::many_file_comparison()
+                                 : testing::one_case();
     out_name = argv[2];
   } else {
-    std::cerr << "usage: make_report_page sweep CASES PEAK_CASE OUT.html | comparison OUT.html\n";
+    std::cerr << "usage: make_report_page sweep CASES PEAK_CASE OUT.html | comparison|study|many|one OUT.html\n";
     return 2;
   }
   std::string page;

@@ -66,4 +66,78 @@ inline comparison_table five_file_comparison() {
   return table;
 }
 
+// A pressure study: `files` print-outs with the same ingredients, the chamber pressures 15, 18,
+// 21 ... bar (data15bar.txt on), each a sweep of `cases` cases of the oxidizer from 60 to 80.
+// Each file's impulse rises with its pressure and peaks at its own oxidizer amount.
+inline comparison_table pressure_study(std::uint32_t files = 11, std::uint32_t cases = 20) {
+  comparison_table table;
+  table.ingredient_columns = {"AMMONIUM PERCHLORATE", "ALUMINUM", "HTPB"};
+  for (std::uint32_t f = 0; f < files; ++f) {
+    table.sources.push_back("study/data" + std::to_string(15 + 3 * f) + "bar.txt");
+    for (std::uint32_t i = 1; i <= cases; ++i) {
+      const double level = cases > 1 ? static_cast<double>(i - 1) / (cases - 1) : 0;
+      const auto oxidizer = static_cast<float>(60 + 20 * level);
+      const double peak = 0.5 - 0.02 * f;  // each file peaks a little earlier
+      const double impulse = 230 + 2.5 * f + 20 * (1 - (level - peak) * (level - peak) * 4);
+      case_row row = generated_row(f, i, {{0, oxidizer}, {1, 18.0F}, {2, 82.0F - oxidizer}}, level, impulse);
+      row.values[fixed_column("T(K)CHAMBER")] = static_cast<float>(2800 + 600 * level + 15 * f);
+      row.values[fixed_column("DENSITY GM/CC")] = 1.78F;
+      table.rows.push_back(row);
+    }
+  }
+  return table;
+}
+
+// Print-outs of one or two cases under long and short names, some of them without a real
+// density: their DENSITY GM/CC is the 0.00028 of a print-out that shows 0.00001 LB/CU-IN.
+struct named_print_out {
+  const char* name;
+  std::uint32_t cases;
+  bool placeholder_density;
+};
+inline const std::vector<named_print_out>& many_print_outs() {
+  static const std::vector<named_print_out> print_outs = {
+      {"mk/dump/PBAN APCP - Sutton.txt", 2, true},
+      {"runs/2024/KNSB.txt", 1, false},
+      {"a/very/long/folder/path/with/many/levels/propellant with an unusually long descriptive name of "
+       "2024-05-23.txt",
+       2, false},
+      {"runs/2024/KNDX 65-35.txt", 1, true},
+      {"Ciąg 50 bar – próba końcowa z dodatkiem glinu.txt", 1, false},
+      {"C:\\Users\\rocket\\Documents\\motors\\J350 white lightning.txt", 2, true},
+      {"short.txt", 1, false},
+      {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW.txt", 1, false},
+  };
+  return print_outs;
+}
+
+inline comparison_table many_file_comparison() {
+  comparison_table table;
+  table.ingredient_columns = {"AMMONIUM PERCHLORATE", "HTPB", "POTASSIUM NITRATE", "SORBITOL"};
+  std::uint32_t source = 0;
+  for (const named_print_out& print_out : many_print_outs()) {
+    table.sources.emplace_back(print_out.name);
+    for (std::uint32_t i = 1; i <= print_out.cases; ++i) {
+      const double level = 0.1 * source + 0.05 * i;
+      case_row row = source % 2 == 0
+                         ? generated_row(source, i, {{0, 80.0F}, {1, 20.0F}}, level, 240 + 3.0 * source + i)
+                         : generated_row(source, i, {{2, 65.0F}, {3, 35.0F}}, level, 150 + 2.0 * source + i);
+      row.values[fixed_column("DENSITY LB/CU-IN")] = print_out.placeholder_density ? 0.00001F : 0.0645F;
+      row.values[fixed_column("DENSITY GM/CC")] = print_out.placeholder_density ? 0.00028F : 1.7853F;
+      table.rows.push_back(row);
+    }
+    ++source;
+  }
+  return table;
+}
+
+// One print-out of one case.
+inline comparison_table one_case() {
+  comparison_table table;
+  table.sources = {"runs/02 KNSB.txt"};
+  table.ingredient_columns = {"POTASSIUM NITRATE", "SORBITOL"};
+  table.rows.push_back(generated_row(0, 1, {{0, 65.0F}, {1, 35.0F}}, 0.4, 164.35));
+  return table;
+}
+
 }  // namespace tornevix::testing

@@ -61,17 +61,18 @@ struct TableCase {
 };
 
 std::vector<TableCase> table_cases() {
-  const table_style tsv{table_format::tsv, number_form::shortest, false};
-  const table_style tsv_wide{table_format::tsv, number_form::wide, false};
-  const table_style tsv_comma{table_format::tsv, number_form::shortest, true};
-  const table_style csv{table_format::csv, number_form::shortest, false};
-  const table_style csv_comma{table_format::csv, number_form::shortest, true};
-  const table_style csv_wide_comma{table_format::csv, number_form::wide, true};
+  const table_style tsv{table_format::tsv, number_form::shortest, false, {}, heading_form::words};
+  const table_style tsv_wide{table_format::tsv, number_form::wide, false, {}, heading_form::words};
+  const table_style tsv_comma{table_format::tsv, number_form::shortest, true, {}, heading_form::words};
+  const table_style csv{table_format::csv, number_form::shortest, false, {}, heading_form::words};
+  const table_style csv_comma{table_format::csv, number_form::shortest, true, {}, heading_form::words};
+  const table_style csv_wide_comma{table_format::csv, number_form::wide, true, {}, heading_form::words};
   const std::string tsv_heading =
       "SOURCE\tCASE\tKNO3\tSORBITOL\tAL\tAL\tK,N\tsay \"X\" now" + joined_headings('\t') + "\n";
   return {
       {"tsv", tsv, tsv_heading,
-       "02 KNSB.txt\t1\t0.65\t0.35\t\t\t\t\t0.0642\t68.02\t1.4e-05\t-0" + whole_values_from_4('\t', false) + "\n",
+       "02 KNSB.txt\t1\t0.65\t0.35\t\t\t\t\t0.0642\t68.02\t0.000014\t-0" + whole_values_from_4('\t', false) +
+           "\n",
        "b;c  .txt\t2\t0.6\t\t0.1\t0.05\t0.2\t0.05" + half_values('\t', '.', false) + "\n"},
       {"tsv, wide numbers", tsv_wide, tsv_heading,
        "02 KNSB.txt\t1\t .6499999761581421 \t .3499999940395355 \t\t\t\t\t 6.419999897480011E-002 \t"
@@ -81,15 +82,16 @@ std::vector<TableCase> table_cases() {
        " .2000000029802322 \t 5.000000074505806E-002 " +
            half_values('\t', '.', true) + "\n"},
       {"tsv, decimal comma", tsv_comma, tsv_heading,
-       "02 KNSB.txt\t1\t0,65\t0,35\t\t\t\t\t0,0642\t68,02\t1,4e-05\t-0" + whole_values_from_4('\t', false) + "\n",
+       "02 KNSB.txt\t1\t0,65\t0,35\t\t\t\t\t0,0642\t68,02\t0,000014\t-0" + whole_values_from_4('\t', false) +
+           "\n",
        "b;c  .txt\t2\t0,6\t\t0,1\t0,05\t0,2\t0,05" + half_values('\t', ',', false) + "\n"},
       {"csv", csv,
        "SOURCE,CASE,KNO3,SORBITOL,AL,AL,\"K,N\",\"say \"\"X\"\"\tnow\"" + joined_headings(',') + "\r\n",
-       "02 KNSB.txt,1,0.65,0.35,,,,,0.0642,68.02,1.4e-05,-0" + whole_values_from_4(',', false) + "\r\n",
+       "02 KNSB.txt,1,0.65,0.35,,,,,0.0642,68.02,0.000014,-0" + whole_values_from_4(',', false) + "\r\n",
        "\"b;c\r\n.txt\",2,0.6,,0.1,0.05,0.2,0.05" + half_values(',', '.', false) + "\r\n"},
       {"csv, decimal comma", csv_comma,
        "SOURCE;CASE;KNO3;SORBITOL;AL;AL;K,N;\"say \"\"X\"\"\tnow\"" + joined_headings(';') + "\r\n",
-       "02 KNSB.txt;1;0,65;0,35;;;;;0,0642;68,02;1,4e-05;-0" + whole_values_from_4(';', false) + "\r\n",
+       "02 KNSB.txt;1;0,65;0,35;;;;;0,0642;68,02;0,000014;-0" + whole_values_from_4(';', false) + "\r\n",
        "\"b;c\r\n.txt\";2;0,6;;0,1;0,05;0,2;0,05" + half_values(';', ',', false) + "\r\n"},
       {"csv, wide numbers, decimal comma", csv_wide_comma,
        "SOURCE;CASE;KNO3;SORBITOL;AL;AL;K,N;\"say \"\"X\"\"\tnow\"" + joined_headings(';') + "\r\n",
@@ -109,10 +111,10 @@ TEST(DelimitedTables, HeadingAndRowsByteForByte) {
     append_table_heading(out, table, c.style);
     EXPECT_EQ(out, "before|" + c.heading) << c.what;
     out.clear();
-    append_table_row(out, table, table.rows[0], c.style);
+    append_table_row(out, table, table.rows[0], nullptr, c.style);
     EXPECT_EQ(out, c.first_row) << c.what;
     out.clear();
-    append_table_row(out, table, table.rows[1], c.style);
+    append_table_row(out, table, table.rows[1], nullptr, c.style);
     EXPECT_EQ(out, c.second_row) << c.what;
   }
 }
@@ -128,14 +130,15 @@ TEST(DelimitedTables, IngredientFieldsOfEveryColumnCount) {
   EXPECT_EQ(out, "SOURCE\tCASE" + joined_headings('\t') + "\n");
   out.clear();
   table.rows.push_back(testing::table_row(0, 7, {}, testing::stepped_values(1, 0)));
-  append_table_row(out, table, table.rows[0], tsv);
+  append_table_row(out, table, table.rows[0], nullptr, tsv);
   std::string ones;
   for (int v = 0; v < 41; ++v) ones += "\t1";
   EXPECT_EQ(out, "-\t7" + ones + "\n");
 
   for (int k = 0; k < 300; ++k) table.ingredient_columns.push_back("I" + std::to_string(k));
   out.clear();
-  append_table_row(out, table, testing::table_row(0, 1, {{299, 2.5f}}, testing::stepped_values(1, 0)), tsv);
+  append_table_row(out, table, testing::table_row(0, 1, {{299, 2.5f}}, testing::stepped_values(1, 0)), nullptr,
+                   tsv);
   EXPECT_EQ(out, "-\t1" + std::string(299, '\t') + "\t2.5" + ones + "\n");
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 
 #include "report/charts.hpp"
 #include "report/page.hpp"
+#include "report/text_width.hpp"
 #include "support/report_tables.hpp"
 
 namespace tornevix {
@@ -178,6 +181,44 @@ TEST(HtmlReport, DrawsASweepChartOnlyForAFileWithThreeCasesWhoseAmountsVary) {
   }
 }
 
+// Values at the ends of what a single holds still get charts: round axes that hold them, every
+// point inside its panel.
+TEST(HtmlReport, ValuesAtTheEndsOfTheSinglesRangeAreDrawnInsideTheirPanels) {
+  constexpr float largest = std::numeric_limits<float>::max();
+  const std::vector<std::vector<float>> impulses = {
+      {largest, -largest, 0, largest / 2},
+      {std::numeric_limits<float>::denorm_min(), 0, std::numeric_limits<float>::denorm_min() * 3, 0},
+      {1e30F, std::nextafter(1e30F, 2e30F), 1e30F, 1e30F},
+  };
+  for (const std::vector<float>& values : impulses) {
+    comparison_table table = sweep_table(static_cast<std::uint32_t>(values.size()), 1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      table.rows[i].values[fixed_column("IMPULSESHIFTING")] = values[i];
+      table.rows[i].amounts[1] = values[values.size() - 1 - i];  // along x too
+    }
+    const std::string page = page_of(table);
+    SCOPED_TRACE(values.front());
+    EXPECT_EQ(page.find("chart-left-out"), std::string::npos);
+    const std::vector<attributes> panels = elements(page, "<svg class=\"chart sweep-panel\"");
+    ASSERT_EQ(panels.size(), 4u);
+    const std::vector<attributes> points =
+        elements(series_of(page, "IMPULSESHIFTING"), "<circle class=\"point\"");
+    ASSERT_EQ(points.size(), values.size());
+    for (const attributes& point : points) {
+      const double cx = std::stod(point.at("cx"));
+      const double cy = std::stod(point.at("cy"));
+      EXPECT_GE(cx, std::stod(panels[0].at("data-plot-left")));
+      EXPECT_LE(cx, std::stod(panels[0].at("data-plot-right")));
+      EXPECT_GE(cy, std::stod(panels[0].at("data-plot-top")));
+      EXPECT_LE(cy, std::stod(panels[0].at("data-plot-bottom")));
+    }
+    for (const std::string_view end : {"data-x-low", "data-x-high", "data-y-low", "data-y-high"}) {
+      const double value = std::stod(panels[0].at(std::string(end)));
+      EXPECT_TRUE(std::isfinite(value)) << end;
+    }
+  }
+}
+
 TEST(HtmlReport, TheMaximumLabelNamesTheCaseOfTheHighestImpulse) {
   comparison_table table = sweep_table(100, 37);
   // Case 80 ties with the peak: the label names the first of them.
@@ -269,7 +310,7 @@ TEST(HtmlReport, TheTableHasTheTablesColumnsAndNumbers) {
                       "<th scope=\"col\"><button type=\"button\">DENSITY LB/CU-IN</button></th>"),
             std::string::npos);
   EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2 + 3 + fixed_headings.size());
-  EXPECT_NE(page.find("<tr><td>a.txt</td><td>1</td><td>68.02</td><td></td><td>1.4e-05</td><td>1</td>"),
+  EXPECT_NE(page.find("<tr><td>a.txt</td><td>1</td><td>68.02</td><td></td><td>0.000014</td><td>1</td>"),
             std::string::npos);
   EXPECT_NE(page.find("<tr><td>b.txt</td><td>1</td><td></td><td>35</td><td></td><td>1</td>"), std::string::npos);
   EXPECT_NE(page.find("<td>0.0642</td>"), std::string::npos);
@@ -277,7 +318,7 @@ TEST(HtmlReport, TheTableHasTheTablesColumnsAndNumbers) {
   report_settings comma;
   comma.decimal_comma = true;
   page = page_of(table, comma);
-  EXPECT_NE(page.find("<td>68,02</td><td></td><td>1,4e-05</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td>68,02</td><td></td><td>0,000014</td>"), std::string::npos);
   report_settings wide;
   wide.numbers = number_form::wide;
   page = page_of(table, wide);
@@ -316,6 +357,205 @@ TEST(HtmlReport, ComparesTheBestFiftyCasesOfSeveralFiles) {
   table.sources.pop_back();
   table.rows.resize(1);
   EXPECT_EQ(page_of(table).find("class=\"chart comparison\""), std::string::npos);
+}
+
+// The text of every element whose start tag begins with `start`, up to its end tag `end`.
+std::vector<std::string> texts_of(std::string_view page, std::string_view start,
+                                  std::string_view end = "</text>") {
+  std::vector<std::string> texts;
+  for (std::size_t at = page.find(start); at != std::string_view::npos; at = page.find(start, at + 1)) {
+    const std::size_t from = page.find('>', at) + 1;
+    texts.emplace_back(page.substr(from, page.find(end, from) - from));
+  }
+  return texts;
+}
+
+TEST(HtmlReport, TheFileListFollowsTheChartsFoldedAwayAndFailuresComeFirst) {
+  comparison_table table = testing::five_file_comparison();
+  const std::string page = page_of(table);
+  const std::size_t failures = page.find("<section id=\"failures\">");
+  const std::size_t first_chart = page.find("<svg class=\"chart");
+  const std::size_t last_chart = page.rfind("</svg>");
+  const std::size_t files = page.find("<section id=\"files\">");
+  const std::size_t table_start = page.find("<section id=\"table\">");
+  ASSERT_NE(failures, std::string::npos);
+  ASSERT_NE(files, std::string::npos);
+  EXPECT_LT(failures, first_chart);
+  EXPECT_LT(last_chart, files);
+  EXPECT_LT(files, table_start);
+  // Folded: a details element, not open, whose summary counts the files.
+  EXPECT_NE(page.find("<details class=\"files\"><summary>5 files</summary><ol class=\"files\">", files),
+            std::string::npos);
+  EXPECT_EQ(page.find("<details class=\"files\" open"), std::string::npos);
+  EXPECT_EQ(count_of(page.substr(files, table_start - files), "<li>"), 5u);
+}
+
+TEST(HtmlReport, BarLabelsKeepTheirCaseNumberAndTheChartHasRoomForTheLongest) {
+  const comparison_table table = testing::many_file_comparison();
+  const std::string page = page_of(table);
+  const std::size_t second_chart =
+      page.find("<svg class=\"chart comparison\"", page.find("<svg class=\"chart comparison\"") + 1);
+  const std::string_view impulses = std::string_view(page).substr(0, second_chart);
+  const std::vector<std::string> labels = texts_of(impulses, "<text class=\"bar-label\"");
+  const std::vector<attributes> bars = elements(impulses, "<rect class=\"bar\"");
+  ASSERT_EQ(labels.size(), table.rows.size());
+  ASSERT_EQ(bars.size(), labels.size());
+  const attributes chart = elements(impulses, "<svg class=\"chart comparison\"").front();
+  const double plot_left = std::stod(chart.at("data-plot-left"));
+  std::map<std::string, int> cases_of;
+  for (const testing::named_print_out& print_out : testing::many_print_outs()) {
+    cases_of[print_out.name] = static_cast<int>(print_out.cases);
+  }
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE(labels[i]);
+    const std::string& source = bars[i].at("data-source");
+    const std::string suffix = " #" + bars[i].at("data-case");
+    if (cases_of.at(source) > 1) {
+      EXPECT_EQ(labels[i].substr(labels[i].size() - suffix.size()), suffix);
+    } else {
+      EXPECT_EQ(labels[i].find(" #"), std::string::npos);
+    }
+    // A label is the whole name, or the name shortened in the middle to 40 characters.
+    if (labels[i] != source + (cases_of.at(source) > 1 ? suffix : "")) {
+      EXPECT_NE(labels[i].find("\u2026"), std::string::npos);
+    }
+    // It ends 6 units left of the plot and starts inside the chart.
+    EXPECT_LE(text_width(labels[i], 12), plot_left - 6);
+  }
+  EXPECT_NE(page.find(">\u2026\\motors\\J350 white lightning.txt #2</text>"), std::string::npos);
+  EXPECT_NE(page.find(">mk/dump/PBAN APCP - Sutton.txt #2</text>"), std::string::npos);
+  EXPECT_NE(page.find(">propellant with an\u2026 of 2024-05-23.txt #1</text>"), std::string::npos);
+  // The tooltip holds the whole name.
+  EXPECT_NE(page.find("<title>mk/dump/PBAN APCP - Sutton.txt #2: IMPULSESHIFTING"), std::string::npos);
+}
+
+TEST(HtmlReport, DensityImpulseLeavesOutCasesWhoseDensityIsAPlaceholder) {
+  comparison_table table = testing::many_file_comparison();
+  std::string page = page_of(table);
+  const std::size_t second_chart =
+      page.find("<svg class=\"chart comparison\"", page.find("<svg class=\"chart comparison\"") + 1);
+  std::size_t placeholders = 0;
+  for (const testing::named_print_out& print_out : testing::many_print_outs()) {
+    if (print_out.placeholder_density) placeholders += print_out.cases;
+  }
+  ASSERT_GT(placeholders, 0u);
+  const std::string_view density_impulses = std::string_view(page).substr(second_chart);
+  EXPECT_EQ(count_of(std::string_view(page).substr(0, second_chart), "<rect class=\"bar\""), table.rows.size());
+  EXPECT_EQ(count_of(density_impulses, "<rect class=\"bar\""), table.rows.size() - placeholders);
+  EXPECT_EQ(density_impulses.find("data-source=\"mk/dump/PBAN APCP - Sutton.txt\""), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"note\" id=\"density-placeholder\" data-cases=\"" +
+                      std::to_string(placeholders) + "\">D-ISP leaves out " + std::to_string(placeholders) +
+                      " cases whose density is a placeholder (below 0.001 g/cc"),
+            std::string::npos);
+
+  // A density of 0.001 g/cc is a density; with no placeholder there is no note.
+  for (case_row& row : table.rows) row.values[fixed_column("DENSITY GM/CC")] = 0.001F;
+  page = page_of(table);
+  EXPECT_EQ(page.find("density-placeholder"), std::string::npos);
+  EXPECT_EQ(count_of(page, "<rect class=\"bar\""), 2 * table.rows.size());
+
+  // None with a density: no D-ISP chart, and the note says why.
+  for (case_row& row : table.rows) row.values[fixed_column("DENSITY GM/CC")] = 0.00028F;
+  page = page_of(table);
+  EXPECT_EQ(elements(page, "<svg class=\"chart comparison\"").size(), 1u);
+  EXPECT_NE(page.find("D-ISP leaves out " + std::to_string(table.rows.size()) + " cases"), std::string::npos);
+}
+
+TEST(HtmlReport, PrintOutsWithTheSameIngredientsShareOneChartPerQuantity) {
+  comparison_table table = testing::pressure_study(11, 20);
+  std::string page = page_of(table);
+  EXPECT_EQ(count_of(page, "<figure class=\"sweep"), 1u);
+  EXPECT_NE(page.find("<figure class=\"sweep sweep-group\" data-files=\"11\" data-cases=\"220\">"),
+            std::string::npos);
+  const std::vector<attributes> panels = elements(page, "<svg class=\"chart sweep-panel\"");
+  ASSERT_EQ(panels.size(), 5u);
+  const std::vector<std::string> quantities = texts_of(page, "<text class=\"panel-title\"");
+  EXPECT_EQ(quantities, (std::vector<std::string>{"IMPULSESHIFTING", "IMPULSEFROZEN", "T(K)CHAMBER", "C*SHIFTING",
+                                                  "MOLWEIGHTCHAMBER"}));
+  const std::vector<attributes> series = elements(page, "<g class=\"series\"");
+  ASSERT_EQ(series.size(), 5u * 11);
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    EXPECT_EQ(series[i].at("data-source"), table.sources[i % 11]);
+    EXPECT_EQ(series[i].at("data-column"), quantities[i / 11]);
+  }
+  // The legend: each file's line as its series draw it.
+  const std::vector<attributes> legend = elements(page, "<li data-source=");
+  ASSERT_EQ(legend.size(), 11u);
+  for (std::size_t i = 0; i < legend.size(); ++i) {
+    EXPECT_EQ(legend[i].at("data-source"), table.sources[i]);
+    EXPECT_EQ(legend[i].at("data-colour"), series[i].at("fill"));
+  }
+  EXPECT_NE(legend[0].at("data-colour"), legend[1].at("data-colour"));
+  EXPECT_EQ(legend[0].at("data-colour"),
+            legend[7].at("data-colour"));  // the eighth line: the first colour dashed
+  EXPECT_NE(legend[0].at("data-dashes"), legend[7].at("data-dashes"));
+  // The maximum: the highest shifting impulse of all the files.
+  const case_row* best = &table.rows.front();
+  for (const case_row& row : table.rows) {
+    if (row.values[fixed_column("IMPULSESHIFTING")] > best->values[fixed_column("IMPULSESHIFTING")]) best = &row;
+  }
+  const std::vector<attributes> maximum = elements(page, "<text class=\"max-label\"");
+  ASSERT_EQ(maximum.size(), 1u);
+  EXPECT_EQ(maximum[0].at("data-source"), table.sources[best->source]);
+  EXPECT_EQ(maximum[0].at("data-case"), std::to_string(best->case_number));
+
+  // A file with another ingredient, and one swept along another x, are charts of their own.
+  table.ingredient_columns.push_back("IRON OXIDE");
+  for (case_row& row : table.rows) {
+    if (row.source == 3) {
+      row.columns[row.ingredient_count] = 3;
+      row.amounts[row.ingredient_count] = 1;
+      ++row.ingredient_count;
+    }
+    if (row.source == 5) std::swap(row.amounts[0], row.amounts[1]);  // the oxidizer constant, aluminium varies
+  }
+  page = page_of(table);
+  EXPECT_NE(page.find("data-files=\"9\""), std::string::npos);
+  EXPECT_EQ(count_of(page, "<figure class=\"sweep\" data-source="), 2u);
+  EXPECT_EQ(count_of(page, "<svg class=\"chart sweep-panel\""), 5u + 4 + 4);
+}
+
+TEST(HtmlReport, AxesCarryTheirQuantitiesUnits) {
+  std::string page = page_of(sweep_table(10, 4));
+  EXPECT_EQ(texts_of(page, "<text class=\"axis-title y-title\""),
+            (std::vector<std::string>{"impulse (s)", "chamber temperature (K)", "C* (ft/s)",
+                                      "molecular weight (g/mol)"}));
+  EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\""),
+            std::vector<std::string>(4, "AMMONIUM PERCHLORATE (weight as printed)"));
+  page = page_of(testing::five_file_comparison());
+  EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\""),
+            (std::vector<std::string>{"impulse (s)", "density impulse (s\u00b7g/cm\u00b3)"}));
+  // Along the case number, x has no unit.
+  comparison_table cases;
+  cases.sources = {"one.txt"};
+  cases.ingredient_columns = {"A", "B", "C"};
+  for (std::uint32_t i = 0; i < 3; ++i) cases.rows.push_back(generated_row(0, i + 1, {{i, 50}}, 0.5, 240.0 + i));
+  page = page_of(cases);
+  EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\"").front(), "case number");
+}
+
+TEST(HtmlReport, OneCaseIsAListOfHeadingsAndValues) {
+  const comparison_table table = testing::one_case();
+  const std::string page = page_of(table);
+  EXPECT_EQ(page.find("id=\"cases\""), std::string::npos);
+  EXPECT_EQ(page.find("<svg class=\"chart"), std::string::npos);
+  const std::size_t list = page.find("<table class=\"one-case\" id=\"case\"><tbody>\n");
+  ASSERT_NE(list, std::string::npos);
+  EXPECT_NE(page.find("<tr><th scope=\"row\">SOURCE</th><td>runs/02 KNSB.txt</td></tr>\n"
+                      "<tr><th scope=\"row\">CASE</th><td>1</td></tr>\n"
+                      "<tr><th scope=\"row\">POTASSIUM NITRATE</th><td>65</td></tr>\n"
+                      "<tr><th scope=\"row\">SORBITOL</th><td>35</td></tr>\n"
+                      "<tr><th scope=\"row\">DENSITY LB/CU-IN</th><td>" +
+                          report_number(table.rows[0].values[0], number_style{}) + "</td></tr>\n",
+                      list),
+            std::string::npos);
+  EXPECT_EQ(count_of(page, "<tr><th scope=\"row\">"), 2 + 2 + fixed_headings.size());
+  EXPECT_NE(page.find("<tr><th scope=\"row\">IMPULSESHIFTING</th><td>164.35</td></tr>"), std::string::npos);
+  // Two cases are a table again.
+  comparison_table two = table;
+  two.rows.push_back(two.rows.front());
+  two.rows.back().case_number = 2;
+  EXPECT_NE(page_of(two).find("id=\"cases\""), std::string::npos);
 }
 
 TEST(HtmlReport, ThePageAsksForNothingOutsideItself) {

@@ -41,10 +41,37 @@ TEST(HtmlText, ShowsMarkupCharactersAsText) {
 }
 
 TEST(HtmlText, LabelsAreShortenedByCharactersNotBytes) {
-  EXPECT_EQ(shorten_for_label("data15bar.txt", 20), "data15bar.txt");
-  EXPECT_EQ(shorten_for_label("data15bar.txt", 4), "data\u2026");
-  EXPECT_EQ(shorten_for_label("Ciąg 50 bar.txt", 4), "Ciąg\u2026");
-  EXPECT_EQ(shorten_for_label("caf\xe9 x", 4), "caf\xe9\u2026");
+  EXPECT_EQ(shorten_in_middle("data15bar.txt", "", 20), "data15bar.txt");
+  EXPECT_EQ(shorten_in_middle("data15bar.txt", "", 8), "dat\u2026.txt");
+  EXPECT_EQ(shorten_in_middle("Ciąg 50 bar.txt", "", 8), "Cią\u2026.txt");
+  EXPECT_EQ(shorten_in_middle("x bar caf\xe9", "", 8), "x b\u2026caf\xe9");  // a Latin-1 byte is one
+}
+
+struct MiddleCase {
+  std::string name;
+  std::string suffix;
+  std::size_t count;
+  std::string shown;
+};
+
+TEST(HtmlText, LongLabelsAreShortenedInTheMiddleKeepingTheirSuffix) {
+  const std::vector<MiddleCase> cases = {
+      {"data15bar.txt", " #2", 40, "data15bar.txt #2"},
+      // Leading folders go first, the fewest that make the rest fit.
+      {"mk/dump/PBAN APCP - Sutton.txt", " #2", 28, "\u2026/PBAN APCP - Sutton.txt #2"},
+      {"mk/dump/PBAN APCP - Sutton.txt", " #2", 32, "\u2026/dump/PBAN APCP - Sutton.txt #2"},
+      {"mk/dump/PBAN APCP - Sutton.txt", " #2", 33, "mk/dump/PBAN APCP - Sutton.txt #2"},
+      {"C:\\motors\\J350.txt", "", 12, "\u2026\\J350.txt"},
+      // A file name too long alone: its start and its end.
+      {"mk/dump/PBAN APCP - Sutton.txt", " #12", 20, "PBAN AP\u2026tton.txt #12"},
+      {"Ciąg 50 bar – próba końcowa.txt", "", 15, "Ciąg 50\u2026owa.txt"},       // characters, not bytes
+      {"abcdefghijklmnopqrstuvwxyz", " #1000000", 3, "abc\u2026wxyz #1000000"},  // at least 8 besides
+  };
+  for (const MiddleCase& c : cases) {
+    SCOPED_TRACE(c.name + " in " + std::to_string(c.count));
+    const std::string shown = shorten_in_middle(c.name, c.suffix, c.count);
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 }  // namespace

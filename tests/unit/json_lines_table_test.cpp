@@ -89,7 +89,7 @@ std::string written(const comparison_table& table, const table_style& style) {
   std::string out;
   append_table_heading(out, table, style);
   EXPECT_EQ(out, "") << "JSON Lines has no heading row";
-  for (const case_row& row : table.rows) append_table_row(out, table, row, style);
+  for (const case_row& row : table.rows) append_table_row(out, table, row, nullptr, style);
   return out;
 }
 
@@ -125,7 +125,8 @@ void expect_ingredients(const json_value& object, const std::vector<Ingredient>&
 
 TEST(JsonLinesTable, EveryKeyEveryValueAndTheNamesReadBack) {
   const comparison_table table = two_print_outs();
-  const std::string out = written(table, {table_format::jsonl, number_form::shortest, false});
+  const std::string out =
+      written(table, {table_format::jsonl, number_form::shortest, false, {}, heading_form::words});
   const std::vector<json_value> objects = testing::read_json_lines(out);
   ASSERT_EQ(objects.size(), 2u);
   for (const json_value& object : objects) EXPECT_EQ(object.keys(), every_key);
@@ -136,7 +137,7 @@ TEST(JsonLinesTable, EveryKeyEveryValueAndTheNamesReadBack) {
   expect_values_of(objects[0], table.rows[0], true);
   EXPECT_EQ(objects[0].at("density_lb_per_cu_in").text, "0.0642");
   EXPECT_EQ(objects[0].at("density_g_per_cc").text, "68.02");
-  EXPECT_EQ(objects[0].at("chamber_t_k").text, "1.4e-05");
+  EXPECT_EQ(objects[0].at("chamber_t_k").text, "0.000014");
   EXPECT_EQ(objects[0].at("chamber_t_f").text, "-0");
   EXPECT_EQ(objects[0].at("shifting_ex_t").text, "40");
 
@@ -153,7 +154,8 @@ TEST(JsonLinesTable, EveryKeyEveryValueAndTheNamesReadBack) {
 // The classic 16-digit texts, made JSON numbers: no blanks, a zero before a leading point.
 TEST(JsonLinesTable, WideNumbersAreTheClassicDigitsAsJsonNumbers) {
   const comparison_table table = two_print_outs();
-  const std::string out = written(table, {table_format::jsonl, number_form::wide, false});
+  const std::string out =
+      written(table, {table_format::jsonl, number_form::wide, false, {}, heading_form::words});
   const std::vector<json_value> objects = testing::read_json_lines(out);
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_EQ(objects[0].at("density_lb_per_cu_in").text, "6.419999897480011E-002");
@@ -188,7 +190,7 @@ TEST(JsonLinesTable, NumbersOfEveryMagnitudeAreJsonNumbersThatReadBack) {
   }
   for (const number_form form : {number_form::shortest, number_form::wide}) {
     const std::vector<json_value> objects =
-        testing::read_json_lines(written(table, {table_format::jsonl, form, false}));
+        testing::read_json_lines(written(table, {table_format::jsonl, form, false, {}, heading_form::words}));
     ASSERT_EQ(objects.size(), table.rows.size());
     for (std::size_t r = 0; r < objects.size(); ++r) {
       expect_values_of(objects[r], table.rows[r], form == number_form::shortest);

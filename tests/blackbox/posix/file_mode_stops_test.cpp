@@ -69,16 +69,13 @@ struct stopped_run {
   std::chrono::steady_clock::duration took{};
 };
 
-// Starts the tool, sends it `signal_number` after `delay` (the tool itself, not a wrapper that
-// starts it), and waits for its end.
-stopped_run stop_after(const scratch_directory& where, run_options options, int signal_number,
+// Starts the tool, sends it `signal_number` after `delay`, and waits for its end.
+stopped_run stop_after(const scratch_directory& where, const run_options& options, int signal_number,
                        std::chrono::milliseconds delay) {
-  const bool wrapped = !options.wrapper.empty();
   const started_tool tool = start_tool(where, options);
-  const pid_t target = wrapped ? child_of(tool.pid) : tool.pid;
   std::this_thread::sleep_for(delay);
   const auto sent = std::chrono::steady_clock::now();
-  if (target > 0) ::kill(target, signal_number);
+  ::kill(tool.pid, signal_number);
   stopped_run stopped{finish_tool(tool, where)};
   stopped.took = std::chrono::steady_clock::now() - sent;
   return stopped;
@@ -161,31 +158,35 @@ TEST(FileModeStops, ASignalWithTheEndOfStandardInputEndsTheRun) {
   }
 }
 
-// The signal arrives while the table is written (every write of it made to wait), and while the
-// new files are made durable at the commit (their fsync made to wait): strace holds the calls,
-// so that the signal falls in them for sure. Nothing is committed.
+// The signal arrives while the table is written (with its third write: the heading, then a write
+// a stretch of 256 rows), while the page is written (the tenth write: the heading and the eight
+// stretches of 2,000 rows come first), and at the commit, as the table and then the page are made
+// durable (the first and the second fsync): strace delivers it as the tool enters the call, so
+// that it falls there for sure. Nothing is committed.
 TEST(FileModeStops, ASignalWhileTheTableIsWrittenOrAtTheCommitCommitsNothing) {
   struct moment {
     const char* what;
     std::vector<std::string> faults;
   };
   const moment moments[] = {
-      {"while the table is written", {"inject=write:delay_enter=400000:when=2+"}},
-      {"at the commit", {"inject=fsync:delay_enter=2000000"}},
+      {"while the table is written", {"trace=write", "inject=write:signal=SIGTERM:when=3"}},
+      {"while the page is written", {"trace=write", "inject=write:signal=SIGTERM:when=10"}},
+      {"at the commit, the table made durable", {"trace=fsync", "inject=fsync:signal=SIGTERM:when=1"}},
+      {"at the commit, the page made durable", {"trace=fsync", "inject=fsync:signal=SIGTERM:when=2"}},
   };
   for (const moment& m : moments) {
     SCOPED_TRACE(m.what);
     run_options options;
     options.wrapper = with_faults(m.faults);
-    if (options.wrapper.empty()) GTEST_SKIP() << "strace cannot hold system calls here";
+    if (options.wrapper.empty()) GTEST_SKIP() << "strace cannot deliver signals here";
     scratch_directory where;
     where.write("a.txt", sweep(2000));  // several stretches of rows, so several writes
     where.write("table.tsv", "old table\n");
     where.write("page.html", "old page\n");
     options.arguments = {"-j", "2", "-o", "table.tsv", "--report=page.html", "a.txt"};
-    const stopped_run stopped = stop_after(where, options, SIGTERM, 1000ms);
-    EXPECT_EQ(stopped.run.signal, SIGTERM);
-    EXPECT_TRUE(stopped.run.errors.empty()) << stopped.run.errors.substr(0, 300);
+    const tool_run run = run_tool_in(where, options);
+    EXPECT_EQ(run.signal, SIGTERM) << "status " << run.exit_status;
+    EXPECT_TRUE(run.errors.empty()) << run.errors.substr(0, 300);
     EXPECT_TRUE(where.read("table.tsv") == "old table\n");
     EXPECT_TRUE(where.read("page.html") == "old page\n");
     EXPECT_EQ(names_in(where.path), (std::set<std::string>{"a.txt", "page.html", "table.tsv"}));

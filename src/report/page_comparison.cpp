@@ -1,0 +1,92 @@
+#include "report/page_comparison.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "report/charts.hpp"
+#include "report/html_text.hpp"
+#include "report/page_parts.hpp"
+#include "report/quantities.hpp"
+#include "report/values.hpp"
+
+namespace tornevix {
+namespace {
+
+bool density_is_placeholder(const case_row& row) {
+  // NaN is no density either.
+  return !(row.values[fixed_column("DENSITY GM/CC")] >= placeholder_density_below);
+}
+
+// The bars of `quantity`, highest first; with `real_density_only`, the cases whose density is a
+// placeholder are left out and counted in `left_out`.
+std::vector<chart_bar> best_bars(const comparison_table& table, const chart_quantity& quantity,
+                                 bool real_density_only, std::size_t& left_out) {
+  const std::vector<std::size_t> cases_of = cases_per_source(table);
+  std::vector<chart_bar> bars;
+  left_out = 0;
+  for (const case_row& row : table.rows) {
+    const float value = row.values[quantity.column];
+    if (!std::isfinite(value)) continue;
+    if (real_density_only && density_is_placeholder(row)) {
+      ++left_out;
+      continue;
+    }
+    chart_bar bar;
+    bar.source = source_name(table, row.source);
+    const std::string suffix = row.source < cases_of.size() && cases_of[row.source] > 1
+                                   ? " #" + std::to_string(row.case_number)
+                                   : std::string();
+    bar.label = std::string(bar.source) + suffix;
+    bar.shown = shorten_in_middle(bar.source, suffix, bar_label_characters);
+    bar.case_number = row.case_number;
+    bar.value = value;
+    bars.push_back(std::move(bar));
+  }
+  std::stable_sort(bars.begin(), bars.end(),
+                   [](const chart_bar& a, const chart_bar& b) { return a.value > b.value; });
+  if (bars.size() > comparison_bars) bars.resize(comparison_bars);
+  return bars;
+}
+
+void append_chart(std::string& out, const chart_quantity& quantity, std::string_view colour,
+                  std::vector<chart_bar> bars, const number_style& labels) {
+  if (bars.empty()) return;
+  bar_chart chart;
+  chart.heading = fixed_headings[quantity.column];
+  chart.axis_title = axis_title(quantity.words, quantity.unit);
+  chart.colour = colour;
+  chart.bars = std::move(bars);
+  const std::size_t chart_start = out.size();
+  keep_chart_or_note(out, chart_start, append_bar_chart(out, chart, labels));
+}
+
+}  // namespace
+
+void append_comparison(std::string& out, const comparison_table& table, const report_settings& settings) {
+  std::size_t no_density = 0;
+  std::vector<chart_bar> impulses = best_bars(table, shifting_impulse, false, no_density);
+  std::vector<chart_bar> density_impulses = best_bars(table, shifting_density_impulse, true, no_density);
+  out += "<section id=\"comparison\"><h2>Comparison</h2>";
+  if (table.rows.size() > comparison_bars) {
+    out += "<p class=\"note\" id=\"comparison-cut\">Of ";
+    out += std::to_string(table.rows.size());
+    out += " cases, each chart shows the best ";
+    out += std::to_string(comparison_bars);
+    out += ".</p>";
+  }
+  if (no_density > 0) {
+    out += "<p class=\"note\" id=\"density-placeholder\" data-cases=\"";
+    out += std::to_string(no_density);
+    out += "\">D-ISP leaves out ";
+    append_count(out, no_density, "case", "cases");
+    out += " whose density is a placeholder (below 0.001 g/cc, as when a print-out shows 0.00001 LB/CU-IN).</p>";
+  }
+  out += "<div class=\"bars\">";
+  const number_style labels{settings.numbers, settings.decimal_comma};
+  append_chart(out, shifting_impulse, blue, std::move(impulses), labels);
+  append_chart(out, shifting_density_impulse, bluish_green, std::move(density_impulses), labels);
+  out += "</div></section>";
+}
+
+}  // namespace tornevix

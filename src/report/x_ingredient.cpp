@@ -1,0 +1,102 @@
+#include "report/x_ingredient.hpp"
+
+#include <algorithm>
+
+namespace tornevix {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool begins_folded(std::string_view text, std::string_view start) {
+  if (start.size() > text.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (folded(text[i]) != folded(start[i])) return false;
+  }
+  return true;
+}
+
+// The ingredients, each name once with its first column, in column order.
+struct ingredient {
+  std::string_view name;
+  std::uint32_t column;
+};
+
+std::vector<ingredient> distinct_ingredients(const std::vector<std::string>& columns) {
+  std::vector<ingredient> names;
+  for (std::uint32_t column = 0; column < columns.size(); ++column) {
+    const std::string_view name = trimmed(columns[column]);
+    const bool seen =
+        std::any_of(names.begin(), names.end(), [&](const ingredient& other) { return other.name == name; });
+    if (!seen) names.push_back({name, column});
+  }
+  return names;
+}
+
+x_ingredient_choice chosen(const ingredient& one) { return {x_ingredient_failure::none, one.column, {}}; }
+
+x_ingredient_choice failed(x_ingredient_failure failure, const std::vector<ingredient>& names) {
+  x_ingredient_choice choice;
+  choice.failure = failure;
+  for (const ingredient& one : names) choice.candidates.push_back(one.name);
+  return choice;
+}
+
+}  // namespace
+
+x_ingredient_choice choose_x_ingredient(std::string_view name,
+                                        const std::vector<std::string>& ingredient_columns) {
+  name = trimmed(name);
+  const std::vector<ingredient> names = distinct_ingredients(ingredient_columns);
+  if (name.empty()) return failed(x_ingredient_failure::no_match, names);
+  std::vector<ingredient> whole;      // the same name, letter case aside
+  std::vector<ingredient> beginning;  // names it is the start of
+  for (const ingredient& one : names) {
+    if (!begins_folded(one.name, name)) continue;
+    (one.name.size() == name.size() ? whole : beginning).push_back(one);
+  }
+  if (!whole.empty()) {
+    // The name as written, letter for letter, wins over the same in other letter cases.
+    const auto exact =
+        std::find_if(whole.begin(), whole.end(), [&](const ingredient& one) { return one.name == name; });
+    if (exact != whole.end()) return chosen(*exact);
+    return whole.size() == 1 ? chosen(whole.front()) : failed(x_ingredient_failure::ambiguous, whole);
+  }
+  if (beginning.size() == 1) return chosen(beginning.front());
+  if (beginning.empty()) return failed(x_ingredient_failure::no_match, names);
+  return failed(x_ingredient_failure::ambiguous, beginning);
+}
+
+std::string x_ingredient_failure_words(const x_ingredient_choice& choice, std::size_t listed) {
+  std::string words;
+  switch (choice.failure) {
+    case x_ingredient_failure::none: return words;
+    case x_ingredient_failure::no_match:
+      words = choice.candidates.empty() ? "no ingredient has that name: no print-out read names any ingredient"
+                                        : "no ingredient has that name or begins with it; the ingredients are ";
+      break;
+    case x_ingredient_failure::ambiguous:
+      words = "more than one ingredient has that name or begins with it, give more of it: ";
+      break;
+  }
+  const std::size_t shown = std::min(listed, choice.candidates.size());
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) words += ", ";
+    words += '"';
+    words += choice.candidates[i];
+    words += '"';
+  }
+  if (shown < choice.candidates.size()) {
+    words += " and ";
+    words += std::to_string(choice.candidates.size() - shown);
+    words += " more";
+  }
+  return words;
+}
+
+}  // namespace tornevix

@@ -1,0 +1,30 @@
+// What both writers of the file mode's table look up in a row: which of its ingredients stands
+// under each ingredient column, and the values of its extras under element and species columns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "table/case_extras.hpp"
+#include "table/comparison_table.hpp"
+
+namespace tornevix {
+
+// The row's ingredients in the order of their columns: `order[k]` is the row's own index of the
+// k-th of them (a case's amounts stand under distinct columns).
+struct ingredients_by_column {
+  std::array<std::uint8_t, highest_ingredient_index> order{};
+  std::size_t count = 0;
+};
+ingredients_by_column sort_by_column(const case_row& row);
+
+// The values under columns 0 to `columns` - 1, empty where the row has none.
+std::vector<std::optional<float>> values_by_column(const std::vector<column_value>& values, std::size_t columns);
+
+// An ingredient's share of the case's total weight, in percent: nothing without a total weight
+// above 0.
+std::optional<double> share_percent(float amount, const std::optional<float>& total_weight);
+
+}  // namespace tornevix
