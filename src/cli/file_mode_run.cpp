@@ -245,17 +245,67 @@ void write_report(const comparison_table& table, const file_mode_settings& file_
 
 run_outcome stopped() { return {0, true}; }
 
+// The run's outputs: the table's destination, and the report page's when one is asked.
+struct run_outputs {
+  std::unique_ptr<table_destination> table;
+  std::unique_ptr<table_destination> page;
+};
+
+// Opens the outputs, so that what can be checked before reading is (their folders, a new file
+// there and a way to give it its name): a run that cannot write reads nothing. What ends the run
+// when one cannot be opened.
+std::optional<run_outcome> open_outputs(const file_mode_settings& file_mode, run_outputs& outputs) {
+  outputs.table = destination_for(file_mode.output);
+  if (outputs.table->error() != platform::os_error::none) return destination_failed(*outputs.table, "create");
+  if (file_mode.report.empty()) return std::nullopt;
+  outputs.page = destination_for(file_mode.report);
+  if (outputs.page->error() != platform::os_error::none) return destination_failed(*outputs.page, "create");
+  return std::nullopt;
+}
+
+// The ingredient --report-x names, known once every column is: a name that names none, or more
+// than one, is told with the names it could be, and ends the run (nullopt) before anything is
+// written.
+std::optional<std::string> report_x_ingredient(const file_mode_settings& file_mode, const merged_table& merged) {
+  if (file_mode.report_x.empty()) return std::string();
+  const x_ingredient_choice choice = choose_x_ingredient(file_mode.report_x, merged.table.ingredient_columns);
+  if (choice.failure != x_ingredient_failure::none) {
+    tell("--report-x=" + file_mode.report_x + ": " + x_ingredient_failure_words(choice));
+    return std::nullopt;
+  }
+  return merged.table.ingredient_columns[choice.column];
+}
+
+// The report page from every row; what ends the run when it cannot be written.
+std::optional<run_outcome> write_page(const std::vector<print_out_result>& results, merged_table& merged,
+                                      const file_mode_settings& file_mode, const std::string& x_ingredient,
+                                      table_destination& page) {
+  if (const platform::os_error error = gather_rows(results, merged, needs_extras(file_mode.style));
+      error != platform::os_error::none)
+    return rows_lost(error);
+  if (platform::break_pending()) return stopped();
+  write_report(merged.table, file_mode, x_ingredient, page);
+  if (page.error() != platform::os_error::none) return destination_failed(page, "write");
+  return std::nullopt;
+}
+
+// The table and the page take their old files' places together, or neither does; what ends the
+// run when they do not.
+std::optional<run_outcome> commit_outputs(const file_mode_settings& file_mode, const run_outputs& outputs) {
+  std::vector<table_destination*> named;
+  if (!file_mode.output.empty()) named.push_back(outputs.table.get());
+  if (outputs.page) named.push_back(outputs.page.get());
+  const commit_outcome committed = commit_together(named);
+  if (committed.interrupted) return stopped();
+  if (committed.failed != nullptr) return destination_failed(*committed.failed, "write");
+  return std::nullopt;
+}
+
 // The run, once the output names are known to be sound.
 run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode) {
-  // The outputs are opened first, so that what can be checked before reading is (their folders,
-  // a new file there and a way to give it its name): a run that cannot write reads nothing.
-  const auto table = destination_for(file_mode.output);
-  if (table->error() != platform::os_error::none) return destination_failed(*table, "create");
-  std::unique_ptr<table_destination> page;
-  if (!file_mode.report.empty()) {
-    page = destination_for(file_mode.report);
-    if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
-  }
+  run_outputs outputs;
+  if (const std::optional<run_outcome> failed = open_outputs(file_mode, outputs)) return *failed;
+  table_destination& table = *outputs.table;
 
   const unsigned jobs = settings.jobs != 0 ? settings.jobs : platform::usable_cores();
   // The files, the batches of large print-outs and the stretches of the table's rows share one
@@ -270,41 +320,22 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
     return stopped();
   merged_table merged = merge_print_outs(file_mode.inputs, results);
   for (const source_failure& failure : merged.table.failures) tell(failure_line(merged.table, failure));
+  const std::optional<std::string> x_ingredient = report_x_ingredient(file_mode, merged);
+  if (!x_ingredient) return {refused_arguments_status, false};
 
-  // The ingredient --report-x names, known once every column is: a name that names none, or more
-  // than one, is told with the names it could be, and nothing is written.
-  std::string x_ingredient;
-  if (!file_mode.report_x.empty()) {
-    const x_ingredient_choice choice = choose_x_ingredient(file_mode.report_x, merged.table.ingredient_columns);
-    if (choice.failure != x_ingredient_failure::none) {
-      tell("--report-x=" + file_mode.report_x + ": " + x_ingredient_failure_words(choice));
-      return {refused_arguments_status, false};
-    }
-    x_ingredient = merged.table.ingredient_columns[choice.column];
-  }
-
-  const table_writing writing = write_table(results, merged, file_mode.style, *table, pool);
+  const table_writing writing = write_table(results, merged, file_mode.style, table, pool);
   if (writing.interrupted) return stopped();
   if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
   // The reader of standard output went away: the table ends there, quietly, and the page is
   // still written.
-  const bool reader_gone = table->error() == platform::os_error::broken_pipe;
-  if (table->error() != platform::os_error::none && !reader_gone) return destination_failed(*table, "write");
-  if (page) {
-    if (const platform::os_error error = gather_rows(results, merged, needs_extras(file_mode.style));
-        error != platform::os_error::none)
-      return rows_lost(error);
-    if (platform::break_pending()) return stopped();
-    write_report(merged.table, file_mode, x_ingredient, *page);
-    if (page->error() != platform::os_error::none) return destination_failed(*page, "write");
+  const bool reader_gone = table.error() == platform::os_error::broken_pipe;
+  if (table.error() != platform::os_error::none && !reader_gone) return destination_failed(table, "write");
+  if (outputs.page) {
+    if (const std::optional<run_outcome> failed =
+            write_page(results, merged, file_mode, *x_ingredient, *outputs.page))
+      return *failed;
   }
-  // The table and the page take their old files' places together, or neither does.
-  std::vector<table_destination*> named;
-  if (!file_mode.output.empty()) named.push_back(table.get());
-  if (page) named.push_back(page.get());
-  const commit_outcome committed = commit_together(named);
-  if (committed.interrupted) return stopped();
-  if (committed.failed != nullptr) return destination_failed(*committed.failed, "write");
+  if (const std::optional<run_outcome> failed = commit_outputs(file_mode, outputs)) return *failed;
   if (reader_gone) return {0, false};
   const std::vector<source_failure>& failures = merged.table.failures;
   return {failures.empty() ? 0 : number_of(failures.front().number), false};
