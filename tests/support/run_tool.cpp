@@ -247,7 +247,9 @@ bool runs_here(const std::string& command) {
 std::vector<std::string> with_faults(const std::vector<std::string>& rules) {
   static const bool traceable = !tool_runs_under_emulator() && runs_here("strace -f -qq -o /dev/null true");
   if (!traceable) return {};
-  std::vector<std::string> wrapper{"strace", "-f", "-qq", "-o", "/dev/null"};
+  // (A sanitizer build's leak check cannot run under ptrace: it is left out there.)
+  std::vector<std::string> wrapper{"env",      "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o",
+                                   "/dev/null"};
   for (const std::string& rule : rules) wrapper.insert(wrapper.end(), {"-e", rule});
   return wrapper;
 }
@@ -267,7 +269,13 @@ pid_t child_of(pid_t parent) {
 std::vector<std::string> in_private_mounts(const std::string& setup, const std::string& afterwards) {
   static const bool possible = !tool_runs_under_emulator() && ::geteuid() == 0 && runs_here("unshare -m true");
   if (!possible) return {};
-  return {"unshare", "-m", "sh", "-c",
+  // (A sanitizer build's leak check needs /proc, which a setup may cover: it is left out there.)
+  return {"env",
+          "ASAN_OPTIONS=detect_leaks=0",
+          "unshare",
+          "-m",
+          "sh",
+          "-c",
           setup + " || exit 200; \"$0\" \"$@\"; status=$?; " + afterwards + "; exit $status"};
 }
 

@@ -81,6 +81,7 @@ TEST(FileModePosix, ReaderThatGoesAwayEndsTheRunQuietly) {
 // numbers /dev/null before it opens a file: the scratch file of the rows, or a print-out, never
 // takes descriptor 2, so no message is written into the table's rows.
 TEST(FileModePosix, ClosedStandardDescriptorsAreNotTakenByTheRunsFiles) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the emulator opens files of its own in the closed numbers";
   scratch_directory where;
   where.write("big.txt", many_cases(12000));  // rows beyond the memory budget: a scratch file
   run_options whole;

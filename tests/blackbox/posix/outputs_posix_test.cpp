@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -304,6 +303,9 @@ TEST(OutputsPosix, NamesAsLongAsTheFolderTakes) {
 // another way; and where it cannot be named by its descriptor either (linkat refused), it has a
 // name of its own from the start. The table is the same and nothing is left beside it.
 TEST(OutputsPosix, WithoutProcTheNewFileIsStillNamed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's runtime reads /proc, and says so on standard error without it";
+#endif
   scratch_directory where;
   where.write("a.txt", sweep(3));
   const std::string table = table_of(where);
@@ -328,11 +330,21 @@ TEST(OutputsPosix, WithoutProcTheNewFileIsStillNamed) {
   }
 }
 
+// Whether `name` is table.tsv's new file under its name of its own: table.tsv.tornevix-N.
+bool is_named_new_file(const std::string& name) {
+  const std::string start = "table.tsv.tornevix-";
+  return name.size() > start.size() && name.compare(0, start.size(), start) == 0 &&
+         name.find_first_not_of("0123456789", start.size()) == std::string::npos;
+}
+
 // Where the new file has a name of its own while the run writes it (no /proc, and no linking by
 // descriptor: the way of file systems without unnamed files), a kill that the run cannot act on
 // (SIGKILL) leaves it beside the old file, under the name README.md gives, FILE.tornevix-N; the
 // old file is whole.
 TEST(OutputsPosix, AKilledRunLeavesANamedNewFileUnderItsPattern) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's runtime reads /proc, and says so on standard error without it";
+#endif
   const std::vector<std::string> refused_link = with_faults({"inject=linkat:error=EPERM"});
   std::vector<std::string> no_proc = in_private_mounts("mount -t tmpfs tmpfs /proc");
   if (refused_link.empty() || no_proc.empty()) GTEST_SKIP() << "no mount namespace or no strace here";
@@ -348,10 +360,9 @@ TEST(OutputsPosix, AKilledRunLeavesANamedNewFileUnderItsPattern) {
   options.wrapper.insert(options.wrapper.end(), refused_link.begin(), refused_link.end());
   options.arguments = {"-o", "table.tsv", "slow.txt"};
   const started_tool started = start_tool(where, options);  // the shell of the namespace
-  const std::regex pattern("table\\.tsv\\.tornevix-[0-9]+");
   bool named = false;
   for (int tries = 0; tries < 1000 && !named; ++tries) {
-    for (const std::string& name : names_in(where.path)) named = named || std::regex_match(name, pattern);
+    for (const std::string& name : names_in(where.path)) named = named || is_named_new_file(name);
     if (!named) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   // The tool waits in its read of the FIFO now: the shell's child is strace, whose child it is.
@@ -368,7 +379,7 @@ TEST(OutputsPosix, AKilledRunLeavesANamedNewFileUnderItsPattern) {
   left.erase("slow.txt");
   left.erase("table.tsv");
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_TRUE(std::regex_match(*left.begin(), pattern)) << *left.begin();
+  EXPECT_TRUE(is_named_new_file(*left.begin())) << *left.begin();
 }
 
 // A commit of the table and the page is of both or neither: a page that cannot be written

@@ -15,6 +15,7 @@
 
 #include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
+#include "support/run_tool_posix.hpp"
 
 namespace tornevix::testing {
 namespace {
@@ -46,6 +47,11 @@ tool_run run_with(const scratch_directory& where, std::vector<std::string> argum
 // and beyond it: the table is the one a run without a limit gives, every time.
 TEST(ResourceLimits, TheOpenFileLimitNeverChangesTheTable) {
   if (tool_runs_under_emulator()) GTEST_SKIP() << "the limit would be the emulator's";
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's runtime opens a pipe of its own for each check of an object's type, on every
+  // thread: under limits this tight it runs out of descriptors itself and reports false faults.
+  GTEST_SKIP() << "the sanitizer needs descriptors beyond the tool's";
+#endif
   scratch_directory where;
   std::vector<std::string> names;
   for (int f = 1; f <= 9999; ++f) {
@@ -87,24 +93,17 @@ TEST(ResourceLimits, FewerThreadsThanAskedGiveTheSameTable) {
     run_options one_process;
     one_process.unprivileged = true;
     one_process.process_limit = 1;
+    // (A sanitizer build's leak check needs a thread of its own at the end: it is left out.)
+    one_process.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
     const tool_run run = run_with(where, {"-j", "8", "a.txt", "b.txt", "c.txt"}, one_process);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_TRUE(run.console == one.console) << "the table differs with no thread beyond the first";
   }
-  if (std::filesystem::exists("/usr/bin/strace")) {
-    run_options two_threads;
-    two_threads.wrapper = {"strace",
-                           "-f",
-                           "-qq",
-                           "-o",
-                           "/dev/null",
-                           "-e",
-                           "trace=clone,clone3",
-                           "-e",
-                           "inject=clone3:error=EAGAIN:when=3+",
-                           "-e",
-                           "inject=clone:error=EAGAIN:when=3+"};
+  run_options two_threads;
+  two_threads.wrapper = with_faults(
+      {"trace=clone,clone3", "inject=clone3:error=EAGAIN:when=3+", "inject=clone:error=EAGAIN:when=3+"});
+  if (!two_threads.wrapper.empty()) {
     const tool_run run = run_with(where, {"-j", "8", "a.txt", "b.txt", "c.txt"}, two_threads);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.errors, "");
@@ -120,7 +119,7 @@ TEST(ResourceLimits, FewerThreadsThanAskedGiveTheSameTable) {
 TEST(ResourceLimits, RunningOutOfMemoryIsFailure7InWords) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer maps far more memory than any of these limits";
-#else
+#endif
   if (tool_runs_under_emulator()) GTEST_SKIP() << "the limit would be the emulator's";
   scratch_directory where;
   where.write("a.txt", sweep(0, 9000));
@@ -187,7 +186,6 @@ TEST(ResourceLimits, RunningOutOfMemoryIsFailure7InWords) {
     EXPECT_GT(short_of_memory, 0) << "no limit was short of memory";
     EXPECT_GT(whole_runs, 0) << "no limit let the run end normally";
   }
-#endif
 }
 
 }  // namespace
