@@ -94,7 +94,7 @@ std::optional<run_failure> open_named_file(run_files& files, std::string_view na
     drop_record(files, *record);
     return stop_for(opened.error, input ? file_use::reading : file_use::writing, location_number(where));
   }
-  record->file = platform::owned_file(opened.handle);
+  record->file = std::move(opened.file);
   if (!input) record->buffer = std::make_unique<unsigned char[]>(output_buffer_size);
   return std::nullopt;
 }

@@ -45,13 +45,6 @@ extern "C" void note_stop(int signal_number) {
   errno = saved;
 }
 
-int open_retrying(const char* name, int flags, mode_t mode = 0) {
-  int fd;
-  do fd = ::open(name, flags | O_CLOEXEC, mode);
-  while (call_again(fd));
-  return fd;
-}
-
 std::string upper_cased(std::string name) {
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -74,6 +67,13 @@ std::string only_case_variant(const std::string& name) {
 
 }  // namespace
 
+int open_retrying(const char* name, int flags, mode_t mode) {
+  int fd;
+  do fd = ::open(name, flags | O_CLOEXEC, mode);
+  while (call_again(fd));
+  return fd;
+}
+
 bool call_again(long result) { return result < 0 && errno == EINTR && stop_noted.load() == 0; }
 
 bool wait_until_ready(int fd, short events) {
@@ -92,6 +92,13 @@ bool wait_until_ready(int fd, short events) {
   }
 }
 
+bool wait_for_stop(int milliseconds) {
+  if (stop_noted.load() != 0) return true;
+  pollfd wake{stop_pipe_read.load(), POLLIN, 0};
+  static_cast<void>(::poll(&wake, wake.fd < 0 ? 0 : 1, milliseconds));
+  return stop_noted.load() != 0;
+}
+
 int open_for_reading(const char* name) {
   const int fd = open_retrying(name, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return fd;
@@ -108,19 +115,17 @@ open_result open_existing_for_reading(const std::string& name) {
     if (!variant.empty()) fd = open_for_reading(variant.c_str());
     else errno = ENOENT;
   }
-  if (fd < 0) return {no_file, error_of(errno)};
+  if (fd < 0) return {{}, error_of(errno)};
+  owned_file file(fd);
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    return {no_file, os_error::access_denied};  // a directory
-  }
-  return {fd, os_error::none};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) return {{}, os_error::access_denied};  // a directory
+  return {std::move(file), os_error::none};
 }
 
 open_result create_for_writing(const std::string& name) {
   const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return {no_file, error_of(errno)};
-  return {fd, os_error::none};
+  if (fd < 0) return {{}, error_of(errno)};
+  return {owned_file(fd), os_error::none};
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
@@ -250,6 +255,8 @@ void watch_break_key() {
   static_cast<void>(::sigprocmask(SIG_UNBLOCK, &watched, nullptr));
   static_cast<void>(::signal(SIGXFSZ, SIG_IGN));
 }
+
+void take_broken_pipes_as_failures() { static_cast<void>(::signal(SIGPIPE, SIG_IGN)); }
 
 bool break_pending() { return stop_noted.load(std::memory_order_relaxed) != 0; }
 

@@ -1,16 +1,19 @@
+// The pool's threads and how they take their tasks.
 #include "platform/work_pool.hpp"
 
+#include <new>
 #include <system_error>
 
 namespace tornevix {
 
 work_pool::work_pool(unsigned threads) {
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      threads_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-      break;  // the system gives no more threads: the run goes on with those it has
-    }
+  // The system may give fewer threads than asked, or no memory for one more: the run goes on with
+  // those it has, down to the caller's alone.
+  try {
+    threads_.reserve(threads > 0 ? threads - 1 : 0);
+    for (unsigned t = 1; t < threads; ++t) threads_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
   }
 }
 

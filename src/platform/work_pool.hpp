@@ -4,7 +4,8 @@
 // Tasks are of two kinds. A file task (a whole print-out) is taken by a thread with nothing else
 // to do; a piece (a batch, a stretch of rows) is taken first, and also by a thread that waits for
 // a piece of its own, so that a wait never stops the run: the waiting thread helps instead. A
-// thread that cannot be started leaves the pool with fewer threads; the work is the same.
+// thread that cannot be started (the system gives no more, or no memory is left for it) leaves the
+// pool with fewer threads; the work is the same.
 #pragma once
 
 #include <condition_variable>
@@ -47,11 +48,19 @@ class work_pool {
   // Waits for `result`, running queued pieces meanwhile (and, with `take_files`, file tasks too).
   template <class Result>
   Result wait(std::future<Result>& result, bool take_files = false) {
+    settle(result, take_files);
+    return result.get();
+  }
+
+  // Waits as wait() does until the task of `result` has run, without taking its result (nor the
+  // failure it ended with): for work that refers to what the caller is about to give up.
+  template <class Result>
+  void settle(std::future<Result>& result, bool take_files = false) {
     using namespace std::chrono_literals;
+    if (!result.valid()) return;
     while (result.wait_for(0s) != std::future_status::ready) {
       if (!run_one(take_files)) result.wait_for(1ms);
     }
-    return result.get();
   }
 
  private:

@@ -25,7 +25,7 @@ class row_spill {
   // `budget`: how many rows all sequences together keep in memory before full pieces go to the
   // scratch file.
   explicit row_spill(std::size_t budget = default_budget);
-  ~row_spill();
+  ~row_spill() = default;
   row_spill(const row_spill&) = delete;
   row_spill& operator=(const row_spill&) = delete;
 
@@ -53,7 +53,7 @@ class row_spill {
   std::ptrdiff_t budget_;
   std::atomic<std::ptrdiff_t> in_memory_{0};
   mutable std::mutex mutex_;
-  platform::file_handle file_ = platform::no_file;
+  platform::owned_file file_;
   std::uint64_t end_ = 0;
   bool unusable_ = false;  // the scratch file could not be made or written
 };
