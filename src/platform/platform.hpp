@@ -100,7 +100,6 @@ bool platform_version_supported();
 // Whether the system grants the memory the run needs (its buffers and text store).
 bool run_memory_available(std::size_t bytes);
 
-[[noreturn]] void end_process(int status);
 // Ends the process the way the platform expects of a program stopped by `which` (POSIX: by that
 // signal, so that a shell sees 130, 143 or 129; Windows: STATUS_CONTROL_C_EXIT).
 [[noreturn]] void end_process_by_signal(stop_signal which);

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/ascii_case.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix_errors.hpp"
 
@@ -45,12 +46,6 @@ extern "C" void note_stop(int signal_number) {
   errno = saved;
 }
 
-std::string upper_cased(std::string name) {
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
-}
-
 // The one entry of the current directory whose name differs from `name` only in letter case,
 // or an empty text when there is none or more than one.
 std::string only_case_variant(const std::string& name) {
@@ -59,7 +54,7 @@ std::string only_case_variant(const std::string& name) {
   std::string found;
   int matches = 0;
   while (const dirent* entry = ::readdir(directory)) {
-    if (upper_cased(entry->d_name) == name && ++matches == 1) found = entry->d_name;
+    if (ascii_upper_cased(entry->d_name) == name && ++matches == 1) found = entry->d_name;
   }
   ::closedir(directory);
   return matches == 1 ? found : std::string{};
@@ -282,8 +277,6 @@ bool run_memory_available(std::size_t bytes) {
   std::free(trial);
   return trial != nullptr;
 }
-
-[[noreturn]] void end_process(int status) { std::exit(status); }
 
 [[noreturn]] void end_process_by_signal(stop_signal which) {
   const int number = signal_number_of(which);

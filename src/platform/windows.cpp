@@ -290,8 +290,6 @@ bool run_memory_available(std::size_t bytes) {
   return trial != nullptr;
 }
 
-[[noreturn]] void end_process(int status) { std::exit(status); }
-
 // A console program stopped by a console control event ends with this status on Windows, whichever
 // the event.
 [[noreturn]] void end_process_by_signal(stop_signal) { ::ExitProcess(STATUS_CONTROL_C_EXIT); }

@@ -3,6 +3,7 @@
 // written straight to.
 #include <string>
 
+#include "platform/ascii_case.hpp"
 #include "platform/output_files.hpp"
 #include "platform/windows_errors.hpp"
 
@@ -34,9 +35,7 @@ bool set_delete_on_close(HANDLE handle, bool remove) {
 // PRN, AUX, COM1 to COM9, LPT1 to LPT9), with or without an extension.
 bool names_a_device(const std::string& name) {
   if (name.rfind("\\\\.\\", 0) == 0) return true;
-  std::string own = own_name_of(name).substr(0, own_name_of(name).find('.'));
-  for (char& c : own)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string own = ascii_upper_cased(own_name_of(name).substr(0, own_name_of(name).find('.')));
   if (own == "NUL" || own == "CON" || own == "PRN" || own == "AUX") return true;
   return own.size() == 4 && (own.rfind("COM", 0) == 0 || own.rfind("LPT", 0) == 0) && own[3] >= '1' &&
          own[3] <= '9';

@@ -131,13 +131,6 @@ void row_sequence::spill_piece(row_piece& piece) {
   piece.extras = std::string();
 }
 
-const case_row& row_sequence::operator[](std::size_t index) const {
-  TORNEVIX_ASSERT(index < size_);
-  const row_piece& piece = pieces_[index / piece_rows];
-  TORNEVIX_ASSERT(!piece.spilled);
-  return piece.rows[index % piece_rows];
-}
-
 platform::os_error row_sequence::copy(std::size_t first, std::size_t count, std::vector<case_row>& into,
                                       std::vector<std::string>& extras) const {
   if (const platform::os_error error = copy(first, count, into); error != platform::os_error::none) return error;
