@@ -54,6 +54,12 @@ struct run_options {
 };
 
 tool_run run_tool_in(const scratch_directory& where, run_options options = {});
+// The same with just `arguments`.
+inline tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
+  run_options options;
+  options.arguments = std::move(arguments);
+  return run_tool_in(where, std::move(options));
+}
 // A fresh directory holding `print_out` as PRINT.TXT.
 tool_run run_tool_on(std::string_view print_out, run_options options = {});
 
