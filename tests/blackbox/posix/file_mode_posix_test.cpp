@@ -32,13 +32,6 @@ std::string many_cases(int count) {
   return bytes;
 }
 
-std::set<std::string> names_in(const scratch_directory& where) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(where.path))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // Runs `script` in `where` through the POSIX shell, which gives the tool the dispositions a shell
 // gives ($0 is the tool); its exit status.
 int shell_status(const scratch_directory& where, const std::string& script) {

@@ -31,20 +31,6 @@ namespace fs = std::filesystem;
 // the rest of a second.
 constexpr auto prompt_end = 1s;
 
-std::string sweep(int cases) {
-  std::string bytes;
-  for (int k = 0; k < cases; ++k)
-    bytes +=
-        modern_case({ingredient("1", "OXIDIZER", std::to_string(60 + k % 20)), ingredient("2", "FUEL", "30")});
-  return bytes;
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A FIFO whose writer sends some cases and then nothing more, until the test ends.
 class stalled_fifo {
  public:

@@ -32,20 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string sweep(int cases) {
-  std::string bytes;
-  for (int k = 0; k < cases; ++k)
-    bytes +=
-        modern_case({ingredient("1", "OXIDIZER", std::to_string(60 + k % 20)), ingredient("2", "FUEL", "30")});
-  return bytes;
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 tool_run run_with(const scratch_directory& where, std::vector<std::string> arguments, run_options options = {}) {
   options.arguments = std::move(arguments);
   return run_tool_in(where, options);

@@ -31,13 +31,6 @@ std::string sweep(int first, int cases) {
   return bytes;
 }
 
-std::set<std::string> names_in(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 tool_run run_with(const scratch_directory& where, std::vector<std::string> arguments, run_options options = {}) {
   options.arguments = std::move(arguments);
   return run_tool_in(where, options);
