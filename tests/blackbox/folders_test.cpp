@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/print_out_builder.hpp"
@@ -95,7 +96,8 @@ TEST(Folders, FilesWithoutPrintOutsAreCountedNotFailed) {
   make_folders(where, {"runs/2024", "more"});
   where.write("runs/2024/a.txt", one_case("70"));
   where.write("runs/2024/List.txt", "a list of the runs\n");
-  where.write("runs/paper.pdf", std::string("%PDF-1.4\n\0\x01\x02 stream\n", 22));
+  using namespace std::string_view_literals;
+  where.write("runs/paper.pdf", std::string("%PDF-1.4\n\0\x01\x02 stream\n"sv));
   where.write("runs/empty.txt", "");
   where.write("runs/script.m", "x = 1;\n");
   where.write("more/notes.txt", "nothing here\n");
