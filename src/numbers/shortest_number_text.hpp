@@ -20,4 +20,9 @@ struct shortest_number_chars {
 // The shortest text of a finite `value` (never infinity or NaN: the readers stop on overflow).
 shortest_number_chars shortest_number_text(float value);
 
+// The same text by the search for print-outs' values, into `text`: false (and nothing written)
+// for a value it leaves to the standard library (magnitudes outside 10^-6 to 2^24, and a few
+// within). For the checks that hold it to std::to_chars.
+bool shortest_number_text_of_print_out_value(float value, shortest_number_chars& text);
+
 }  // namespace tornevix

@@ -3,10 +3,12 @@
 #include "reading/line_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/named_files.hpp"
 #include "platform/precondition.hpp"
+#include "reading/line_end_bits.hpp"
 
 namespace tornevix {
 
@@ -36,7 +38,8 @@ line_reader::line_reader(platform::file_handle file, line_rules rules, block_fil
       buffer_(std::make_unique<unsigned char[]>(block_size)),
       capacity_(block_size),
       block_(buffer_.get()),
-      filling_(filling) {
+      filling_(filling),
+      end_bits_(std::make_unique<std::uint64_t[]>((block_size + 63) / 64)) {
   TORNEVIX_ASSERT(block_size > 0);
   fill_block();
   first_block_current_ = true;
@@ -49,29 +52,55 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
       memory_left_(bytes.size()),
       memory_after_(after),
       chunk_(std::max<std::size_t>(chunk, 1)),
+      // A block is at most a chunk, and never more than one of the two pieces.
+      end_bits_(
+          std::make_unique<std::uint64_t[]>((std::min(chunk_, std::max(bytes.size(), after.size())) + 63) / 64)),
       tail_(before.substr(before.size() - std::min(before.size(), look_back_bytes))),
       tail_from_start_(before_from_start && before.size() <= look_back_bytes) {
   fill_block();
   first_block_current_ = true;
 }
 
+// The last bytes of the block that goes stay for a look back.
+void line_reader::keep_tail_of_block() {
+  if (count_ == 0) return;
+  const std::size_t kept = std::min(count_, look_back_bytes);
+  if (tail_.size() + kept > look_back_bytes) {
+    tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
+    tail_from_start_ = false;
+  }
+  if (kept < count_) tail_from_start_ = false;
+  tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
+}
+
+// The next block read from the file into the buffer: false when the reading failed or a stop
+// signal cut it short (stop_ says which).
+bool line_reader::read_file_block() {
+  while (count_ < capacity_) {
+    const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
+    if (got.error != platform::os_error::none) {
+      const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
+      stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
+      error_ = got.error;
+      count_ = 0;
+      return false;
+    }
+    if (got.count == 0) break;
+    count_ += got.count;
+    if (filling_ == block_filling::one_read) break;
+  }
+  return true;
+}
+
 // The next block into place: read from the file, or the next stretch of the memory served. False
 // when no byte came; stop_ then says why, unless only the data ended.
 bool line_reader::fill_block() {
-  // The last bytes of the block that goes stay for a look back.
-  if (count_ != 0) {
-    const std::size_t kept = std::min(count_, look_back_bytes);
-    if (tail_.size() + kept > look_back_bytes) {
-      tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
-      tail_from_start_ = false;
-    }
-    if (kept < count_) tail_from_start_ = false;
-    tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
-  }
+  keep_tail_of_block();
   first_block_current_ = false;
   bytes_before_block_ += count_;
   count_ = 0;
   next_ = 0;
+  block_indexed_ = false;
   if (exhausted_) return false;
   if (platform::break_pending()) {
     stop_ = line_stop::interrupted;
@@ -87,20 +116,8 @@ bool line_reader::fill_block() {
     count_ = std::min(chunk_, memory_left_);
     memory_ += count_;
     memory_left_ -= count_;
-  } else {
-    while (count_ < capacity_) {
-      const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
-      if (got.error != platform::os_error::none) {
-        const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
-        stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
-        error_ = got.error;
-        count_ = 0;
-        return false;
-      }
-      if (got.count == 0) break;
-      count_ += got.count;
-      if (filling_ == block_filling::one_read) break;
-    }
+  } else if (!read_file_block()) {
+    return false;
   }
   if (bytes_read_counter_ != nullptr) bytes_read_counter_->fetch_add(count_, std::memory_order_relaxed);
   // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
@@ -158,6 +175,12 @@ std::string_view line_reader::gather_line(bool& ended) {
   return {bytes, length};
 }
 
+// The bits of the line ends of the whole block.
+void line_reader::index_block() {
+  line_end_words(block_, count_, rules_ == line_rules::modern, end_bits_.get());
+  block_indexed_ = true;
+}
+
 // The next line, and whether a line end closed it (not so for a line cut at 255 bytes, nor for
 // the last line of data without an end).
 std::optional<std::string_view> line_reader::next_line(bool& ended) {
@@ -167,7 +190,8 @@ std::optional<std::string_view> line_reader::next_line(bool& ended) {
   const unsigned char* from = block_ + next_;
   const std::size_t available = count_ - next_;
   const std::size_t most = std::min(available, longest_line);
-  const std::size_t end = plain_run(from, most, rules_);
+  if (!block_indexed_) index_block();
+  const std::size_t end = first_line_end_from(next_, next_ + most) - next_;
   if (end == most || (rules_ == line_rules::classic && end != 0 && from[end - 1] == line_feed))
     return gather_line(ended);
   std::size_t after = end + 1;
@@ -194,14 +218,16 @@ void line_reader::keep_opening_line(std::string_view line) {
   opening_[opening_length_++] = static_cast<char>(line_feed);
 }
 
-std::optional<std::string_view> line_reader::next() {
+std::string_view line_reader::next_the_whole_way() {
   // However long a search passes lines, a stop signal ends it.
   if (stop_ != line_stop::os_failure && platform::break_pending()) stop_ = line_stop::interrupted;
-  if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
+  if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return {};
   bool ended = false;
   const std::optional<std::string_view> line = next_line(ended);
   // A block's reading that failed or was cut short loses the line it was in.
-  if (!line || stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
+  if (!line || stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return {};
+  // Every line's view points into the block or the gathered bytes: none is without data.
+  TORNEVIX_ASSERT(line->data() != nullptr);
   if (stop_ == line_stop::end_of_data) stop_ = line_stop::none;  // the end is met again by the next look
   last_line_number_ = line_ends_taken_ + 1;
   if (ended) {
@@ -210,7 +236,7 @@ std::optional<std::string_view> line_reader::next() {
     last_cut_line_ = last_line_number_;
   }
   if (opening_count_ < 3) keep_opening_line(*line);
-  return line;
+  return *line;
 }
 
 std::optional<bool> line_reader::at_end() {
