@@ -8,6 +8,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -90,12 +91,14 @@ std::vector<std::string> varied_field_texts() {
     if ((r >> 44) % 10 == 0) {  // whole
       texts.push_back(sign + std::to_string(mantissa / 10 % (decade >= 0 ? 10000 : 100)));
     } else if (decade >= -1 && (r >> 48) % 3 != 0) {  // fixed: d.dddd placed by the decade
-      const auto point = static_cast<std::size_t>(decade + 1);
+      const std::size_t point = decade >= 0 ? static_cast<std::size_t>(decade) + 1 : 0;
       texts.push_back(sign + digits.substr(0, point) + "." + digits.substr(point));
     } else {
       const std::string power = std::to_string(decade < 0 ? -decade : decade);
-      texts.push_back(sign + digits.substr(0, 1) + "." + digits.substr(1) + (decade < 0 ? "E-" : "E+") +
-                      (power.size() < 2 ? "0" : "") + power);
+      std::string text = sign;
+      ((text += digits.substr(0, 1)) += ".") += digits.substr(1);
+      ((text += decade < 0 ? "E-" : "E+") += power.size() < 2 ? "0" : "") += power;
+      texts.push_back(text);
     }
   }
   return texts;
@@ -103,8 +106,52 @@ std::vector<std::string> varied_field_texts() {
 
 const std::vector<std::string> varied_fields = varied_field_texts();
 
+// Fields as the readers meet them: the rest of a print-out's result line from each value on, the
+// values written as today's print-outs write them (temperatures and pressures with two decimals,
+// ratios with four or five, small values with an exponent, whole numbers), in a varying order.
+// The lines are one text, as a batch of the print-out is, and too many for the branch predictor
+// to learn the fields' order: 32768 lines, 294912 fields, 2 MB.
+struct print_out_lines {
+  std::string text;
+  std::vector<std::string_view> tails;
+};
+
+print_out_lines line_tail_texts() {
+  print_out_lines lines;
+  std::vector<std::size_t> starts;
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  for (int line = 0; line < 32768; ++line) {
+    for (int field = 0; field < 9; ++field) {
+      const std::uint64_t r = next_pseudo_random(state);
+      const double unit = static_cast<double>((r >> 11) % 1000000) / 1000000.0;
+      const double small = (1.0 + unit * 9.0) * 1e-5 * static_cast<double>(1u << ((r >> 40) % 12));
+      char chars[32];
+      int length = 0;
+      switch ((r >> 3) % 5) {
+        case 0: length = std::snprintf(chars, sizeof chars, "%.2f", 100.0 + unit * 5900.0); break;
+        case 1: length = std::snprintf(chars, sizeof chars, "%.4f", 1.0 + unit * 9.0); break;
+        case 2: length = std::snprintf(chars, sizeof chars, "%.5f", unit); break;
+        case 3: length = std::snprintf(chars, sizeof chars, "%.4E", small); break;
+        default: length = std::snprintf(chars, sizeof chars, "%d", static_cast<int>(unit * 3000.0)); break;
+      }
+      starts.push_back(lines.text.size());
+      if (unit < 0.2) lines.text += '-';
+      lines.text.append(chars, static_cast<std::size_t>(length));
+      lines.text += "   ";
+    }
+    lines.text += '\n';
+  }
+  const std::string_view text = lines.text;
+  for (const std::size_t start : starts)
+    lines.tails.push_back(text.substr(start, text.find('\n', start) - start));
+  return lines;
+}
+
+const print_out_lines line_tails = line_tail_texts();
+
 std::vector<float> values_of(const std::vector<std::string>& texts) {
   std::vector<float> values;
+  values.reserve(texts.size());
   for (const std::string& t : texts) values.push_back(decode_number_checked(t).value);
   return values;
 }
@@ -115,6 +162,7 @@ const std::vector<float> varied_values = values_of(varied_fields);
 // read back), and the same without their leading blank, which std::from_chars does not pass over.
 std::vector<std::string> texts_of(const std::vector<float>& values) {
   std::vector<std::string> texts;
+  texts.reserve(values.size());
   for (float v : values) texts.emplace_back(number_text_checked(v).text.view());
   return texts;
 }
@@ -146,6 +194,27 @@ void decode_texts(benchmark::State& state, const std::vector<std::string>* texts
     if (++i == texts->size()) i = 0;
   }
   count_allocations(state, before);
+}
+
+void decode_views(benchmark::State& state, const std::vector<std::string_view>* texts) {
+  std::size_t i = 0;
+  const std::uint64_t before = allocation_count.load(std::memory_order_relaxed);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(decode_number_checked((*texts)[i]));
+    if (++i == texts->size()) i = 0;
+  }
+  count_allocations(state, before);
+}
+
+void from_chars_views(benchmark::State& state, const std::vector<std::string_view>* texts) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    float value = 0;
+    const std::string_view t = (*texts)[i];
+    benchmark::DoNotOptimize(std::from_chars(t.data(), t.data() + t.size(), value));
+    benchmark::DoNotOptimize(value);
+    if (++i == texts->size()) i = 0;
+  }
 }
 
 void from_chars_texts(benchmark::State& state, const std::vector<std::string>* source) {
@@ -197,6 +266,8 @@ BENCHMARK_CAPTURE(from_chars_texts, whole_fields, &whole_fields);
 BENCHMARK_CAPTURE(decode_texts, varied_fields, &varied_fields);
 BENCHMARK_CAPTURE(from_chars_texts, varied_fields, &varied_fields);
 BENCHMARK_CAPTURE(decode_texts, realistic_texts, &realistic_texts);
+BENCHMARK_CAPTURE(decode_views, line_tails, &line_tails.tails);
+BENCHMARK_CAPTURE(from_chars_views, line_tails, &line_tails.tails);
 BENCHMARK_CAPTURE(from_chars_texts, realistic_texts, &realistic_texts);
 BENCHMARK_CAPTURE(decode_texts, all_exponent_texts, &all_exponent_texts);
 BENCHMARK_CAPTURE(from_chars_texts, all_exponent_texts, &all_exponent_texts);

@@ -1,7 +1,6 @@
 #include "classic/case_passes.hpp"
 
 #include "classic/results_table_writer.hpp"
-#include "reading/kept_texts.hpp"
 #include "reading/print_out_cases.hpp"
 
 namespace tornevix {
@@ -17,13 +16,8 @@ std::optional<run_failure> write_results_table(run_files& files, line_reader& li
     if (!write_failure) write_failure = write_case_row(files, read, mark);
     return !write_failure;
   };
-  std::optional<read_failure> failure;
-  if (layout == print_out_layout::modern) {
-    failure = read_every_case(lines, record, layout, room, write_rows);
-  } else {
-    unlimited_texts texts;  // by the classic rules the store cannot fill (classic/modern_text_room.hpp)
-    failure = read_every_case(lines, record, layout, texts, write_rows);
-  }
+  // By the classic rules the store cannot fill: the room's calls are made by today's reader alone.
+  const std::optional<read_failure> failure = read_every_case(lines, record, layout, room, write_rows);
   if (write_failure) return write_failure;
   if (failure) return failure_of(*failure);
   return std::nullopt;

@@ -1,5 +1,5 @@
-// The texts a classic run keeps while it reads a print-out of today's layout (--layout=modern),
-// held to its text store: the current line, and each ingredient line and name of its one case
+// The limits a classic run holds its reading to. The texts it keeps while it reads a print-out of
+// today's layout (--layout=modern) are held to its text store: the current line, and each ingredient line and name of its one case
 // record, which keep their room from case to case until they are replaced. An ingredient name
 // continued over many lines grows without a bound but the store's: this is where failures 14 and
 // 15 can be met. (By the classic rules every kept text is at most 255 bytes and a case holds at
@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "classic/text_store.hpp"
+#include "numbers/decoding.hpp"
 #include "reading/case_record.hpp"
 #include "reading/failure.hpp"
 
@@ -18,6 +19,9 @@ namespace tornevix {
 
 class modern_text_room {
  public:
+  // A field of 19 digits or more is read as 0, by both layouts, as the run has always read it.
+  static constexpr long_mantissas long_fields = long_mantissas::read_as_zero;
+
   explicit modern_text_room(text_store& store) : store_(store) {}
   modern_text_room(const modern_text_room&) = delete;
   modern_text_room& operator=(const modern_text_room&) = delete;

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numbers/nearest_single.hpp"
 #include "numbers/power_of_ten_table.hpp"
+#include "numbers/table_power_scaling.hpp"
 #include "numbers/wide_float.hpp"
 #include "numbers/wide_float_inline.hpp"
 
@@ -21,25 +23,6 @@ constexpr int table_power_limit = 18;
 bool is_digit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
 std::uint64_t digit_value(char c) { return static_cast<std::uint64_t>(c - '0'); }
-
-// The scale M * 10^n (one rounding) and the rounding to single, for M > 0.
-//
-// With a table power, |n| <= 18, the value lies between 10^-18 and 10^36: a normal single always,
-// never beyond the range. Its exact product or quotient is rounded to the wide intermediate (the
-// quotient through the reciprocal of 10^k, to the same bits as a division), then to single.
-float scale_by_table_power(bool negative, std::uint64_t digits, int n) {
-  const int shift = std::countl_zero(digits);
-  const wide_float mantissa{false, -shift, digits << shift};  // wide_from_integer(digits)
-  wide_float value = mantissa;                                // n = 0: times 1 is exact
-  if (n > 0) {
-    value = wide_detail::multiply_nonzero(mantissa, wide_detail::table_powers.by_power[n].value);
-  } else if (n < 0) {
-    const wide_detail::table_power_of_ten& power = wide_detail::table_powers.by_power[-n];
-    value = wide_detail::divide_nonzero_by_reciprocal(mantissa, power.value, power.reciprocal);
-  }
-  value.negative = negative;
-  return std::bit_cast<float>(wide_detail::normal_single_bits(value));
-}
 
 // Beyond the table, 19 <= |n| <= 306: 10^k = m * 2^whole, the division or multiplication by m is
 // the one rounding; the power of two is exact. The result may leave the single range either way.
@@ -67,11 +50,14 @@ bool take_sign(const char*& at, const char* const end) {
 }
 
 // The mantissa: every digit goes into M, those after a decimal mark counted as fraction digits.
-// With more than 18 the number is not taken, so a wrapped M is never used.
+// With more than 18, M has wrapped and is not used: the number is +0, or is read from its digits
+// (`first` and `fraction_first` are where those before and after the mark begin).
 struct mantissa_digits {
   std::uint64_t value = 0;
   std::ptrdiff_t count = 0;
   std::ptrdiff_t fraction_count = 0;
+  const char* first = nullptr;
+  const char* fraction_first = nullptr;
 };
 
 std::ptrdiff_t take_digits(const char*& at, const char* const end, std::uint64_t& value) {
@@ -86,9 +72,11 @@ bool is_decimal_mark(char c, accepted_decimal_marks marks) {
 
 mantissa_digits take_mantissa(const char*& at, const char* const end, accepted_decimal_marks marks) {
   mantissa_digits mantissa;
+  mantissa.first = at;
   mantissa.count = take_digits(at, end, mantissa.value);
+  mantissa.fraction_first = at;
   if (at != end && is_decimal_mark(*at, marks)) {
-    ++at;
+    mantissa.fraction_first = ++at;
     mantissa.fraction_count = take_digits(at, end, mantissa.value);
     mantissa.count += mantissa.fraction_count;
   }
@@ -115,10 +103,33 @@ exponent_part take_exponent(const char*& at, const char* const end) {
   return {negative ? -exponent : exponent, false};
 }
 
-decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks) {
+// A mantissa of more than 18 digits read as the number it is, with its exponent part (if any).
+decoded_number decode_long_mantissa(bool negative, const mantissa_digits& mantissa, const char* at,
+                                    const char* const end) {
+  int exponent = 0;
+  if (at != end && is_exponent_letter(*at)) {
+    ++at;
+    const exponent_part part = take_exponent(at, end);
+    if (part.spoiled) return {0.0f, false};
+    exponent = part.value;
+  }
+  const auto whole_count = static_cast<std::size_t>(mantissa.count - mantissa.fraction_count);
+  const single_rounding single = nearest_single_to_decimal(
+      negative, {mantissa.first, whole_count},
+      {mantissa.fraction_first, static_cast<std::size_t>(mantissa.fraction_count)}, exponent);
+  if (single.overflow) return {0.0f, true};
+  return {single.value, false};
+}
+
+decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks,
+                              long_mantissas long_ones) {
   const bool negative = take_sign(at, end);
   const mantissa_digits mantissa = take_mantissa(at, end, marks);
-  if (mantissa.count == 0 || mantissa.count > most_mantissa_digits) return {0.0f, false};
+  if (mantissa.count == 0) return {0.0f, false};
+  if (mantissa.count > most_mantissa_digits) {
+    if (long_ones == long_mantissas::read_as_zero) return {0.0f, false};
+    return decode_long_mantissa(negative, mantissa, at, end);
+  }
 
   int n = -static_cast<int>(mantissa.fraction_count);
   if (at != end && is_exponent_letter(*at)) {
@@ -184,12 +195,13 @@ float decode_radix(std::string_view text) {
 
 }  // namespace
 
-decoded_number decode_number_checked(std::string_view field, accepted_decimal_marks marks) {
+decoded_number decode_number_checked(std::string_view field, accepted_decimal_marks marks,
+                                     long_mantissas long_ones) {
   std::size_t at = 0;
   while (at < field.size() && (field[at] == ' ' || field[at] == '\t' || field[at] == '\n')) ++at;
   if (at == field.size()) return {0.0f, false};
   if (field[at] == '&') return {decode_radix(field.substr(at + 1)), false};
-  return decode_decimal(field.data() + at, field.data() + field.size(), marks);
+  return decode_decimal(field.data() + at, field.data() + field.size(), marks, long_ones);
 }
 
 std::optional<std::int16_t> text_position_of(float value) {

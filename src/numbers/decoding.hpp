@@ -16,13 +16,22 @@ namespace tornevix {
 // exactly as the decimal point is.
 enum class accepted_decimal_marks : std::uint8_t { point, point_or_comma };
 
+// A mantissa of 19 digits or more (the digits before and after the decimal mark, leading zeros
+// counting): the classic rules read such a field as +0, whatever it holds; the file mode reads it
+// as the number it is, the exact decimal value rounded once to single (the digits beyond the 18th
+// count, leading zeros do not), beyond the single-precision range an overflow as any other field.
+// The exponent part keeps its form: a letter without digits, or digits beyond 324, give +0.
+enum class long_mantissas : std::uint8_t { read_as_zero, read_as_their_value };
+
 // The value, and whether it lay beyond the single-precision range (the value is then +0).
 struct decoded_number {
   float value;
   bool overflow;
 };
 decoded_number decode_number_checked(std::string_view field,
-                                     accepted_decimal_marks marks = accepted_decimal_marks::point);
+                                     accepted_decimal_marks marks = accepted_decimal_marks::point,
+                                     long_mantissas long_ones = long_mantissas::read_as_zero);
+
 // `value` rounded to a whole number (ties to even) as a text position; nullopt outside -32768 to
 // 32767, or when it is not finite.
 std::optional<std::int16_t> text_position_of(float value);

@@ -1,6 +1,6 @@
 // The shortest number text of a single: print-outs' values (magnitudes from 2^-19 to 2^24) by a
-// short exact search in integers, every other value by the standard library's std::to_chars. The
-// search gives to_chars's text for every single it takes: tests/crosscheck/shortest_text_check.cpp
+// short exact search in integers, every other value laid out from what std::to_chars writes. The
+// search gives the same text for every single it takes: tests/crosscheck/shortest_text_search_check.cpp
 // compares the two over all of them.
 #include "numbers/shortest_number_text.hpp"
 
@@ -8,12 +8,62 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <system_error>
 
 namespace tornevix {
 
 namespace {
+
+// Whole numbers from 2^24 on have binary digits to spare: their plain text by std::to_chars is
+// the value itself (123456792), not its shortest digits (123456790).
+constexpr float first_whole_with_spare_digits = 16777216.0f;
+
+// The shortest digits of a value as its exponent form gives them: "1.234e-05" is the digits
+// 1234 and the power -5 of its first digit.
+struct shortest_digits {
+  char digits[12];
+  int count = 0;
+  int power = 0;
+};
+
+shortest_digits digits_of_exponent_form(const char* first, const char* last) {
+  shortest_digits parts;
+  const char* at = first;
+  for (; at != last && *at != 'e'; ++at)
+    if (*at != '.') parts.digits[parts.count++] = *at;
+  assert(at != last && last - at >= 4);  // e-05, e+38: a sign and two or three digits
+  int power = 0;
+  for (const char* digit = at + 2; digit != last; ++digit) power = power * 10 + (*digit - '0');
+  parts.power = at[1] == '-' ? -power : power;
+  return parts;
+}
+
+// The plain decimal of the digits: zeros after the last digit where its place is left of the
+// point, zeros after the point where the first digit's place is right of it.
+std::size_t lay_out_plain(const shortest_digits& parts, char* out) {
+  char* at = out;
+  if (parts.power < 0) {
+    *at++ = '0';
+    *at++ = '.';
+    for (int zeros = -parts.power - 1; zeros > 0; --zeros) *at++ = '0';
+    std::memcpy(at, parts.digits, static_cast<std::size_t>(parts.count));
+    at += parts.count;
+  } else {
+    const int whole_places = parts.power + 1;
+    for (int place = 0; place < whole_places; ++place) *at++ = place < parts.count ? parts.digits[place] : '0';
+    if (parts.count > whole_places) {
+      *at++ = '.';
+      const int fraction_count = parts.count - whole_places;
+      std::memcpy(at, parts.digits + whole_places, static_cast<std::size_t>(fraction_count));
+      at += fraction_count;
+    }
+  }
+  return static_cast<std::size_t>(at - out);
+}
 
 constexpr int most_fraction_digits = 15;
 constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -66,13 +116,12 @@ shortest_number_chars written_with_exponent(bool negative, std::uint32_t n, int 
   return text;
 }
 
-// `n` times 10^-digits (n without trailing zero), plain as to_chars writes it where that is not
-// longer than with an exponent: "3083.78", "0.0642" (with an exponent only from three zeros after
-// the point on, as 1.4e-05).
+// `n` times 10^-digits (n without trailing zero): plain from 1e-5 on ("3083.78", "0.0642",
+// "0.00001"), with an exponent below (9.9e-06).
 shortest_number_chars written_with_fraction(bool negative, std::uint32_t n, int digits) {
   const int count = digit_count(n);
-  if (digits - count > 2 + (count > 1 ? 1 : 0))
-    return written_with_exponent(negative, n, count, count - 1 - digits);
+  const int leading_place = count - 1 - digits;
+  if (leading_place < lowest_plain_decimal_power) return written_with_exponent(negative, n, count, leading_place);
   const int whole_digits = count > digits ? count - digits : 1;
   const int length = (negative ? 1 : 0) + whole_digits + 1 + digits;
   shortest_number_chars text{};
@@ -85,21 +134,9 @@ shortest_number_chars written_with_fraction(bool negative, std::uint32_t n, int 
   return text;
 }
 
-// A whole number below 2^24, plain unless that is longer than with an exponent (1e+05, 1.2e+07
-// but 1200000).
+// A whole number below 2^24, plain: its digits are its shortest ones, with the zeros at its end.
 shortest_number_chars written_whole(bool negative, std::uint32_t whole) {
   const int count = digit_count(whole);
-  if (whole % 100000 == 0) {
-    std::uint32_t digits = whole;
-    int zeros = 0;
-    while (digits % 10 == 0) {
-      digits /= 10;
-      ++zeros;
-    }
-    const int significant = count - zeros;
-    if (significant + (significant > 1 ? 1 : 0) + 4 < count)
-      return written_with_exponent(negative, digits, significant, count - 1);
-  }
   const int length = (negative ? 1 : 0) + count;
   shortest_number_chars text{};
   write_last_digits(text.chars + length, whole, count);
@@ -173,16 +210,47 @@ bool shortest_number_text_of_print_out_value(float value, shortest_number_chars&
   return shortest_with_fraction(negative, significand, fraction, fraction_bits, text);
 }
 
-shortest_number_chars shortest_number_text(float value) {
+shortest_number_chars shortest_number_text_by_library(float value) {
   assert(std::isfinite(value));
   shortest_number_chars text{};
-  if (shortest_number_text_of_print_out_value(value, text)) return text;
-  const auto [end, error] = std::to_chars(text.chars, text.chars + sizeof text.chars, value);
-  // Room enough for every finite single: plain notation is taken only where it is the shorter.
-  assert(error == std::errc{});
+  char* const first = text.chars;
+  char* const last = text.chars + sizeof text.chars;
+  // std::to_chars writes the shortest digits plainly or in the exponent form, whichever text is
+  // the shorter: plainly only inside the plain range (0.00011, 68.02), never outside it. So its
+  // text stands, except in the exponent form inside the range (1e-04, 1.2345679e+14), which is
+  // laid out again, and plainly for whole numbers with digits to spare, which are laid out from
+  // their exponent form.
+  const auto [end, error] = std::to_chars(first, last, value);
+  assert(error == std::errc{});  // room enough for every finite single
   (void)error;
-  text.length = static_cast<std::uint8_t>(end - text.chars);
+  text.length = static_cast<std::uint8_t>(end - first);
+  const std::string_view written(first, text.length);
+  const bool exponent_form = written.find('e') != std::string_view::npos;
+  if (!exponent_form && std::fabs(value) < first_whole_with_spare_digits) return text;
+
+  char* const digits_first = first + (std::signbit(value) ? 1 : 0);
+  char* exponent_end = end;
+  if (!exponent_form) {
+    const auto [scientific_end, scientific_error] =
+        std::to_chars(digits_first, last, std::fabs(value), std::chars_format::scientific);
+    assert(scientific_error == std::errc{});
+    (void)scientific_error;
+    exponent_end = scientific_end;
+  }
+  const shortest_digits parts = digits_of_exponent_form(digits_first, exponent_end);
+  if (parts.power < lowest_plain_decimal_power || parts.power > highest_plain_decimal_power) {
+    text.length = static_cast<std::uint8_t>(exponent_end - first);
+    return text;
+  }
+  text.length = static_cast<std::uint8_t>(digits_first - first +
+                                          static_cast<std::ptrdiff_t>(lay_out_plain(parts, digits_first)));
   return text;
+}
+
+shortest_number_chars shortest_number_text(float value) {
+  shortest_number_chars text{};
+  if (shortest_number_text_of_print_out_value(value, text)) return text;
+  return shortest_number_text_by_library(value);
 }
 
 }  // namespace tornevix

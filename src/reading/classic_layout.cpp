@@ -14,10 +14,7 @@ namespace {
 
 constexpr std::size_t name_width = 40;
 constexpr std::size_t amount_column = 41;
-constexpr std::size_t density_lb_per_cu_in_column = 27;
-constexpr std::size_t density_g_per_cc_column = 47;
 constexpr std::size_t molecular_weight_column = 39;
-constexpr auto marks = accepted_decimal_marks::point;
 
 // `count` lines read; the last of them is the one that counts.
 line_read skip_lines(line_reader& lines, int count, failure_place where) {
@@ -37,24 +34,30 @@ line_read read_to_marker(line_reader& lines, std::string_view marker, failure_pl
   }
 }
 
-// The number from `column` of `line`; 6 when it lies beyond single precision.
-std::optional<read_failure> decode_from(const line_reader& lines, std::string_view line, std::size_t column,
-                                        float& into, failure_place where) {
-  const std::string_view field = from_column(line, column);
-  const decoded_number decoded = decode_number_checked(field, marks);
-  if (decoded.overflow) return on_last_line(lines, failure_on_field(failure_number::overflow, where, field));
-  into = decoded.value;
-  return std::nullopt;
-}
-
-std::optional<read_failure> scan(const line_reader& lines, std::string_view line, std::span<float> values,
+std::optional<read_failure> scan(const line_reader& lines, field_rules rules, std::string_view line, std::span<float> values,
                                  failure_detail which) {
-  const value_list scanned = scan_value_list(line, values, marks, which);
+  const value_list scanned = scan_value_list(line, values, rules.marks, which, rules.long_ones);
   if (scanned.failure) return on_last_line(lines, *scanned.failure);
   return std::nullopt;
 }
 
-std::optional<read_failure> read_ingredients(line_reader& lines, case_record& record) {
+// The line `count` lines on, and its values.
+std::optional<read_failure> scan_line_after(line_reader& lines, field_rules rules, int count, failure_place where,
+                                            std::span<float> values, failure_detail which) {
+  const line_read line = skip_lines(lines, count, where);
+  if (line.failure) return line.failure;
+  return scan(lines, rules, line.bytes, values, which);
+}
+
+// The next line beginning "THE MOL", and its molecular weight.
+std::optional<read_failure> read_weight_line(line_reader& lines, field_rules rules, failure_place search, failure_place decode,
+                                             float& weight) {
+  const line_read line = read_to_marker(lines, molecular_weight_marker, search);
+  if (line.failure) return line.failure;
+  return decode_from(lines, line.bytes, molecular_weight_column, rules, weight, decode);
+}
+
+std::optional<read_failure> read_ingredients(line_reader& lines, field_rules rules, case_record& record) {
   std::size_t n = 0;
   // Only a line of zero characters ends the list: a line of blanks is an ingredient line.
   for (;;) {
@@ -73,7 +76,7 @@ std::optional<read_failure> read_ingredients(line_reader& lines, case_record& re
     const std::string& ingredient = record.ingredient_lines[i];
     record.ingredient_names[i].assign(trim_leading_blanks(left_part(ingredient, name_width)));
     const std::string_view field = from_column(ingredient, amount_column);
-    const decoded_number amount = decode_number_checked(field, marks);
+    const decoded_number amount = decode_number_checked(field, rules.marks, rules.long_ones);
     if (amount.overflow) {
       // The amounts are decoded after the whole list: the line is the ingredient's own.
       read_failure failure = failure_on_field(failure_number::overflow, failure_place::decode_ingredient_amount,
@@ -101,52 +104,39 @@ std::optional<bool> another_case_block(line_reader& lines, read_failure& failure
   return !*ended;
 }
 
-std::optional<read_failure> read_classic_case(line_reader& lines, case_record& record) {
+std::optional<read_failure> read_classic_case(line_reader& lines, case_record& record, long_mantissas long_ones) {
+  const field_rules rules{accepted_decimal_marks::point, long_ones};
   if (const line_read head = skip_lines(lines, 4, failure_place::skip_block_head); head.failure)
     return head.failure;
-  if (auto failed = read_ingredients(lines, record)) return failed;
+  if (auto failed = read_ingredients(lines, rules, record)) return failed;
 
   const line_read density = read_line_at(lines, failure_place::read_density_line);
   if (density.failure) return density.failure;
-  if (auto failed = decode_from(lines, density.bytes, density_lb_per_cu_in_column, record.density_lb_per_cu_in,
-                                failure_place::decode_density_lb_per_cu_in))
-    return failed;
-  if (auto failed = decode_from(lines, density.bytes, density_g_per_cc_column, record.density_g_per_cc,
-                                failure_place::decode_density_g_per_cc))
+  if (auto failed =
+          decode_densities(lines, density.bytes, rules, record,
+                           {failure_place::decode_density_lb_per_cu_in, failure_place::decode_density_g_per_cc}))
     return failed;
 
   if (const line_read marker = read_to_marker(lines, chamber_marker, failure_place::search_chamber_marker);
       marker.failure)
     return marker.failure;
-  const line_read chamber = skip_lines(lines, 3, failure_place::read_to_chamber_line);
-  if (chamber.failure) return chamber.failure;
-  if (auto failed = scan(lines, chamber.bytes, record.chamber_values, failure_detail::chamber_line))
+  if (auto failed = scan_line_after(lines, rules, 3, failure_place::read_to_chamber_line, record.chamber_values,
+                                    failure_detail::chamber_line))
     return failed;
-
-  const line_read chamber_weight =
-      read_to_marker(lines, molecular_weight_marker, failure_place::search_chamber_weight);
-  if (chamber_weight.failure) return chamber_weight.failure;
-  if (auto failed = decode_from(lines, chamber_weight.bytes, molecular_weight_column,
-                                record.chamber_molecular_weight, failure_place::decode_chamber_weight))
+  if (auto failed = read_weight_line(lines, rules, failure_place::search_chamber_weight,
+                                     failure_place::decode_chamber_weight, record.chamber_molecular_weight))
     return failed;
-  const line_read exhaust = skip_lines(lines, 5, failure_place::read_to_exhaust_line);
-  if (exhaust.failure) return exhaust.failure;
-  if (auto failed = scan(lines, exhaust.bytes, record.exhaust_values, failure_detail::exhaust_line))
+  if (auto failed = scan_line_after(lines, rules, 5, failure_place::read_to_exhaust_line, record.exhaust_values,
+                                    failure_detail::exhaust_line))
     return failed;
-
-  const line_read exhaust_weight =
-      read_to_marker(lines, molecular_weight_marker, failure_place::search_exhaust_weight);
-  if (exhaust_weight.failure) return exhaust_weight.failure;
-  if (auto failed = decode_from(lines, exhaust_weight.bytes, molecular_weight_column,
-                                record.exhaust_molecular_weight, failure_place::decode_exhaust_weight))
+  if (auto failed = read_weight_line(lines, rules, failure_place::search_exhaust_weight,
+                                     failure_place::decode_exhaust_weight, record.exhaust_molecular_weight))
     return failed;
-  const line_read frozen = skip_lines(lines, 5, failure_place::read_to_frozen_line);
-  if (frozen.failure) return frozen.failure;
-  if (auto failed = scan(lines, frozen.bytes, record.frozen_values, failure_detail::frozen_line)) return failed;
-
-  const line_read shifting = read_line_at(lines, failure_place::read_shifting_line);
-  if (shifting.failure) return shifting.failure;
-  return scan(lines, shifting.bytes, record.shifting_values, failure_detail::shifting_line);
+  if (auto failed = scan_line_after(lines, rules, 5, failure_place::read_to_frozen_line, record.frozen_values,
+                                    failure_detail::frozen_line))
+    return failed;
+  return scan_line_after(lines, rules, 1, failure_place::read_shifting_line, record.shifting_values,
+                         failure_detail::shifting_line);
 }
 
 }  // namespace tornevix

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "numbers/decoding.hpp"
 #include "reading/case_record.hpp"
 #include "reading/failure.hpp"
 #include "reading/line_reader.hpp"
@@ -25,6 +26,8 @@ std::optional<bool> another_case_block(line_reader& lines, read_failure& failure
 // Reads one case block into `record`, from the line after the previous block's shifting line (or
 // after the first line). An eleventh ingredient line is failure 9, a value line short of values 5,
 // a value beyond single precision 6, the data ending inside the block 62.
-std::optional<read_failure> read_classic_case(line_reader& lines, case_record& record);
+// `long_ones`: how a field of 19 digits or more is read (numbers/decoding.hpp).
+std::optional<read_failure> read_classic_case(line_reader& lines, case_record& record,
+                                              long_mantissas long_ones = long_mantissas::read_as_zero);
 
 }  // namespace tornevix

@@ -9,16 +9,20 @@
 //   keep_ingredient_line(where, i, bytes)
 //   keep_name(where, i, bytes)        ingredient i's line or name becomes a text of `bytes` bytes
 //   continue_name(where, i, added)    ingredient i's name goes on: a blank and `added` bytes
+// and it says how a field of 19 digits or more is read (`long_fields`): the classic run reads it as
+// 0, as it always has; the file mode as the number it is.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 
+#include "numbers/decoding.hpp"
 #include "reading/failure.hpp"
 
 namespace tornevix {
 
 struct unlimited_texts {
+  static constexpr long_mantissas long_fields = long_mantissas::read_as_their_value;
   static constexpr std::optional<read_failure> keep_line(failure_place, std::size_t) { return std::nullopt; }
   static constexpr std::optional<read_failure> keep_ingredient_line(failure_place, std::size_t, std::size_t) {
     return std::nullopt;

@@ -65,16 +65,14 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
 void line_reader::keep_tail_of_block() {
   if (count_ == 0) return;
   const std::size_t kept = std::min(count_, look_back_bytes);
-  if (tail_.size() + kept > look_back_bytes) {
+  if (kept < count_ || tail_.size() + kept > look_back_bytes) tail_from_start_ = false;
+  if (tail_.size() + kept > look_back_bytes)
     tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
-    tail_from_start_ = false;
-  }
-  if (kept < count_) tail_from_start_ = false;
   tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
 }
 
-// The next block read from the file into the buffer: false when the reading failed or a stop
-// signal cut it short (stop_ says which).
+// The file's next bytes into the buffer, filled as the reader's filling says; false when a read
+// failed or a stop signal cut it short (stop_ says which).
 bool line_reader::read_file_block() {
   while (count_ < capacity_) {
     const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);

@@ -142,8 +142,8 @@ class line_reader {
 
  private:
   bool fill_block();
-  void keep_tail_of_block();
   bool read_file_block();
+  void keep_tail_of_block();
   int peek_byte();
   std::string_view gather_line(bool& ended);
   std::optional<std::string_view> next_line(bool& ended);

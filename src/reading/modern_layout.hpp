@@ -40,12 +40,14 @@ constexpr bool is_first_run_line(std::string_view line) {
 
 namespace modern_layout {
 
-inline constexpr auto marks = accepted_decimal_marks::point_or_comma;
+// Today's fields, by the keeper's rule for fields of 19 digits or more.
+template <class Keeper>
+constexpr field_rules rules_of() {
+  return {accepted_decimal_marks::point_or_comma, Keeper::long_fields};
+}
 inline constexpr std::size_t code_width = 8;  // the code in columns 1 to 7, then a blank
 inline constexpr std::size_t name_end_column = 40;
 inline constexpr std::size_t amount_column = 41;
-inline constexpr std::size_t density_lb_per_cu_in_column = 27;
-inline constexpr std::size_t density_g_per_cc_column = 47;
 inline constexpr std::size_t molecular_weight_column = 39;
 
 // Where a marker must stand: from the first column, or after the line's leading blanks.
@@ -100,20 +102,12 @@ line_read read_to_marker(line_reader& lines, Keeper& keeper, std::string_view ma
   }
 }
 
-inline std::optional<read_failure> decode_from(const line_reader& lines, std::string_view line,
-                                               std::size_t column, float& into, failure_place where) {
-  const std::string_view field = from_column(line, column);
-  const decoded_number decoded = decode_number_checked(field, marks);
-  if (decoded.overflow) return on_last_line(lines, failure_on_field(failure_number::overflow, where, field));
-  into = decoded.value;
-  return std::nullopt;
-}
-
 // The values of a kept line; what the scan leaves of it is kept as the current line.
 template <class Keeper>
 std::optional<read_failure> scan_kept_line(const line_reader& lines, Keeper& keeper, std::string_view line,
                                            std::span<float> values, failure_detail which) {
-  const value_list scanned = scan_value_list(line, values, marks, which);
+  constexpr field_rules rules = rules_of<Keeper>();
+  const value_list scanned = scan_value_list(line, values, rules.marks, which, rules.long_ones);
   if (scanned.failure) return on_last_line(lines, *scanned.failure);
   if (scanned.rest.size() != line.size())
     return keeper.keep_line(failure_place::scan_next_tail, scanned.rest.size());
@@ -147,7 +141,7 @@ std::optional<read_failure> read_ingredients(line_reader& lines, case_record& re
     if (auto failed = keeper.keep_name(failure_place::store_modern_ingredient, n, name.size()))
       return on_last_line(lines, *failed);
     record.ingredient_names[n].assign(name);
-    if (auto failed = decode_from(lines, bytes, amount_column, record.ingredient_amounts[n],
+    if (auto failed = decode_from(lines, bytes, amount_column, rules_of<Keeper>(), record.ingredient_amounts[n],
                                   failure_place::decode_modern_amount))
       return failed;
     if (details != nullptr) note_ingredient_line(*details, n, bytes);
@@ -188,7 +182,8 @@ std::optional<read_failure> read_gas_section(line_reader& lines, Keeper& keeper,
   const line_read weight = read_to_marker(lines, keeper, molecular_weight_marker, marker_start::first_column,
                                           places.search_weight, note_section);
   if (weight.failure) return weight.failure;
-  return decode_from(lines, weight.bytes, molecular_weight_column, molecular_weight, places.decode_weight);
+  return decode_from(lines, weight.bytes, molecular_weight_column, rules_of<Keeper>(), molecular_weight,
+                     places.decode_weight);
 }
 
 }  // namespace modern_layout
@@ -237,11 +232,9 @@ std::optional<read_failure> read_modern_case(line_reader& lines, case_record& re
   const line_read density = read_to_marker(lines, keeper, "THE PROPELLANT DENSITY", marker_start::first_column,
                                            failure_place::search_density_line);
   if (density.failure) return density.failure;
-  if (auto failed = decode_from(lines, density.bytes, density_lb_per_cu_in_column, record.density_lb_per_cu_in,
-                                failure_place::decode_modern_density_lb_per_cu_in))
-    return failed;
-  if (auto failed = decode_from(lines, density.bytes, density_g_per_cc_column, record.density_g_per_cc,
-                                failure_place::decode_modern_density_g_per_cc))
+  if (auto failed = decode_densities(
+          lines, density.bytes, rules_of<Keeper>(), record,
+          {failure_place::decode_modern_density_lb_per_cu_in, failure_place::decode_modern_density_g_per_cc}))
     return failed;
 
   if (auto failed =

@@ -6,9 +6,9 @@
 namespace tornevix {
 
 value_list scan_value_list(std::string_view line, std::span<float> values, accepted_decimal_marks marks,
-                           failure_detail which) {
+                           failure_detail which, long_mantissas long_ones) {
   TORNEVIX_ASSERT(values.size() >= 2);
-  const decoded_number first = decode_number_checked(line, marks);
+  const decoded_number first = decode_number_checked(line, marks, long_ones);
   if (first.overflow)
     return {line, failure_on_field(failure_number::overflow, failure_place::scan_first_value, line)};
   values[0] = first.value;
@@ -21,7 +21,7 @@ value_list scan_value_list(std::string_view line, std::span<float> values, accep
                                static_cast<int>(j))};
     // The tail starts with the blank that ended the previous value; the trim takes it away.
     rest = trim_leading_blanks(rest.substr(blank));
-    const decoded_number next = decode_number_checked(rest, marks);
+    const decoded_number next = decode_number_checked(rest, marks, long_ones);
     if (next.overflow)
       return {rest, failure_on_field(failure_number::overflow, failure_place::scan_next_value, rest)};
     values[j] = next.value;

@@ -21,8 +21,10 @@ struct value_list {
 // The first values.size() values of `line` (at least 2). A line with fewer values and no blank
 // after its last value is failure 5 (the values it holds counted, `which` naming the line); blanks
 // after the last value make each missing value 0. A value beyond single precision is failure 6.
+// `long_ones`: how a value of 19 digits or more is read (numbers/decoding.hpp).
 value_list scan_value_list(std::string_view line, std::span<float> values,
                            accepted_decimal_marks marks = accepted_decimal_marks::point,
-                           failure_detail which = failure_detail::none);
+                           failure_detail which = failure_detail::none,
+                           long_mantissas long_ones = long_mantissas::read_as_zero);
 
 }  // namespace tornevix

@@ -3,42 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "table/utf8.hpp"
+
 namespace tornevix {
 
 namespace {
 
 std::uint8_t byte_at(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
-
-bool is_continuation(std::uint8_t byte) { return (byte & 0xC0u) == 0x80u; }
-
-// The length of the well-formed UTF-8 sequence of two to four bytes at `at`, or 0 when there is
-// none there. The ranges of the second byte are those of RFC 3629's table, which rule out overlong
-// forms, surrogates and code points above U+10FFFF.
-std::size_t multibyte_sequence_length(std::string_view bytes, std::size_t at) {
-  const std::uint8_t lead = byte_at(bytes, at);
-  std::size_t length = 0;
-  std::uint8_t second_low = 0x80;
-  std::uint8_t second_high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) second_low = 0xA0;
-    if (lead == 0xED) second_high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) second_low = 0x90;
-    if (lead == 0xF4) second_high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() - at < length) return 0;
-  const std::uint8_t second = byte_at(bytes, at + 1);
-  if (second < second_low || second > second_high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (!is_continuation(byte_at(bytes, at + k))) return 0;
-  return length;
-}
 
 void append_control_escape(std::string& out, std::uint8_t byte) {
   switch (byte) {
@@ -79,7 +50,7 @@ void append_json_string(std::string& out, std::string_view bytes) {
     } else if (byte < 0x20) {
       append_control_escape(out, byte);
       ++at;
-    } else if (const std::size_t length = multibyte_sequence_length(bytes, at); length != 0) {
+    } else if (const std::size_t length = utf8_sequence_length(bytes.substr(at)); length != 0) {
       out.append(bytes.data() + at, length);
       at += length;
     } else {

@@ -74,6 +74,23 @@ TEST(FileMode, IngredientColumnsAreMatchedByNameAcrossFiles) {
   EXPECT_EQ(names_in(where), (std::set<std::string>{"a.txt", "b.txt"}));  // nothing else is written
 }
 
+// A field of 19 digits or more: the file mode reads it as the number it is; the classic run, as
+// it always has, as 0.
+TEST(FileMode, AFieldOfNineteenDigitsIsReadAsTheNumberItIs) {
+  scratch_directory where;
+  const std::string print_out = modern_case({ingredient("1", "OXIDIZER", "1234567890123456789")});
+  where.write("a.txt", print_out);
+  const tool_run file_mode = run_in(where, {"a.txt"});
+  EXPECT_EQ(file_mode.exit_status, 0) << file_mode.errors;
+  EXPECT_NE(file_mode.console.find("a.txt\t1\t1.234568e+18\t"), std::string::npos) << file_mode.console;
+  where.write("PRINT.TXT", print_out);
+  const tool_run classic = run_in(where, {"--layout=modern"});
+  EXPECT_EQ(classic.exit_status, 0) << classic.errors;
+  const std::string results = where.read("TORNEVIX.TXT");
+  EXPECT_EQ(results.substr(0, 14), "OXIDIZER\tDENSI");
+  EXPECT_EQ(results.substr(results.find("\r\n") + 2, 4), " 0 \t");
+}
+
 TEST(FileMode, LayoutIsFoundPerFile) {
   scratch_directory where;
   where.write("classic print-out.txt", example_print_out());

@@ -1,11 +1,14 @@
 // Writes the number text and the decoded-back bits of a fixed sample of single-precision values,
-// one line each, so that the outputs of two builds of the tool can be compared byte for byte.
+// with their shortest text, one line each; then fields of 19 digits and more and the bits they
+// are read as under the file mode's rule; then fields as print-outs hold them and their bits. The
+// outputs of two builds of the tool can so be compared byte for byte.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "numbers/decoding.hpp"
+#include "numbers/shortest_number_text.hpp"
 #include "numbers/wide_number_text.hpp"
 
 int main() {
@@ -21,9 +24,49 @@ int main() {
     const float back = tornevix::decode_number_checked(text.view()).value;
     out.append(text.view());
     char bits[16];
-    std::snprintf(bits, sizeof bits, "%08x\n", static_cast<unsigned>(std::bit_cast<std::uint32_t>(back)));
+    (void)std::snprintf(bits, sizeof bits, "%08x\n", static_cast<unsigned>(std::bit_cast<std::uint32_t>(back)));
     out += bits;
+    (out += tornevix::shortest_number_text(value).view()) += '\n';
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  // Long mantissas: 19 to 82 digits from the same sequence, with the point among them and an
+  // exponent part that puts the first digit at 10^-50 to 10^45: past both ends of the singles.
+  for (int i = 0; i < (1 << 14); ++i) {
+    std::string field = (state & 1u) != 0 ? "-" : "";
+    const int count = 19 + static_cast<int>((state >> 1) % 64);
+    const int point = static_cast<int>((state >> 8) % static_cast<std::uint32_t>(count + 1));
+    const int power = static_cast<int>((state >> 16) % 96) - 50;
+    for (int d = 0; d < count; ++d) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      if (d == point) field += '.';
+      field += static_cast<char>('0' + state % 10);
+    }
+    field += "E" + std::to_string(power - point + 1);
+    const tornevix::decoded_number decoded = tornevix::decode_number_checked(
+        field, tornevix::accepted_decimal_marks::point, tornevix::long_mantissas::read_as_their_value);
+    char bits[24];
+    (void)std::snprintf(bits, sizeof bits, " %08x%s\n",
+                        static_cast<unsigned>(std::bit_cast<std::uint32_t>(decoded.value)),
+                        decoded.overflow ? " overflow" : "");
+    (out += field) += bits;
+  }
+  // Fields as print-outs write them, most of them in the decoding's fast way (one double
+  // operation): up to nine digits with the point among them, and an exponent part or none.
+  for (int i = 0; i < (1 << 16); ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    std::string digits = std::to_string(state % 1000000000u);
+    const std::size_t point = (state >> 5) % (digits.size() + 1);
+    std::string field = ((state >> 30) != 0 ? "" : "-") + digits.substr(0, point) + "." + digits.substr(point);
+    if ((state & 1u) != 0) field += "E" + std::to_string(static_cast<int>((state >> 9) % 25) - 12);
+    char bits[16];
+    (void)std::snprintf(
+        bits, sizeof bits, " %08x\n",
+        static_cast<unsigned>(std::bit_cast<std::uint32_t>(tornevix::decode_number_checked(field).value)));
+    (out += field) += bits;
+  }
+  (void)std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }

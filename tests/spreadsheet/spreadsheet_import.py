@@ -42,16 +42,20 @@ def fail(message):
     sys.exit(1)
 
 
-def small_values_print_out(fixtures, folder):
-    """A print-out of today's layout whose values are so small that their shortest texts take an
-    exponent (1.4e-05, 2.5e-07), the form a spreadsheet is most likely to take for text."""
+def edge_values_print_out(fixtures, folder):
+    """A print-out of today's layout whose values lie at both ends of the plain decimals of the
+    shortest texts and beyond: plain with many zeros (0.000014, 0.00001, 120000000000000), and in
+    the exponent form (9.9e-06, 2.5e-07, 1.5e+16), the form a spreadsheet is most likely to take
+    for text."""
     with open(os.path.join(fixtures, "modern", "several_cases_lf.txt"), "rb") as source:
         bytes_ = source.read()
-    for old, new in ((b"6.0021E-04", b"1.4000E-05"), (b"1.0021E-02", b"2.5000E-07")):
+    for old, new in ((b"6.0021E-04", b"1.4000E-05"), (b"1.0115E-02", b"1.0000E-05"),
+                     (b"3.2145E-02", b"9.9000E-06"), (b"1.0021E-02", b"2.5000E-07"),
+                     (b"5012.3", b"1.2E14"), (b"5105.2", b"1.5E16")):
         if old not in bytes_:
             fail("the fixture several_cases_lf.txt no longer holds " + old.decode())
         bytes_ = bytes_.replace(old, new)
-    path = os.path.join(folder, "small values.txt")
+    path = os.path.join(folder, "edge values.txt")
     with open(path, "wb") as target:
         target.write(bytes_)
     return path
@@ -190,7 +194,7 @@ def main():
         inputs = [os.path.join(examples, "PRINT.TXT"),
                   os.path.join(fixtures, "modern", "decimal_commas.txt"),
                   os.path.join(fixtures, "modern", "continued_name.txt"),
-                  small_values_print_out(fixtures, folder)]
+                  edge_values_print_out(fixtures, folder)]
         for label, options, extension, separator, language in RUNS:
             path = os.path.join(folder, "table." + extension)
             run = subprocess.run([tool] + options + ["-o", path] + inputs, capture_output=True)

@@ -71,7 +71,8 @@ std::vector<TableCase> table_cases() {
       "SOURCE\tCASE\tKNO3\tSORBITOL\tAL\tAL\tK,N\tsay \"X\" now" + joined_headings('\t') + "\n";
   return {
       {"tsv", tsv, tsv_heading,
-       "02 KNSB.txt\t1\t0.65\t0.35\t\t\t\t\t0.0642\t68.02\t1.4e-05\t-0" + whole_values_from_4('\t', false) + "\n",
+       "02 KNSB.txt\t1\t0.65\t0.35\t\t\t\t\t0.0642\t68.02\t0.000014\t-0" + whole_values_from_4('\t', false) +
+           "\n",
        "b;c  .txt\t2\t0.6\t\t0.1\t0.05\t0.2\t0.05" + half_values('\t', '.', false) + "\n"},
       {"tsv, wide numbers", tsv_wide, tsv_heading,
        "02 KNSB.txt\t1\t .6499999761581421 \t .3499999940395355 \t\t\t\t\t 6.419999897480011E-002 \t"
@@ -81,15 +82,16 @@ std::vector<TableCase> table_cases() {
        " .2000000029802322 \t 5.000000074505806E-002 " +
            half_values('\t', '.', true) + "\n"},
       {"tsv, decimal comma", tsv_comma, tsv_heading,
-       "02 KNSB.txt\t1\t0,65\t0,35\t\t\t\t\t0,0642\t68,02\t1,4e-05\t-0" + whole_values_from_4('\t', false) + "\n",
+       "02 KNSB.txt\t1\t0,65\t0,35\t\t\t\t\t0,0642\t68,02\t0,000014\t-0" + whole_values_from_4('\t', false) +
+           "\n",
        "b;c  .txt\t2\t0,6\t\t0,1\t0,05\t0,2\t0,05" + half_values('\t', ',', false) + "\n"},
       {"csv", csv,
        "SOURCE,CASE,KNO3,SORBITOL,AL,AL,\"K,N\",\"say \"\"X\"\"\tnow\"" + joined_headings(',') + "\r\n",
-       "02 KNSB.txt,1,0.65,0.35,,,,,0.0642,68.02,1.4e-05,-0" + whole_values_from_4(',', false) + "\r\n",
+       "02 KNSB.txt,1,0.65,0.35,,,,,0.0642,68.02,0.000014,-0" + whole_values_from_4(',', false) + "\r\n",
        "\"b;c\r\n.txt\",2,0.6,,0.1,0.05,0.2,0.05" + half_values(',', '.', false) + "\r\n"},
       {"csv, decimal comma", csv_comma,
        "SOURCE;CASE;KNO3;SORBITOL;AL;AL;K,N;\"say \"\"X\"\"\tnow\"" + joined_headings(';') + "\r\n",
-       "02 KNSB.txt;1;0,65;0,35;;;;;0,0642;68,02;1,4e-05;-0" + whole_values_from_4(';', false) + "\r\n",
+       "02 KNSB.txt;1;0,65;0,35;;;;;0,0642;68,02;0,000014;-0" + whole_values_from_4(';', false) + "\r\n",
        "\"b;c\r\n.txt\";2;0,6;;0,1;0,05;0,2;0,05" + half_values(';', ',', false) + "\r\n"},
       {"csv, wide numbers, decimal comma", csv_wide_comma,
        "SOURCE;CASE;KNO3;SORBITOL;AL;AL;K,N;\"say \"\"X\"\"\tnow\"" + joined_headings(';') + "\r\n",

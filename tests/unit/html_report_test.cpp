@@ -310,7 +310,7 @@ TEST(HtmlReport, TheTableHasTheTablesColumnsAndNumbers) {
                       "<th scope=\"col\"><button type=\"button\">DENSITY LB/CU-IN</button></th>"),
             std::string::npos);
   EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2 + 3 + fixed_headings.size());
-  EXPECT_NE(page.find("<tr><td>a.txt</td><td>1</td><td>68.02</td><td></td><td>1.4e-05</td><td>1</td>"),
+  EXPECT_NE(page.find("<tr><td>a.txt</td><td>1</td><td>68.02</td><td></td><td>0.000014</td><td>1</td>"),
             std::string::npos);
   EXPECT_NE(page.find("<tr><td>b.txt</td><td>1</td><td></td><td>35</td><td></td><td>1</td>"), std::string::npos);
   EXPECT_NE(page.find("<td>0.0642</td>"), std::string::npos);
@@ -318,7 +318,7 @@ TEST(HtmlReport, TheTableHasTheTablesColumnsAndNumbers) {
   report_settings comma;
   comma.decimal_comma = true;
   page = page_of(table, comma);
-  EXPECT_NE(page.find("<td>68,02</td><td></td><td>1,4e-05</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td>68,02</td><td></td><td>0,000014</td>"), std::string::npos);
   report_settings wide;
   wide.numbers = number_form::wide;
   page = page_of(table, wide);

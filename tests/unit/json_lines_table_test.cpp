@@ -137,7 +137,7 @@ TEST(JsonLinesTable, EveryKeyEveryValueAndTheNamesReadBack) {
   expect_values_of(objects[0], table.rows[0], true);
   EXPECT_EQ(objects[0].at("density_lb_per_cu_in").text, "0.0642");
   EXPECT_EQ(objects[0].at("density_g_per_cc").text, "68.02");
-  EXPECT_EQ(objects[0].at("chamber_t_k").text, "1.4e-05");
+  EXPECT_EQ(objects[0].at("chamber_t_k").text, "0.000014");
   EXPECT_EQ(objects[0].at("chamber_t_f").text, "-0");
   EXPECT_EQ(objects[0].at("shifting_ex_t").text, "40");
 

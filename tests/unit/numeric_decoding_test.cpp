@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "numbers/decoding.hpp"
@@ -129,6 +133,139 @@ TEST(NumericDecoding, MoreThanEighteenDigitsGivePositiveZero) {
       {"-1.000000000000000000", positive_zero},
       {"0.623705059289932251", positive_zero},  // the leading zero is a digit too
   });
+}
+
+// --- mantissas of 19 digits or more, read as the number they are (the file mode's rule) -------
+
+struct long_case {
+  std::string text;
+  std::uint32_t bits;  // the exact decimal value rounded once to single (in rational arithmetic)
+};
+
+constexpr std::uint32_t overflow_bits = 0x7f800000u;  // stands for "the overflow flag is set"
+
+std::uint32_t long_decoded_bits(std::string_view text,
+                                accepted_decimal_marks marks = accepted_decimal_marks::point) {
+  const decoded_number decoded = decode_number_checked(text, marks, long_mantissas::read_as_their_value);
+  if (decoded.overflow) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(decoded.value), positive_zero) << text;
+    return overflow_bits;
+  }
+  return std::bit_cast<std::uint32_t>(decoded.value);
+}
+
+// A text of `count` zeros.
+std::string zeros(std::size_t count) { return std::string(count, '0'); }
+
+TEST(NumericDecodingLongMantissas, AreReadAsTheNearestSingleToTheirExactValue) {
+  const std::string one_past_half =
+      "1.000000059604644775390625" + zeros(150) + "1";  // 1 + 2^-24, a tie, and a bit
+  const std::string one_short_of_half = "1.000000059604644775390624" + std::string(150, '9');
+  const std::string half_smallest =  // 2^-150, halfway between 0 and the smallest subnormal
+      "0."
+      "000000000000000000000000000000000000000000000700649232162408535461864791644958065640130970938257885878534"
+      "141944895541342930300743319094181060791015625";
+  const std::string many_digits_tie = "16777217." + zeros(200);              // 2^24 + 1, to even
+  const std::string many_digits_above_tie = "16777217." + zeros(200) + "1";  // beyond the 120 kept digits
+  const std::string tiny = "0." + zeros(400) + "5";                          // 5e-401
+  const std::string huge = "1" + zeros(999) + "E-300";                       // 1e699
+  const long_case cases[] = {
+      {"1234567890123456789", 0x5d891088u},   // 19 digits
+      {"12345678901234567890", 0x5f2b54aau},  // 20
+      {"99999999999999999999", 0x60ad78ecu},
+      {"0.000000000000000000000000000000000000001", 0x000ae398u},  // 40 digits: 1e-39, subnormal
+      {"0000000000000000001", 0x3f800000u},                        // leading zeros do not count
+      {"0000000000000000001.5", 0x3fc00000u},
+      {"-0000000000000000000070", 0xc28c0000u},
+      {"+0000000000000000000070", 0x428c0000u},
+      {"0.0000000000000000012", 0x21b116b8u},
+      {"0.623705059289932251", 0x3f1fab23u},  // correctly rounded, not twice (18 digits give 0x3f1fab22)
+      {"3.14159265358979323846", 0x40490fdbu},
+      {"1234567890123456789E-10", 0x4ceb79a3u},
+      {"-1234567890123456789d-10", 0xcceb79a3u},
+      {"1234567890123456789e+19", 0x7d149b0fu},
+      {"9999999999999999999E-19", 0x3f800000u},
+      {"  1234567890123456789 7", 0x5d891088u},  // the number ends where its form does
+      {"1234567890123456789.5.5", 0x5d891088u},
+      {"16777217.00000000000", 0x4b800000u},  // halfway: to even
+      {"16777217.00000000001", 0x4b800001u},
+      {"16777216.99999999999", 0x4b800000u},
+      {many_digits_tie, 0x4b800000u},
+      {many_digits_above_tie, 0x4b800001u},
+      {"1.000000059604644775390625", 0x3f800000u},
+      {one_past_half, 0x3f800001u},
+      {one_short_of_half, 0x3f800000u},
+      {half_smallest, positive_zero},
+      {half_smallest + "1", 0x00000001u},
+      {"0.0000000000000000000000000000000000000000000014012984643248170709", 0x00000001u},
+      {tiny, positive_zero},
+      {"-" + tiny, negative_zero},
+      {"0.000000000000000000000", positive_zero},
+      {"-0000000000000000000.0", negative_zero},
+      {"3.402823466385288598E38", 0x7f7fffffu},                    // the largest single
+      {"340282356779733661637539395458142568447", 0x7f7fffffu},    // just below 2^128 - 2^103
+      {"340282356779733661637539395458142568448", overflow_bits},  // halfway to 2^128: overflows
+      {"-3.402823669209384635E38", overflow_bits},
+      {"1234567890123456789012345678901234567890", overflow_bits},  // 40 digits, 1.2e39
+      {huge, overflow_bits},
+      {"1234567890123456789E", positive_zero},  // the exponent part keeps its rules
+      {"1234567890123456789E+", positive_zero},
+      {"1234567890123456789E400", positive_zero},
+  };
+  for (const long_case& c : cases)
+    EXPECT_EQ(long_decoded_bits(c.text), c.bits) << "text '" << c.text.substr(0, 60) << "'";
+}
+
+TEST(NumericDecodingLongMantissas, ACommaIsTheMarkWhereCommasAreAccepted) {
+  EXPECT_EQ(long_decoded_bits("0,623705059289932251", accepted_decimal_marks::point_or_comma), 0x3f1fab23u);
+  EXPECT_EQ(long_decoded_bits("16777217,00000000001", accepted_decimal_marks::point_or_comma), 0x4b800001u);
+  EXPECT_EQ(long_decoded_bits("0,623705059289932251"), positive_zero);  // "0": the comma ends it
+}
+
+// Under the classic rule (the default) every such field stays +0, overflow or not.
+TEST(NumericDecodingLongMantissas, AreZeroUnderTheClassicRule) {
+  for (const std::string_view text : {"1234567890123456789", "0.623705059289932251", "-0000000000000000000070",
+                                      "1234567890123456789012345678901234567890", "16777217.00000000001"}) {
+    for (const decoded_number decoded :
+         {decode_number_checked(text),
+          decode_number_checked(text, accepted_decimal_marks::point_or_comma, long_mantissas::read_as_zero)}) {
+      EXPECT_FALSE(decoded.overflow) << text;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(decoded.value), positive_zero) << text;
+    }
+  }
+}
+
+// A field of 19 to 300 digits, some leading zeros, a point anywhere among them, a sign and an
+// exponent part or not.
+std::string random_long_field(std::mt19937_64& random, bool very_long) {
+  const std::size_t count = 19 + random() % (very_long ? 282 : 20);
+  const std::size_t leading_zeros = random() % 4 == 0 ? random() % count : 0;
+  std::string digits;
+  for (std::size_t d = 0; d < count; ++d)
+    digits += d < leading_zeros ? '0' : static_cast<char>('0' + random() % 10);
+  const std::size_t point = random() % (count + 1);
+  std::string field = (random() % 2 == 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+  if (random() % 2 == 0) field += "E" + std::to_string(static_cast<int>(random() % 101) - 50);
+  return field;
+}
+
+// What std::from_chars reads the field as (it reads every digit): the single's bits, or an
+// overflow where it is out of range above, a zero of the field's sign where below.
+std::uint32_t bits_by_from_chars(const std::string& field) {
+  float value = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  EXPECT_EQ(end, field.data() + field.size()) << field;
+  if (error != std::errc::result_out_of_range) return std::bit_cast<std::uint32_t>(value);
+  if (std::fabs(std::strtod(field.c_str(), nullptr)) > 1) return overflow_bits;
+  return field[0] == '-' ? negative_zero : positive_zero;
+}
+
+TEST(NumericDecodingLongMantissas, RandomFieldsGiveWhatEveryDigitSays) {
+  std::mt19937_64 random(2021u);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string field = random_long_field(random, i % 10 == 0);
+    EXPECT_EQ(long_decoded_bits(field), bits_by_from_chars(field)) << field;
+  }
 }
 
 TEST(NumericDecoding, ExponentLettersAndSigns) {

@@ -1,14 +1,13 @@
-// The shortest number text's search for print-outs' values against the standard library's
-// std::to_chars, which it stands in for: every single the search takes must get to_chars's text.
+// The shortest number text's search for print-outs' values against the text laid out from
+// std::to_chars, which it stands in for: every single the search takes must get that text.
 //
-//   shortest_text_check --sample   every 61st single, and every single from 64 to 128 of either sign
-//   shortest_text_check --all      every single, 2^32 values
+//   shortest_text_search_check --sample   every 61st single, and every single from 64 to 128 of either sign
+//   shortest_text_search_check --all      every single, 2^32 values
 //
 // Prints how many singles the search took and how many it left to the library; exit status 0
 // when every text agrees.
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -42,15 +41,15 @@ void check_one(std::uint32_t bits, counts& c) {
     return;
   }
   ++c.taken;
-  char library[32];
-  const auto result = std::to_chars(library, library + sizeof library, value);
-  const std::string_view expected(library, static_cast<std::size_t>(result.ptr - library));
+  const shortest_number_chars library = shortest_number_text_by_library(value);
+  const std::string_view expected = library.view();
   if (fast.view() != expected) {
     ++c.mismatches;
     const std::lock_guard<std::mutex> hold(shown_mutex);
     if (shown++ < 20)
-      (void)std::printf("mismatch: bits %08x: search %.*s, to_chars %.*s\n", bits, static_cast<int>(fast.length),
-                        fast.chars, static_cast<int>(expected.size()), expected.data());
+      (void)std::printf("mismatch: bits %08x: search %.*s, laid out from to_chars %.*s\n", bits,
+                        static_cast<int>(fast.length), fast.chars, static_cast<int>(expected.size()),
+                        expected.data());
   }
 }
 
@@ -59,7 +58,7 @@ void check_one(std::uint32_t bits, counts& c) {
 int main(int argc, char** argv) {
   const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
   if (argc != 2 || (!all && std::strcmp(argv[1], "--sample") != 0)) {
-    (void)std::fprintf(stderr, "usage: shortest_text_check --sample | --all\n");
+    (void)std::fprintf(stderr, "usage: shortest_text_search_check --sample | --all\n");
     return 2;
   }
   const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
