@@ -66,12 +66,15 @@ std::size_t lay_out_plain(const shortest_digits& parts, char* out) {
 }
 
 constexpr int most_fraction_digits = 15;
-constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::uint64_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
 
-// The number of decimal digits of `n` (at least 1).
+// The number of decimal digits of `n` (from 1 to 10^9 - 1): from its bit length, which
+// gives the count or one more (1233 / 4096 is just above log10(2)).
 int digit_count(std::uint32_t n) {
-  return 1 + (n >= 10) + (n >= 100) + (n >= 1000) + (n >= 10000) + (n >= 100000) + (n >= 1000000) +
-         (n >= 10000000) + (n >= 100000000) + (n >= 1000000000);
+  const int bits = 32 - std::countl_zero(n | 1);
+  const int guess = (bits * 1233) >> 12;
+  return guess + (n >= powers_of_ten[guess] ? 1 : 0);
 }
 
 constexpr char two_digit_texts[] =
@@ -96,53 +99,51 @@ std::uint32_t write_last_digits(char* end, std::uint32_t n, int count) {
   return n;
 }
 
+// The writers below put a text at `out` (room for a shortest_number_chars' characters) and
+// return its length; the text is built where it goes, never copied after.
+
 // The digits of `n` (no trailing zero), `count` of them, the first at place `leading_place`, with
 // an exponent of two digits as to_chars writes it: 1.4e-05, 1e+05.
-shortest_number_chars written_with_exponent(bool negative, std::uint32_t n, int count, int leading_place) {
-  shortest_number_chars text{};
-  char* out = text.chars;
-  if (negative) *out++ = '-';
+std::size_t write_with_exponent(char* const out, bool negative, std::uint32_t n, int count, int leading_place) {
+  char* at = out;
+  if (negative) *at++ = '-';
   const int point = count > 1 ? 1 : 0;
-  write_last_digits(out + point + count, n, count - 1);
-  out[0] = static_cast<char>('0' + n / static_cast<std::uint32_t>(powers_of_ten[count - 1]));
-  if (point != 0) out[1] = '.';
-  out += point + count;
-  *out++ = 'e';
-  *out++ = leading_place < 0 ? '-' : '+';
+  write_last_digits(at + point + count, n, count - 1);
+  at[0] = static_cast<char>('0' + n / static_cast<std::uint32_t>(powers_of_ten[count - 1]));
+  if (point != 0) at[1] = '.';
+  at += point + count;
+  *at++ = 'e';
+  *at++ = leading_place < 0 ? '-' : '+';
   const int magnitude = leading_place < 0 ? -leading_place : leading_place;
-  *out++ = static_cast<char>('0' + magnitude / 10);
-  *out++ = static_cast<char>('0' + magnitude % 10);
-  text.length = static_cast<std::uint8_t>(out - text.chars);
-  return text;
+  *at++ = static_cast<char>('0' + magnitude / 10);
+  *at++ = static_cast<char>('0' + magnitude % 10);
+  return static_cast<std::size_t>(at - out);
 }
 
 // `n` times 10^-digits (n without trailing zero): plain from 1e-5 on ("3083.78", "0.0642",
 // "0.00001"), with an exponent below (9.9e-06).
-shortest_number_chars written_with_fraction(bool negative, std::uint32_t n, int digits) {
+std::size_t write_with_fraction(char* const out, bool negative, std::uint32_t n, int digits) {
   const int count = digit_count(n);
   const int leading_place = count - 1 - digits;
-  if (leading_place < lowest_plain_decimal_power) return written_with_exponent(negative, n, count, leading_place);
+  if (leading_place < lowest_plain_decimal_power)
+    return write_with_exponent(out, negative, n, count, leading_place);
   const int whole_digits = count > digits ? count - digits : 1;
   const int length = (negative ? 1 : 0) + whole_digits + 1 + digits;
-  shortest_number_chars text{};
-  char* const end = text.chars + length;
+  char* const end = out + length;
   const std::uint32_t whole = write_last_digits(end, n, digits);
   end[-digits - 1] = '.';
   write_last_digits(end - digits - 1, whole, whole_digits);
-  if (negative) text.chars[0] = '-';
-  text.length = static_cast<std::uint8_t>(length);
-  return text;
+  if (negative) out[0] = '-';
+  return static_cast<std::size_t>(length);
 }
 
 // A whole number below 2^24, plain: its digits are its shortest ones, with the zeros at its end.
-shortest_number_chars written_whole(bool negative, std::uint32_t whole) {
+std::size_t write_whole(char* const out, bool negative, std::uint32_t whole) {
   const int count = digit_count(whole);
   const int length = (negative ? 1 : 0) + count;
-  shortest_number_chars text{};
-  write_last_digits(text.chars + length, whole, count);
-  if (negative) text.chars[0] = '-';
-  text.length = static_cast<std::uint8_t>(length);
-  return text;
+  write_last_digits(out + length, whole, count);
+  if (negative) out[0] = '-';
+  return static_cast<std::size_t>(length);
 }
 
 // The text of a value with fraction bits and at most 24 whole bits (significand * 2^-fraction_bits,
@@ -153,9 +154,9 @@ shortest_number_chars written_whole(bool negative, std::uint32_t whole) {
 // as the value when its significand is even. For 1, 2, ... digits after the point, the ends and
 // the value times 10^digits, over 2^shift: the first count of digits at which a multiple of
 // 10^-digits lies in the interval gives the fewest digits, and the multiple nearest the value is
-// the text. False when the search would leave 64 bits.
-bool shortest_with_fraction(bool negative, std::uint64_t significand, std::uint32_t fraction, int fraction_bits,
-                            shortest_number_chars& text) {
+// the text. 0 when the search would leave 64 bits.
+std::size_t write_with_fewest_fraction_digits(char* const out, bool negative, std::uint64_t significand,
+                                              std::uint32_t fraction, int fraction_bits) {
   const std::uint64_t end_included = significand % 2 == 0 ? 1 : 0;
   std::uint64_t centre = 4 * significand;
   std::uint64_t low = fraction == 0 ? centre - 1 : centre - 2;
@@ -166,7 +167,7 @@ bool shortest_with_fraction(bool negative, std::uint64_t significand, std::uint3
     low *= 5;
     high *= 5;
     centre *= 5;
-    if (--shift < 1) return false;
+    if (--shift < 1) return 0;
     // The first multiple at or above the low end (above it when the end does not read back), and
     // the last at or below the high end (below it likewise).
     const std::uint64_t first = ((low - end_included) >> shift) + 1;
@@ -181,33 +182,37 @@ bool shortest_with_fraction(bool negative, std::uint64_t significand, std::uint3
       if (rest > half || (rest == half && nearest % 2 == 1)) ++nearest;
       nearest = nearest < first ? first : (nearest > last ? last : nearest);
     }
-    if (nearest >= 1000000000) return false;
-    text = written_with_fraction(negative, static_cast<std::uint32_t>(nearest), digits);
-    return true;
+    if (nearest >= 1000000000) return 0;
+    return write_with_fraction(out, negative, static_cast<std::uint32_t>(nearest), digits);
   }
-  return false;
+  return 0;
 }
 
-}  // namespace
-
-bool shortest_number_text_of_print_out_value(float value, shortest_number_chars& text) {
+// The text of a print-out's value by the search; 0 for a value left to the library.
+std::size_t write_by_search(char* const out, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t biased = (bits >> 23) & 0xFF;
   // Magnitudes from 2^-19 (1.9e-06) up to 2^24: value = significand * 2^exponent, exponent from
   // -42 to -1, so the value has fraction bits and at most 24 whole bits.
-  if (biased < 108 || biased >= 150) return false;
+  if (biased < 108 || biased >= 150) return 0;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   const std::uint64_t significand = fraction | 0x800000;
   const int fraction_bits = 150 - static_cast<int>(biased);  // -exponent, from 1 to 42
 
   // A whole number: below 2^24 the singles next to it lie less than 1 away, so no other whole
   // number reads back as it.
-  if (fraction_bits <= 23 && (significand & ((std::uint64_t{1} << fraction_bits) - 1)) == 0) {
-    text = written_whole(negative, static_cast<std::uint32_t>(significand >> fraction_bits));
-    return true;
-  }
-  return shortest_with_fraction(negative, significand, fraction, fraction_bits, text);
+  if (fraction_bits <= 23 && (significand & ((std::uint64_t{1} << fraction_bits) - 1)) == 0)
+    return write_whole(out, negative, static_cast<std::uint32_t>(significand >> fraction_bits));
+  return write_with_fewest_fraction_digits(out, negative, significand, fraction, fraction_bits);
+}
+
+}  // namespace
+
+bool shortest_number_text_of_print_out_value(float value, shortest_number_chars& text) {
+  const std::size_t length = write_by_search(text.chars, value);
+  text.length = static_cast<std::uint8_t>(length);
+  return length != 0;
 }
 
 shortest_number_chars shortest_number_text_by_library(float value) {
@@ -251,6 +256,20 @@ shortest_number_chars shortest_number_text(float value) {
   shortest_number_chars text{};
   if (shortest_number_text_of_print_out_value(value, text)) return text;
   return shortest_number_text_by_library(value);
+}
+
+void append_shortest_number_text(std::string& out, float value) {
+  // Written in place: the text is not read back from a buffer of its own, which would wait for
+  // the bytes just written one by one.
+  const std::size_t start = out.size();
+  out.resize(start + sizeof(shortest_number_chars::chars));
+  std::size_t length = write_by_search(out.data() + start, value);
+  if (length == 0) {
+    const shortest_number_chars text = shortest_number_text_by_library(value);
+    std::memcpy(out.data() + start, text.chars, text.length);
+    length = text.length;
+  }
+  out.resize(start + length);
 }
 
 }  // namespace tornevix

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tornevix {
@@ -26,6 +27,8 @@ struct shortest_number_chars {
 
 // The shortest text of a finite `value` (never infinity or NaN: the readers stop on overflow).
 shortest_number_chars shortest_number_text(float value);
+// The same text appended to `out`.
+void append_shortest_number_text(std::string& out, float value);
 
 // The two ways to it, for the checks that hold the first to the second. The search for
 // print-outs' values, into `text`: false (and nothing written) for a value it leaves to the other
