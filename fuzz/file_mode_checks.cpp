@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,9 +79,13 @@ std::vector<case_row> rows_of(const print_out_result& result) {
 
 void check_rows(const print_out_result& result) {
   const std::vector<case_row> rows = rows_of(result);
+  // Every case has its number in the file, broken ones too: the rows' numbers rise, and the
+  // numbers left out are as many as the broken cases (the last failure may end the reading).
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const case_row& row = rows[r];
-    require(row.source == 0 && row.case_number == r + 1, "cases not numbered from 1");
+    require(row.source == 0 && row.case_number > (r == 0 ? 0 : rows[r - 1].case_number),
+            "cases not numbered in order");
+    require(row.case_number <= r + 1 + result.failures.size(), "a case number beyond the cases read");
     require(row.ingredient_count <= highest_ingredient_index, "more than ten ingredients");
     for (std::size_t i = 0; i < row.ingredient_count; ++i) {
       require(row.columns[i] < result.columns.size(), "an ingredient column out of range");
@@ -93,8 +98,10 @@ void check_rows(const print_out_result& result) {
 
 void check_result(const print_out_result& result) {
   require(!result.interrupted, "interrupted without a signal");
-  require(!result.rows.empty() || result.failure.has_value(), "no case found and no failure");
-  if (result.failure) check_failure(*result.failure);
+  require(!result.rows.empty() || !result.failures.empty(), "no case found and no failure");
+  require(!result.holds_no_case || (result.rows.empty() && result.failures.size() == 1),
+          "a print-out without a case that has rows or several failures");
+  for (const source_failure& failure : result.failures) check_failure(failure);
   check_columns(result.columns);
   check_rows(result);
 }
@@ -193,7 +200,13 @@ std::vector<record> split_csv(std::string_view out, char separator) {
 void check_delimited(const std::vector<record>& records, const comparison_table& table,
                      const table_style& style) {
   const bool tsv = style.format == table_format::tsv;
-  const auto shown = [&](std::string_view name) { return tsv ? tsv_name(name) : std::string(name); };
+  // A text that a spreadsheet would take for a formula is written after a '.
+  const auto shown = [&](std::string_view name) {
+    const bool formula =
+        !name.empty() && name != "-" && std::string_view("=+-@").find(name.front()) != std::string_view::npos;
+    const std::string text = (formula ? "'" : "") + std::string(name);
+    return tsv ? tsv_name(text) : text;
+  };
   const std::size_t ingredients = table.ingredient_columns.size();
   const std::size_t width = 2 + ingredients + fixed_headings.size();
   require(records.size() == table.rows.size() + 1, "not one line per case after the heading");
@@ -289,13 +302,18 @@ void check_writers(const comparison_table& table) {
 
 // --- Today's layout in batches against one reading from the start ---
 
-// A print-out's cases as the comparison needs them: the rows with their columns' names, and the
-// failure with its line.
+// A print-out's cases as the comparison needs them: the rows with their columns' names, the broken
+// cases with the number of cases before each, and the failure that ended the reading, with their
+// lines.
 struct cases_read {
   std::vector<std::vector<std::string>> names;
   std::vector<case_row> rows;
   std::vector<std::string> details;  // each case's details, its columns named
+  std::vector<broken_case> broken;
   std::optional<read_failure> failure;
+  // When the reading got to the end of the data: the line ends before it, and the 1Ah byte there.
+  std::optional<std::uint64_t> line_ends_at_end;
+  data_end_mark end_mark;
 };
 
 // A case's extras as text, with the names of their element and species columns.
@@ -342,26 +360,39 @@ cases_read read_in_one_pass(std::string_view bytes) {
   unlimited_texts texts;
   column_keeper keeper;
   case_details details;
-  read.failure = read_every_case(
+  read.failure = read_every_case_going_on(
       lines, record, print_out_layout::modern, texts,
       [&](const case_record& r) {
         add_named(read, keeper, keeper.row_of(r), named_extras(keeper, keeper.extras_of(r, details)));
         return true;
       },
+      [&](const read_failure& failure) {
+        read.broken.push_back({failure, read.rows.size() + read.broken.size()});
+      },
       &details);
+  if (lines.at_end().value_or(false)) read.line_ends_at_end = lines.line_ends_taken();
+  read.end_mark = lines.end_mark();
   return read;
 }
 
 cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes) {
   cases_read read;
   const line_reader lines(bytes, line_rules::modern, 1 + bytes.size() % 7);
+  batches_end end;
   read.failure = read_modern_in_batches<batch_rows>(
       lines.unread(), pool,
-      [&](batch_rows&& batch) {
+      [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
+        const std::size_t cases_before = read.rows.size() + read.broken.size();
+        for (broken_case& one : broken) {
+          one.cases_before += cases_before;
+          read.broken.push_back(one);
+        }
         for (std::size_t r = 0; r < batch.rows.size(); ++r)
           add_named(read, batch.keeper, batch.rows[r], batch.details[r]);
       },
-      batch_bytes, true);
+      batch_bytes, true, &end);
+  if (end.read_to_the_end) read.line_ends_at_end = end.line_ends;
+  read.end_mark = lines.end_mark().met ? lines.end_mark() : end.end_mark;
   return read;
 }
 
@@ -385,24 +416,69 @@ bool same_failure(const std::optional<read_failure>& a, const std::optional<read
           a->detail == b->detail && a->count == b->count && a->field.view() == b->field.view());
 }
 
+bool same_broken(const std::vector<broken_case>& a, const std::vector<broken_case>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (a[k].cases_before != b[k].cases_before || !same_failure(a[k].failure, b[k].failure)) return false;
+  return true;
+}
+
 // Batches of a few bytes, so that nearly every heading is a cut, read on one thread and on four:
-// the rows, the failure, its line and everything its words are made of are those of one pass.
+// the rows, the broken cases and their places, the failure, their lines and everything their words
+// are made of are those of one pass.
 void check_batches(std::string_view bytes) {
   static work_pool four(4);
   const cases_read one_pass = read_in_one_pass(bytes);
   const std::size_t batch_bytes = 40 + bytes.size() % 300;
   const cases_read alone = read_in_batches(bytes, nullptr, batch_bytes);
   const cases_read shared = read_in_batches(bytes, &four, batch_bytes);
-  require(same_rows(alone, shared) && same_failure(alone.failure, shared.failure),
+  require(same_rows(alone, shared) && same_broken(alone.broken, shared.broken) &&
+              same_failure(alone.failure, shared.failure),
           "batches read on four threads give another result than on one");
   require(same_rows(alone, one_pass), "batches give other rows than one pass");
+  require(same_broken(alone.broken, one_pass.broken), "batches break other cases than one pass");
   require(same_failure(alone.failure, one_pass.failure), "batches fail otherwise than one pass");
+  // The line a 1Ah byte is told on, and the bytes after it that were taken.
+  require(
+      alone.line_ends_at_end == one_pass.line_ends_at_end && alone.line_ends_at_end == shared.line_ends_at_end,
+      "batches count other lines to the end than one pass");
+  if (one_pass.line_ends_at_end)
+    require(alone.end_mark.met == one_pass.end_mark.met &&
+                alone.end_mark.bytes_after_taken == one_pass.end_mark.bytes_after_taken,
+            "batches meet another end of the data than one pass");
 }
 
 }  // namespace
 
+// The layout found past a first block of a few bytes (the search reads on and a new reader takes
+// over), read in one pass and in batches on four threads: the same cases, broken cases and
+// failures.
+void check_layout_search(std::string_view bytes) {
+  static work_pool four(4);
+  print_out_reading how;
+  const std::size_t first_block = 1 + bytes.size() % 5;
+  const print_out_result one_pass = read_print_out_bytes(0, bytes, how, first_block, batch_size);
+  check_result(one_pass);
+  how.pool = &four;
+  const print_out_result batches = read_print_out_bytes(0, bytes, how, first_block, 40 + bytes.size() % 300);
+  check_result(batches);
+  const std::vector<case_row> a = rows_of(one_pass);
+  const std::vector<case_row> b = rows_of(batches);
+  require(a.size() == b.size() && one_pass.columns == batches.columns, "the search's reading differs in batches");
+  for (std::size_t r = 0; r < a.size(); ++r)
+    require(a[r].case_number == b[r].case_number &&
+                std::memcmp(a[r].values.data(), b[r].values.data(), sizeof a[r].values) == 0,
+            "the search's reading gives other rows in batches");
+  require(one_pass.failures.size() == batches.failures.size(), "the search's reading fails otherwise in batches");
+  for (std::size_t f = 0; f < one_pass.failures.size(); ++f)
+    require(one_pass.failures[f].line == batches.failures[f].line &&
+                one_pass.failures[f].words == batches.failures[f].words,
+            "the search's reading fails otherwise in batches");
+}
+
 void check_file_mode(std::string_view bytes) {
   check_batches(bytes);
+  check_layout_search(bytes);
   for (const print_out_layout layout :
        {print_out_layout::automatic, print_out_layout::classic, print_out_layout::modern}) {
     print_out_result result = read_from_memory(bytes, layout);
@@ -413,7 +489,7 @@ void check_file_mode(std::string_view bytes) {
     table.sources.emplace_back(bytes.substr(0, 12));
     for (const ingredient_column& column : result.columns) table.ingredient_columns.push_back(column.name);
     table.rows = rows_of(result);
-    if (result.failure) table.failures.push_back(*result.failure);
+    table.failures = result.failures;
     check_writers(table);
   }
 }

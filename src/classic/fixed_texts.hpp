@@ -24,6 +24,11 @@ inline constexpr std::array<std::string_view, 7> texts_kept_for_the_run{
     credit_line,  extracting_message, print_out_name,         results_file_name_as_spelt,
     done_message, chamber_marker,     molecular_weight_marker};
 
+// On standard error after the report of a classic run that found no PRINT.TXT (run, perhaps, with
+// a print-out on its standard input or meant to be named).
+inline constexpr std::string_view no_print_out_here =
+    "tornevix: no PRINT.TXT here; to read print-outs by name: tornevix FILE... (tornevix --help)\n";
+
 // On standard error after the report of a classic run whose print-out looks like today's layout.
 inline constexpr std::string_view modern_layout_hint =
     "\nHint: PRINT.TXT looks like a print-out of today's layout; run tornevix --layout=modern to read it.\n";

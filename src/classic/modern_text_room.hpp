@@ -1,9 +1,9 @@
 // The limits a classic run holds its reading to. The texts it keeps while it reads a print-out of
-// today's layout (--layout=modern) are held to its text store: the current line, and each ingredient line and name of its one case
-// record, which keep their room from case to case until they are replaced. An ingredient name
-// continued over many lines grows without a bound but the store's: this is where failures 14 and
-// 15 can be met. (By the classic rules every kept text is at most 255 bytes and a case holds at
-// most 10 ingredients, so the store can never fill: those readings need no keeper.)
+// today's layout (--layout=modern) are held to its text store: the current line, and each ingredient line and
+// name of its one case record, which keep their room from case to case until they are replaced. An ingredient
+// name continued over many lines grows without a bound but the store's: this is where failures 14 and 15 can be
+// met. (By the classic rules every kept text is at most 255 bytes and a case holds at most 10 ingredients, so the
+// store can never fill: those readings need no keeper.)
 #pragma once
 
 #include <array>

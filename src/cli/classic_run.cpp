@@ -107,6 +107,9 @@ run_outcome stop_with_report(classic_run& run, run_failure failure) {
   console_line_end(run.console);
   if (!console_write(run.console, failure_report_text(failure.number, failure.location))) return interrupted(run);
   if (hint) platform::error_show(modern_layout_hint);
+  if (failure.number == failure_number::file_not_found &&
+      failure.location == location_number(run_place::open_print_out))
+    platform::error_show(no_print_out_here);
   return {number_of(failure.number), false};
 }
 

@@ -339,6 +339,7 @@ void take_settings(const reading& read, command& parsed) {
   parsed.file_mode.report = text_of(option_role::report);
   parsed.file_mode.report_x = text_of(option_role::report_x);
   parsed.settings.decimal_comma = read.flags[index_of(option_role::decimal_comma)];
+  parsed.file_mode.verbose = read.flags[index_of(option_role::verbose)];
   // Its digits were checked as they were read.
   if (const auto jobs = read.values[index_of(option_role::jobs)])
     std::from_chars(jobs->data(), jobs->data() + jobs->size(), parsed.settings.jobs);

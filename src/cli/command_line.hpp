@@ -29,6 +29,7 @@ struct file_mode_settings {
   table_style style;
   std::string report;    // --report=FILE.html; empty: none
   std::string report_x;  // --report-x=NAME; empty: the first ingredient whose amount varies
+  bool verbose = false;  // --verbose: name the files found in folders that hold no print-out
 };
 
 enum class command_kind { run_classic, run_file_mode, show_help, show_version, refuse };

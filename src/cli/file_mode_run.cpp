@@ -8,7 +8,11 @@
 #include <optional>
 #include <system_error>
 
+#include "cli/print_out_list.hpp"
 #include "cli/progress_display.hpp"
+#include "cli/reading_messages.hpp"
+#include "cli/shown_names.hpp"
+#include "platform/folders.hpp"
 #include "platform/named_files.hpp"
 #include "platform/work_pool.hpp"
 #include "reading/failure_words.hpp"
@@ -25,24 +29,18 @@ namespace tornevix {
 
 namespace {
 
-void tell(std::string_view line) { platform::error_show("tornevix: " + std::string(line) + "\n"); }
-
-std::string failure_line(const comparison_table& table, const source_failure& failure) {
-  std::string line = table.sources[failure.source] + ":";
-  if (failure.line != 0) line += std::to_string(failure.line) + ":";
-  return line + " " + failure.words + " (failure " + std::to_string(number_of(failure.number)) + ")";
-}
-
 // Names of files to be written that would destroy what the run reads or itself: refused before
 // any file is touched.
 std::string refused_output(const file_mode_settings& file_mode) {
   const auto check = [&](const std::string& name, std::string_view option) -> std::string {
     if (name.empty()) return {};
-    if (platform::is_directory(name)) return std::string(option) + " names a directory: " + name;
+    if (platform::is_directory(name)) return std::string(option) + " names a directory: " + shown_name(name);
+    if (!platform::folder_of_name_exists(name))
+      return std::string(option) + " names a file in a folder that does not exist: " + shown_name(name);
     for (const std::string& input : file_mode.inputs) {
       if (input == "-") continue;
       if (input == name || platform::same_file(input, name).value_or(false))
-        return std::string(option) + " names a print-out that the run reads: " + name;
+        return std::string(option) + " names a print-out that the run reads: " + shown_name(name);
     }
     return {};
   };
@@ -51,31 +49,61 @@ std::string refused_output(const file_mode_settings& file_mode) {
   if (refused.empty() && !file_mode.output.empty() &&
       (file_mode.output == file_mode.report ||
        platform::same_file(file_mode.output, file_mode.report).value_or(false)))
-    refused = "-o and --report name the same file: " + file_mode.output;
+    refused = "-o and --report name the same file: " + shown_name(file_mode.output);
   return refused;
 }
 
-// Every print-out read on the pool's threads, this one's included; the results stand in argument
-// order.
-std::vector<print_out_result> read_all(const file_mode_settings& file_mode, print_out_layout layout,
+// A folder of the walk that could not be read: its failure, with no file read.
+print_out_result unreadable_folder(std::uint32_t source, platform::os_error error) {
+  print_out_result result;
+  result.failures.push_back(source_failure{source, failure_number_for(error, file_use::reading), 0,
+                                           "cannot open: " + std::string(os_error_words(error))});
+  return result;
+}
+
+// Every print-out listed, read on the pool's threads, this one's included; the results stand in
+// the order of the list.
+std::vector<print_out_result> read_all(const std::vector<listed_print_out>& listed,
+                                       const file_mode_settings& file_mode, print_out_layout layout,
                                        work_pool& pool, row_spill& spill) {
-  std::vector<print_out_result> results(file_mode.inputs.size());
+  std::vector<print_out_result> results(listed.size());
   progress_counts progress;
   progress.files_total = results.size();
   const progress_display display(progress);
   print_out_reading how{layout, &pool, &progress, &spill};
   how.details = needs_extras(file_mode.style);
-  std::vector<std::future<print_out_result>> reading;
-  reading.reserve(results.size());
+  std::vector<std::optional<std::future<print_out_result>>> reading(results.size());
   for (std::size_t at = 0; at < results.size(); ++at) {
-    const std::string& name = file_mode.inputs[at];
-    reading.push_back(pool.submit(std::function<print_out_result()>([at, &name, &how] {
-                                    return read_print_out(static_cast<std::uint32_t>(at), name, how);
-                                  }),
-                                  work_pool::task_kind::file));
+    const auto source = static_cast<std::uint32_t>(at);
+    if (listed[at].folder_error != platform::os_error::none) {
+      results[at] = unreadable_folder(source, listed[at].folder_error);
+      progress.files_done.fetch_add(1, std::memory_order_relaxed);
+      continue;
+    }
+    const std::string& name = listed[at].name;
+    reading[at] = pool.submit(
+        std::function<print_out_result()>([source, &name, &how] { return read_print_out(source, name, how); }),
+        work_pool::task_kind::file);
   }
-  for (std::size_t at = 0; at < results.size(); ++at) results[at] = pool.wait(reading[at], true);
+  for (std::size_t at = 0; at < results.size(); ++at)
+    if (reading[at]) results[at] = pool.wait(*reading[at], true);
   return results;
+}
+
+// The print-outs of the table: those listed less those skipped, with their names.
+struct table_print_outs {
+  std::vector<std::string> names;
+  std::vector<print_out_result> results;
+};
+
+table_print_outs kept_of(const std::vector<listed_print_out>& listed, std::vector<print_out_result>&& results) {
+  table_print_outs kept;
+  for (std::size_t at = 0; at < results.size(); ++at) {
+    if (skipped(listed[at], results[at])) continue;
+    kept.names.push_back(listed[at].name);
+    kept.results.push_back(std::move(results[at]));
+  }
+  return kept;
 }
 
 // A stretch of the table's rows as the format writes them, or why its rows could not be had.
@@ -182,8 +210,8 @@ run_outcome destination_failed(const table_destination& destination, std::string
   if (error == platform::os_error::broken_pipe) return {0, false};  // the reader went away: a quiet end
   if (error == platform::os_error::interrupted) return {0, true};
   const failure_number number = failure_number_for(error, file_use::writing);
-  tell(destination.shown_name() + ": cannot " + std::string(doing) + ": " + std::string(os_error_words(error)) +
-       " (failure " + std::to_string(number_of(number)) + ")");
+  tell(shown_name(destination.shown_name()) + ": cannot " + std::string(doing) + ": " +
+       std::string(os_error_words(error)) + " (failure " + std::to_string(number_of(number)) + ")");
   return {number_of(number), false};
 }
 
@@ -208,11 +236,15 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   // pool: at most `jobs` threads in all.
   work_pool pool(jobs);
   row_spill spill;
-  const std::vector<print_out_result> results = read_all(file_mode, settings.layout, pool, spill);
-  if (std::any_of(results.begin(), results.end(), [](const print_out_result& r) { return r.interrupted; }))
+  const std::vector<listed_print_out> listed =
+      list_print_outs(file_mode.inputs, {file_mode.output, file_mode.report});
+  std::vector<print_out_result> read = read_all(listed, file_mode, settings.layout, pool, spill);
+  if (std::any_of(read.begin(), read.end(), [](const print_out_result& r) { return r.interrupted; }))
     return {0, true};
-  merged_table merged = merge_print_outs(file_mode.inputs, results);
-  for (const source_failure& failure : merged.table.failures) tell(failure_line(merged.table, failure));
+  tell_reading(file_mode.inputs, listed, read, file_mode.verbose);
+  const table_print_outs kept = kept_of(listed, std::move(read));
+  const std::vector<print_out_result>& results = kept.results;
+  merged_table merged = merge_print_outs(kept.names, results);
 
   // The ingredient --report-x names, known once every column is: a name that names none, or more
   // than one, is told with the names it could be, and nothing is written.

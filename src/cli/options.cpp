@@ -24,8 +24,8 @@ constexpr std::array layout_choices{
                   .scope = option_scope::file_mode,
                   .setting = print_out_layout::automatic,
                   .help = "today's rules when an ingredient heading line (blanks, then Code) is in the file's "
-                          "first 64 KiB, the classic rules when a THE MOL line is (the default with FILE "
-                          "arguments)"},
+                          "first 64 KiB, the classic rules when a THE MOL line is; past them, the first of the "
+                          "two lines found decides (the default with FILE arguments)"},
 };
 
 constexpr std::array format_choices{
@@ -129,6 +129,11 @@ constexpr std::array options{
                       .least = 1,
                       .most = 256,
                       .count_of = "a number of threads"},
+    option_definition{.role = option_role::verbose,
+                      .long_name = "--verbose",
+                      .scope = option_scope::file_mode,
+                      .help = "name each file found in a folder that holds no print-out (by default they are "
+                              "only counted)"},
     option_definition{.role = option_role::end_of_options,
                       .long_name = "--",
                       .help = "end the options: what follows is a FILE, even when it begins with -"},

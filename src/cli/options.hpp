@@ -27,6 +27,7 @@ enum class option_role : std::uint8_t {
   report_x,
   decimal_comma,
   jobs,
+  verbose,
   end_of_options,
   help,
   version,

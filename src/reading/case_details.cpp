@@ -44,7 +44,8 @@ std::optional<std::uint32_t> run_number_of(std::string_view line) {
   rest.remove_prefix(4);
   std::uint32_t run = 0;
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), run);
-  if (error != std::errc{} || !std::string_view(end, static_cast<std::size_t>(rest.data() + rest.size() - end)).starts_with(" of "))
+  if (error != std::errc{} ||
+      !std::string_view(end, static_cast<std::size_t>(rest.data() + rest.size() - end)).starts_with(" of "))
     return std::nullopt;
   return run;
 }

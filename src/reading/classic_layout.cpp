@@ -34,8 +34,8 @@ line_read read_to_marker(line_reader& lines, std::string_view marker, failure_pl
   }
 }
 
-std::optional<read_failure> scan(const line_reader& lines, field_rules rules, std::string_view line, std::span<float> values,
-                                 failure_detail which) {
+std::optional<read_failure> scan(const line_reader& lines, field_rules rules, std::string_view line,
+                                 std::span<float> values, failure_detail which) {
   const value_list scanned = scan_value_list(line, values, rules.marks, which, rules.long_ones);
   if (scanned.failure) return on_last_line(lines, *scanned.failure);
   return std::nullopt;
@@ -50,8 +50,8 @@ std::optional<read_failure> scan_line_after(line_reader& lines, field_rules rule
 }
 
 // The next line beginning "THE MOL", and its molecular weight.
-std::optional<read_failure> read_weight_line(line_reader& lines, field_rules rules, failure_place search, failure_place decode,
-                                             float& weight) {
+std::optional<read_failure> read_weight_line(line_reader& lines, field_rules rules, failure_place search,
+                                             failure_place decode, float& weight) {
   const line_read line = read_to_marker(lines, molecular_weight_marker, search);
   if (line.failure) return line.failure;
   return decode_from(lines, line.bytes, molecular_weight_column, rules, weight, decode);

@@ -61,19 +61,54 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
   first_block_current_ = true;
 }
 
+line_reader::line_reader(const unread_input& input, line_rules rules)
+    : rules_(rules),
+      file_(input.ended ? platform::no_file : input.file),
+      buffer_(std::make_unique<unsigned char[]>(input_block_size)),
+      capacity_(input_block_size),
+      block_(buffer_.get()),
+      memory_(reinterpret_cast<const unsigned char*>(input.block.data())),
+      memory_left_(input.block.size()),
+      memory_after_(input.memory),
+      chunk_(std::max(input_block_size, input.block.size())),  // the block whole: unread() gives it back
+      line_ends_taken_(input.line_ends_before),
+      bytes_read_counter_(input.bytes_read_counter),
+      // A block is at most a chunk, the file's blocks smaller still.
+      end_bits_(std::make_unique<std::uint64_t[]>((chunk_ + 63) / 64)),
+      tail_(input.before.substr(input.before.size() - std::min(input.before.size(), look_back_bytes))),
+      tail_from_start_(input.before_from_start && input.before.size() <= look_back_bytes) {
+  fill_block();
+  first_block_current_ = true;
+}
+
 // The last bytes of the block that goes stay for a look back.
 void line_reader::keep_tail_of_block() {
   if (count_ == 0) return;
   const std::size_t kept = std::min(count_, look_back_bytes);
-  if (kept < count_ || tail_.size() + kept > look_back_bytes) tail_from_start_ = false;
-  if (tail_.size() + kept > look_back_bytes)
+  if (tail_.size() + kept > look_back_bytes) {
     tail_.erase(0, std::min(tail_.size(), tail_.size() + kept - look_back_bytes));
+    tail_from_start_ = false;
+  }
+  if (kept < count_) tail_from_start_ = false;
   tail_.append(reinterpret_cast<const char*>(block_) + count_ - kept, kept);
 }
 
-// The file's next bytes into the buffer, filled as the reader's filling says; false when a read
-// failed or a stop signal cut it short (stop_ says which).
+// The next stretch of the memory served, in place.
+void line_reader::serve_memory() {
+  if (memory_left_ == 0 && !memory_after_.empty()) {
+    memory_ = reinterpret_cast<const unsigned char*>(memory_after_.data());
+    memory_left_ = memory_after_.size();
+    memory_after_ = {};
+  }
+  block_ = memory_;
+  count_ = std::min(chunk_, memory_left_);
+  memory_ += count_;
+  memory_left_ -= count_;
+}
+
+// The next block read from the file; false when the read failed (stop_ says why).
 bool line_reader::read_file_block() {
+  block_ = buffer_.get();
   while (count_ < capacity_) {
     const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
     if (got.error != platform::os_error::none) {
@@ -87,11 +122,23 @@ bool line_reader::read_file_block() {
     count_ += got.count;
     if (filling_ == block_filling::one_read) break;
   }
+  if (bytes_read_counter_ != nullptr) bytes_read_counter_->fetch_add(count_, std::memory_order_relaxed);
   return true;
 }
 
-// The next block into place: read from the file, or the next stretch of the memory served. False
-// when no byte came; stop_ then says why, unless only the data ended.
+// The data end at the first 1Ah byte: the block ends there and nothing after it is read.
+void line_reader::end_at_mark() {
+  if (count_ == 0) return;
+  const void* mark = std::memchr(block_, end_of_data_mark, count_);
+  if (mark == nullptr) return;
+  const auto at = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - block_);
+  end_mark_ = {true, (count_ - at - 1) + memory_left_ + memory_after_.size()};
+  count_ = at;
+  exhausted_ = true;
+}
+
+// The next block into place: the next stretch of the memory served, then what the file holds.
+// False when no byte came; stop_ then says why, unless only the data ended.
 bool line_reader::fill_block() {
   keep_tail_of_block();
   first_block_current_ = false;
@@ -104,25 +151,9 @@ bool line_reader::fill_block() {
     stop_ = line_stop::interrupted;
     return false;
   }
-  if (file_ == platform::no_file) {
-    if (memory_left_ == 0 && !memory_after_.empty()) {
-      memory_ = reinterpret_cast<const unsigned char*>(memory_after_.data());
-      memory_left_ = memory_after_.size();
-      memory_after_ = {};
-    }
-    block_ = memory_;
-    count_ = std::min(chunk_, memory_left_);
-    memory_ += count_;
-    memory_left_ -= count_;
-  } else if (!read_file_block()) {
-    return false;
-  }
-  if (bytes_read_counter_ != nullptr) bytes_read_counter_->fetch_add(count_, std::memory_order_relaxed);
-  // The data end at the first 1Ah byte: the block ends there and nothing after it is read.
-  if (const void* mark = std::memchr(block_, end_of_data_mark, count_)) {
-    count_ = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - block_);
-    exhausted_ = true;
-  }
+  if (memory_left_ != 0 || !memory_after_.empty()) serve_memory();
+  else if (file_ != platform::no_file && !read_file_block()) return false;
+  end_at_mark();
   if (count_ == 0) exhausted_ = true;
   return count_ != 0;
 }
@@ -217,6 +248,7 @@ void line_reader::keep_opening_line(std::string_view line) {
 }
 
 std::string_view line_reader::next_the_whole_way() {
+  last_line_ = {};
   // However long a search passes lines, a stop signal ends it.
   if (stop_ != line_stop::os_failure && platform::break_pending()) stop_ = line_stop::interrupted;
   if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return {};
@@ -234,10 +266,12 @@ std::string_view line_reader::next_the_whole_way() {
     last_cut_line_ = last_line_number_;
   }
   if (opening_count_ < 3) keep_opening_line(*line);
+  last_line_ = *line;
   return *line;
 }
 
 std::optional<bool> line_reader::at_end() {
+  last_line_ = {};  // a block read to look may take its place
   if (stop_ != line_stop::os_failure && platform::break_pending()) stop_ = line_stop::interrupted;
   if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
   const bool ended = peek_byte() == no_byte;
@@ -273,11 +307,17 @@ line_reader::bytes_before line_reader::bytes_before_last_line(std::string& scrat
 }
 
 unread_input line_reader::unread() const {
-  return {{reinterpret_cast<const char*>(block_) + next_, count_ - next_},
-          {reinterpret_cast<const char*>(memory_), memory_left_},
-          file_,
-          exhausted_,
-          bytes_read_counter_};
+  // The look back is the tail before the block while no line of it was taken.
+  const bool whole_block = next_ == 0;
+  return {
+      {reinterpret_cast<const char*>(block_) + next_, count_ - next_},
+      memory_left_ != 0 ? std::string_view(reinterpret_cast<const char*>(memory_), memory_left_) : memory_after_,
+      file_,
+      exhausted_,
+      bytes_read_counter_,
+      line_ends_taken_,
+      whole_block ? std::string_view(tail_) : std::string_view(),
+      whole_block && tail_from_start_};
 }
 
 void line_reader::count_bytes_into(std::atomic<std::uint64_t>* counter) {

@@ -38,12 +38,24 @@ enum class line_stop : std::uint8_t { none, end_of_data, os_failure, interrupted
 // What a file being read still holds for a reader that takes its bytes whole: the rest of the
 // current block, then the rest of the bytes in memory or the file to read them from; `ended` once
 // the data end (the end of the file, or a 1Ah byte) lies in what was read.
+// `line_ends_before`: the line ends in the bytes before it; `before` the last of those bytes (at
+// most a look back's), `before_from_start` when they begin at the print-out's first byte.
 struct unread_input {
   std::string_view block;
   std::string_view memory;
   platform::file_handle file = platform::no_file;
   bool ended = false;
   std::atomic<std::uint64_t>* bytes_read_counter = nullptr;
+  std::uint64_t line_ends_before = 0;
+  std::string_view before;
+  bool before_from_start = true;
+};
+
+// A 1Ah byte that ended the data, and how many bytes after it were taken from the print-out
+// (the rest of the block it stood in, and of the bytes in memory) though never read.
+struct data_end_mark {
+  bool met = false;
+  std::uint64_t bytes_after_taken = 0;
 };
 
 class line_reader {
@@ -61,6 +73,11 @@ class line_reader {
   // when they begin at its first byte.
   line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after = {},
               std::string_view before = {}, bool before_from_start = true);
+
+  // From what is left of a print-out (its bytes in memory served first, from `input.block` on,
+  // then its file unless the data ended), the lines counted on from `input.line_ends_before` and
+  // `input.before` kept for a look back. The caller keeps the bytes and the file.
+  line_reader(const unread_input& input, line_rules rules);
 
   line_reader(line_reader&&) noexcept = default;
   line_reader& operator=(line_reader&&) noexcept = default;
@@ -116,6 +133,9 @@ class line_reader {
   std::uint64_t last_cut_line() const { return last_cut_line_; }
   // Where in the bytes (from 0) the last line read began.
   std::uint64_t last_line_offset() const { return last_line_offset_; }
+  // The bytes of the last line read, until the next look at the data (next() or at_end()); empty
+  // once a look found no line.
+  std::string_view last_line() const { return last_line_; }
   // The line ends taken so far: lines read in whole.
   std::uint64_t line_ends_taken() const { return line_ends_taken_; }
 
@@ -133,6 +153,9 @@ class line_reader {
   };
   bytes_before bytes_before_last_line(std::string& scratch) const;
 
+  // The 1Ah byte that ended the data, once a block holding one was taken.
+  const data_end_mark& end_mark() const { return end_mark_; }
+
   // What is still to be read, for a reader that takes the bytes whole; no line is read after.
   unread_input unread() const;
   // From now on the bytes read are added to `counter` (those read already at once).
@@ -142,8 +165,10 @@ class line_reader {
 
  private:
   bool fill_block();
-  bool read_file_block();
   void keep_tail_of_block();
+  void serve_memory();
+  bool read_file_block();
+  void end_at_mark();
   int peek_byte();
   std::string_view gather_line(bool& ended);
   std::optional<std::string_view> next_line(bool& ended);
@@ -183,7 +208,8 @@ class line_reader {
     last_line_offset_ = bytes_before_block_ + next_;
     next_ += after;
     last_line_number_ = ++line_ends_taken_;
-    return {reinterpret_cast<const char*>(from), length};
+    last_line_ = {reinterpret_cast<const char*>(from), length};
+    return last_line_;
   }
   void keep_opening_line(std::string_view line);
 
@@ -200,6 +226,7 @@ class line_reader {
   std::size_t chunk_ = 0;
   block_filling filling_ = block_filling::whole;
   bool exhausted_ = false;
+  data_end_mark end_mark_;
   bool first_block_current_ = true;
   line_stop stop_ = line_stop::none;
   platform::os_error error_ = platform::os_error::none;
@@ -208,6 +235,7 @@ class line_reader {
   std::uint64_t last_line_number_ = 0;
   std::uint64_t last_cut_line_ = 0;
   std::uint64_t last_line_offset_ = 0;
+  std::string_view last_line_;
   std::atomic<std::uint64_t>* bytes_read_counter_ = nullptr;
   // Which bytes of the block may end a line (reading/line_end_bits.hpp), a bit a byte in words of
   // 64, found for the whole block when its first line is read.

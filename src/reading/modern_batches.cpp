@@ -10,18 +10,29 @@ namespace {
 
 constexpr std::size_t read_size = std::size_t{128} * 1024;
 
+// Where a search for a cut got to: the heading found (npos: none yet), and where a search of more
+// bytes goes on, every line end before it having been looked at.
+struct cut_search {
+  std::size_t heading;
+  std::size_t resume;
+};
+
 // The first place from `from` where an ingredient heading line begins right after a line end, so
-// that it begins a line whatever came before; npos when none lies whole in `bytes`.
-std::size_t heading_after_line_end(std::string_view bytes, std::size_t from) {
+// that it begins a line whatever came before. A line is told from its first 255 bytes (or fewer,
+// up to its end), as the reader reads it: a search never waits for the end of a long line, and
+// one that goes on from `resume` looks at each byte once, however the bytes arrive.
+cut_search heading_after_line_end(std::string_view bytes, std::size_t from) {
   std::size_t at = from;
   for (;;) {
     const std::size_t end = bytes.find_first_of("\r\n", at);
-    if (end == std::string_view::npos || end + 1 >= bytes.size()) return std::string_view::npos;
+    if (end == std::string_view::npos) return {std::string_view::npos, bytes.size()};
+    if (end + 1 >= bytes.size()) return {std::string_view::npos, end};  // a CR LF may be cut in two
     std::size_t start = end + 1;
     if (bytes[end] == '\r' && bytes[start] == '\n') ++start;
-    const std::size_t line_end = bytes.find_first_of("\r\n", start);
-    if (line_end == std::string_view::npos) return std::string_view::npos;
-    if (is_ingredient_heading(bytes.substr(start, std::min(line_end - start, longest_line)))) return start;
+    const std::string_view first = bytes.substr(start, longest_line);
+    const std::size_t line_end = first.find_first_of("\r\n");
+    if (line_end == std::string_view::npos && first.size() < longest_line) return {std::string_view::npos, end};
+    if (is_ingredient_heading(first.substr(0, line_end))) return {start, start};
     at = start;
   }
 }
@@ -47,17 +58,26 @@ std::uint64_t line_ends_in(std::string_view bytes) {
 }
 
 batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes)
-    : input_(input), ended_(input.ended), batch_bytes_(batch_bytes) {
+    : input_(input),
+      ended_(input.ended),
+      batch_bytes_(batch_bytes),
+      given_tail_(input.before),
+      given_from_start_(input.before_from_start) {
   pending_.assign(input.block);
 }
 
 std::optional<framed_batch> batch_framer::next() {
   for (;;) {
     if (stop_ != line_stop::none) return std::nullopt;
-    const std::size_t cut =
-        pending_.size() > batch_bytes_ ? heading_after_line_end(pending_, batch_bytes_) : std::string_view::npos;
+    std::size_t cut = std::string_view::npos;
+    if (pending_.size() > batch_bytes_) {
+      const cut_search search = heading_after_line_end(pending_, std::max(searched_to_, batch_bytes_));
+      cut = search.heading;
+      searched_to_ = search.resume;
+    }
     std::optional<framed_batch> framed;
     if (cut != std::string_view::npos) {
+      searched_to_ = 0;  // the next batch's own search starts afresh
       std::string next_batch = pending_.substr(cut);
       next_batch.reserve(batch_bytes_ + read_size);
       pending_.resize(cut);
@@ -115,6 +135,7 @@ void batch_framer::read_more() {
   // The data end at the first 1Ah byte: nothing after it is read.
   const std::size_t mark = pending_.find(static_cast<char>(end_of_data_mark), before);
   if (mark != std::string::npos) {
+    end_mark_ = {true, (pending_.size() - mark - 1) + input_.memory.size()};
     pending_.resize(mark);
     ended_ = true;
   }

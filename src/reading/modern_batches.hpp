@@ -9,6 +9,9 @@
 // as one of its own lines) the batch is read again from where that reading left off. A case that
 // runs on past the next batch too is read with the rest of the print-out in one piece. The cuts
 // depend on the bytes alone, so any number of threads gives the same cases, failure and lines.
+//
+// A broken case (see reading/print_out_cases.hpp) is handed on in its place, and the reading goes
+// on at the next heading, as one pass from the start goes on.
 #pragma once
 
 #include <cstdint>
@@ -21,16 +24,33 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/work_pool.hpp"
 #include "reading/failure.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/line_reader.hpp"
 #include "reading/modern_layout.hpp"
+#include "reading/print_out_cases.hpp"
 
 namespace tornevix {
 
 inline constexpr std::size_t batch_size = std::size_t{512} * 1024;
+
+// How a reading in batches ended, beyond what stopped it: whether it read on to the end of the
+// data, the line ends in all it read then, and the 1Ah byte the framing met, if it met one.
+struct batches_end {
+  bool read_to_the_end = false;
+  std::uint64_t line_ends = 0;
+  data_end_mark end_mark;
+};
+
+// A case that broke the layout, and how many cases came before it in its batch (broken ones
+// too): its place among the batch's rows.
+struct broken_case {
+  read_failure failure;
+  std::size_t cases_before = 0;
+};
 
 namespace batches {
 
@@ -58,6 +78,8 @@ class batch_framer {
   std::string rest();
   line_stop stop() const { return stop_; }
   platform::os_error error() const { return error_; }
+  // The 1Ah byte that ended the data, once the framing met one.
+  const data_end_mark& end_mark() const { return end_mark_; }
 
  private:
   void read_more();
@@ -66,6 +88,8 @@ class batch_framer {
   bool ended_;
   std::size_t batch_bytes_;
   std::string pending_;
+  std::size_t searched_to_ = 0;  // where the search for the next cut in `pending_` goes on
+  data_end_mark end_mark_;
   std::string given_tail_;  // the last KiB of the bytes given out
   bool given_from_start_ = true;
   line_stop stop_ = line_stop::none;
@@ -76,8 +100,9 @@ class batch_framer {
 template <class Rows>
 struct batch_outcome {
   Rows rows;
-  std::size_t cases = 0;
-  std::optional<read_failure> failure;  // lines counted from 1 at the reading's start
+  std::vector<broken_case> broken;      // lines counted from 1 at the reading's start
+  std::size_t cases = 0;                // broken ones too
+  std::optional<read_failure> failure;  // what ended the reading; lines as for `broken`
   // Where the next case's heading begins, from the batch's start; nullopt once the data ended.
   std::optional<std::size_t> next_case;
   bool ran_past_its_bytes = false;           // the reading needed bytes beyond those it was given
@@ -86,6 +111,35 @@ struct batch_outcome {
 };
 
 inline constexpr std::size_t block_in_memory = std::size_t{64} * 1024;
+
+// How a batch's reading goes on after one of its cases failed.
+enum class going_on : std::uint8_t { no, searching, at_heading };
+
+// Takes the failure of the case whose heading is on `case_line` into `outcome`: a case that runs
+// on past the bytes given (and not to the print-out's end), a broken case (the reading goes on),
+// or what ends the reading.
+template <class Rows, class Keeper>
+going_on after_failed_case(batch_outcome<Rows>& outcome, read_failure failed, const line_reader& lines,
+                           Keeper& keeper, std::uint64_t case_line, bool all_of_the_rest) {
+  if (failed.number == failure_number::read_past_end && failed.detail == failure_detail::none &&
+      !failed.interrupted && !all_of_the_rest) {
+    outcome.ran_past_its_bytes = true;
+    return going_on::no;
+  }
+  failed.cut_line = lines.last_cut_line() >= case_line ? lines.last_cut_line() : 0;
+  if (!is_case_failure(failed)) {
+    outcome.failure = failed;
+    return going_on::no;
+  }
+  outcome.broken.push_back({failed, outcome.cases++});
+  read_failure failure;
+  const std::optional<bool> at_heading = heading_where_case_broke(lines, keeper, failure);
+  if (!at_heading) {
+    outcome.failure = failure;
+    return going_on::no;
+  }
+  return *at_heading ? going_on::at_heading : going_on::searching;
+}
 
 // What a batch is read with: its bytes, the last KiB before them, the next batch's bytes (for a
 // case that runs on), whether those reach the print-out's end, and whether the cases' details
@@ -118,33 +172,33 @@ batch_outcome<Rows> read_batch(const batch_bytes_read& batch, std::size_t start)
     case_record record;
     unlimited_texts keeper;
     read_failure failure;
-    std::uint64_t case_line = 1;
+    bool heading_read = false;  // the line read last is the next case's heading
     for (;;) {
-      const std::optional<bool> found = find_case_heading(lines, keeper, failure);
-      if (!found) {
-        outcome.failure = failure;
-        return outcome;
-      }
-      if (!*found) {
-        outcome.ran_past_its_bytes = !batch.all_of_the_rest;
-        return outcome;
+      if (!heading_read) {
+        const std::optional<bool> found = find_case_heading(lines, keeper, failure);
+        if (!found) {
+          outcome.failure = failure;
+          return outcome;
+        }
+        if (!*found) {
+          outcome.ran_past_its_bytes = !batch.all_of_the_rest;
+          return outcome;
+        }
       }
       const std::size_t heading = start + lines.last_line_offset();
       if (heading >= own.size()) {  // the next batch's first case, or one after it
         outcome.next_case = heading;
         return outcome;
       }
-      case_line = lines.line_number();
+      const std::uint64_t case_line = lines.line_number();
       if (std::optional<read_failure> failed = read_modern_case(lines, record, keeper, wanted)) {
-        if (failed->number == failure_number::read_past_end && failed->detail == failure_detail::none &&
-            !failed->interrupted && !batch.all_of_the_rest) {
-          outcome.ran_past_its_bytes = true;
-        } else {
-          failed->cut_line = lines.last_cut_line() >= case_line ? lines.last_cut_line() : 0;
-          outcome.failure = *failed;
-        }
-        return outcome;
+        const going_on next =
+            after_failed_case(outcome, *failed, lines, keeper, case_line, batch.all_of_the_rest);
+        if (next == going_on::no) return outcome;
+        heading_read = next == going_on::at_heading;
+        continue;
       }
+      heading_read = false;
       outcome.rows.add(record, wanted);
       ++outcome.cases;
     }
@@ -174,7 +228,11 @@ template <class Rows, class Take>
 class batch_coordinator {
  public:
   batch_coordinator(const unread_input& input, work_pool* pool, Take& take, std::size_t batch_bytes, bool details)
-      : framer_(input, batch_bytes), pool_(pool), take_(take), details_(details) {}
+      : framer_(input, batch_bytes),
+        pool_(pool),
+        take_(take),
+        details_(details),
+        line_ends_before_(input.line_ends_before) {}
 
   std::optional<read_failure> read() {
     std::optional<read_failure> failure = take_batches();
@@ -185,6 +243,8 @@ class batch_coordinator {
       return failure_at(failure_number::read_past_end, failure_place::search_case_heading);
     return failure;
   }
+
+  batches_end end() const { return {!stopped_ && read_to_the_end_, line_ends_, framer_.end_mark()}; }
 
  private:
   std::size_t batches_waiting() const {
@@ -201,10 +261,12 @@ class batch_coordinator {
   }
 
   std::optional<read_failure> take_batches() {
-    std::uint64_t lines_before = 0;  // line ends in the batches already taken
-    std::size_t resume = 0;          // where in the first waiting batch the next case begins
+    std::uint64_t lines_before = line_ends_before_;  // line ends before the batches not yet taken
+    std::size_t resume = 0;                          // where in the first waiting batch the next case begins
     frame_ahead();
     if (auto failed = framing_failure()) return failed;
+    read_to_the_end_ = slots_.empty();  // no byte at all
+    line_ends_ = lines_before;
     while (!slots_.empty()) {
       batch_slot<Rows>& slot = slots_.front();
       batch_outcome<Rows> outcome =
@@ -212,31 +274,24 @@ class batch_coordinator {
       const std::uint64_t lines_to_start = outcome.line_ends_before_start;
       const std::uint64_t lines_of_own = outcome.line_ends_of_own;
       if (outcome.ran_past_its_bytes) {
-        // A case runs on past the next batch: the rest of the print-out is read in one piece.
-        std::string rest = *slot.bytes;
-        for (std::size_t s = 1; s < slots_.size(); ++s) rest += *slots_[s].bytes;
-        rest += framer_.rest();
-        if (auto failed = framing_failure()) return failed;
-        batch_bytes_read all = bytes_of(0);
-        all.own = rest;
-        all.after = {};
-        all.all_of_the_rest = true;
-        outcome = read_batch<Rows>(all, resume);
+        std::optional<batch_outcome<Rows>> whole = read_the_rest(resume);
+        if (!whole) return framing_failure();
+        outcome = std::move(*whole);
       }
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
-      cases_ += outcome.cases;
-      take_(std::move(outcome.rows));
-      if (outcome.failure) {
-        rebase_lines(*outcome.failure, lines_before + lines_to_start);
-        return outcome.failure;
+      if (auto failed = hand_on(outcome, lines_before + lines_to_start)) return failed;
+      if (!outcome.next_case) {
+        read_to_the_end_ = true;
+        line_ends_ = lines_before + outcome.line_ends_of_own;
+        break;
       }
-      if (!outcome.next_case) break;
       lines_before += lines_of_own;
       resume = *outcome.next_case - slot.bytes->size();
       slots_.pop_front();
       frame_ahead();
       if (auto failed = framing_failure()) return failed;
     }
+    stopped_ = framing_failure().has_value();
     return framing_failure();
   }
 
@@ -249,6 +304,31 @@ class batch_coordinator {
             slot.next_bytes ? std::string_view(*slot.next_bytes) : std::string_view(),
             reaches_the_end(s),
             details_};
+  }
+
+  // A case runs on past the next batch: the rest of the print-out, from `resume` in the first
+  // waiting batch on, read in one piece; nullopt when the framing failed.
+  std::optional<batch_outcome<Rows>> read_the_rest(std::size_t resume) {
+    std::string rest = *slots_.front().bytes;
+    for (std::size_t s = 1; s < slots_.size(); ++s) rest += *slots_[s].bytes;
+    rest += framer_.rest();
+    if (framing_failure()) return std::nullopt;
+    batch_bytes_read all = bytes_of(0);
+    all.own = rest;
+    all.after = {};
+    all.all_of_the_rest = true;
+    return read_batch<Rows>(all, resume);
+  }
+
+  // A batch's rows and broken cases handed on, their lines counted from the print-out's start
+  // (`lines_before` line ends before the batch's reading began); what ended the reading, if
+  // anything did.
+  std::optional<read_failure> hand_on(batch_outcome<Rows>& outcome, std::uint64_t lines_before) {
+    cases_ += outcome.cases;
+    for (broken_case& broken : outcome.broken) rebase_lines(broken.failure, lines_before);
+    take_(std::move(outcome.rows), std::move(outcome.broken));
+    if (outcome.failure) rebase_lines(*outcome.failure, lines_before);
+    return outcome.failure;
   }
 
   batch_outcome<Rows> pool_wait(std::future<batch_outcome<Rows>>& reading) {
@@ -305,22 +385,31 @@ class batch_coordinator {
   std::deque<batch_slot<Rows>> slots_;
   bool framing_done_ = false;
   std::size_t cases_ = 0;
+  std::uint64_t line_ends_before_;  // before the input
+  bool read_to_the_end_ = false;
+  bool stopped_ = false;
+  std::uint64_t line_ends_ = 0;
 };
 
 }  // namespace batches
 
 // The cases of a print-out of today's layout from what `input` still holds (no line read from it
 // yet), their rows made by `Rows::add(const case_record&, const case_details*)` a batch at a time
-// (the details given when `details` asks for them) and handed to `take(Rows&&)` in order. `pool`: the threads
+// (the details given when `details` asks for them) and handed to `take(Rows&&,
+// std::vector<broken_case>&&)` in order, with the batch's broken cases. `pool`: the threads
 // that read the batches; none: all on this thread. `batch_bytes`: the batches' size, other than the default only
 // to try the cuts often (the fuzz target). The failure that stopped the reading, if one did (62 at the heading
-// search when no case is found), with its lines counted from the print-out's start.
+// search when no case is found), with its lines counted from the print-out's start: a broken case does not end
+// it.
 template <class Rows, class Take>
 std::optional<read_failure> read_modern_in_batches(const unread_input& input, work_pool* pool, Take&& take,
-                                                   std::size_t batch_bytes = batch_size, bool details = false) {
+                                                   std::size_t batch_bytes = batch_size, bool details = false,
+                                                   batches_end* end = nullptr) {
   batches::batch_coordinator<Rows, std::remove_reference_t<Take>> coordinator(input, pool, take, batch_bytes,
                                                                               details);
-  return coordinator.read();
+  std::optional<read_failure> failure = coordinator.read();
+  if (end != nullptr) *end = coordinator.end();
+  return failure;
 }
 
 }  // namespace tornevix

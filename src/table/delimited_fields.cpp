@@ -4,6 +4,10 @@
 
 namespace tornevix {
 
+bool looks_like_formula(std::string_view text) {
+  return !text.empty() && text != "-" && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
+}
+
 void append_tsv_field(std::string& out, std::string_view bytes) {
   const std::size_t start = out.size();
   out.append(bytes);

@@ -6,6 +6,10 @@
 
 namespace tornevix {
 
+// Whether a spreadsheet would take a text field for a formula: it begins with '=', '+', '-' or '@'.
+// A lone "-" (the name of standard input) is none.
+bool looks_like_formula(std::string_view text);
+
 // Appends a TSV field: a tab, CR or LF in it would end the field or the row, so each is written
 // as a blank.
 void append_tsv_field(std::string& out, std::string_view bytes);

@@ -18,7 +18,11 @@ std::string_view line_end_of(const table_style& style) {
   return style.format == table_format::csv ? std::string_view("\r\n") : std::string_view("\n");
 }
 
+// A text field (a name, a file name, a heading); one that a spreadsheet would take for a formula
+// gets a leading ' (as OWASP advises for CSV files), so that it shows as the text it is.
 void append_text_field(std::string& out, std::string_view bytes, const table_style& style) {
+  std::string guarded;
+  if (looks_like_formula(bytes)) bytes = guarded.append("'").append(bytes);
   if (style.format == table_format::csv) append_csv_field(out, bytes, separator_of(style));
   else append_tsv_field(out, bytes);
 }

@@ -1,5 +1,6 @@
 // One print-out of the file mode read whole into rows of the table: its cases, with the
-// ingredient columns of this print-out alone, and the failure that stopped it, if one did.
+// ingredient columns of this print-out alone, and its failures: each broken case of today's
+// layout (the reading goes on after it), and the failure that stopped it, if one did.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,26 @@
 
 namespace tornevix {
 
+// A 1Ah byte that ended the data with bytes after it, once the reading got to it: the line it
+// stands on, and how many bytes after it were not read.
+struct bytes_after_end_mark {
+  std::uint64_t line = 0;
+  std::uint64_t count = 0;
+};
+
 struct print_out_result {
   std::vector<ingredient_column> columns;  // in order of first appearance in this print-out
   std::vector<element_column> elements;    // with details: the columns a row's extras name
   std::vector<species_column> species;
   row_sequence rows;  // `columns` of a row index the lists above
-  std::optional<source_failure> failure;
+  // In the order met: the broken cases of today's layout, each in its place, then what ended the
+  // reading, if anything did.
+  std::vector<source_failure> failures;
+  bool holds_no_case = false;  // the one failure is that no case was found: a file of a folder is then skipped
+  std::optional<bytes_after_end_mark> not_read;  // told as a warning
+  // With a forced layout, a print-out that failed and whose first block looks like the other
+  // layout: told with a hint to let the tool find the layout.
+  std::optional<print_out_layout> other_layout;
   bool interrupted = false;  // a break or termination signal stopped the reading
 };
 
@@ -39,7 +54,8 @@ struct print_out_reading {
 };
 
 // Reads the print-out `name` ("-": standard input), as source `source` of the table. Rows before a
-// failing case are kept; a print-out in which no case is found is failure 62.
+// failing case are kept, and with today's layout those after a broken one too; a print-out in
+// which no case is found is failure 62.
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how);
 
 // The same from bytes in memory (the fuzz target, the tests), served `chunk` bytes a block so that

@@ -13,7 +13,8 @@ merged_table merge_print_outs(const std::vector<std::string>& sources,
   std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> ingredients;
   std::map<std::pair<std::string, std::uint32_t>, std::uint32_t> elements;
   std::map<std::tuple<product_place, std::string, std::uint32_t>, std::uint32_t> species;
-  for (const print_out_result& result : results) {
+  for (std::size_t source = 0; source < results.size(); ++source) {
+    const print_out_result& result = results[source];
     column_maps& maps = merged.maps.emplace_back();
     for (const ingredient_column& column : result.columns) {
       const auto [found, added] = ingredients.try_emplace(
@@ -33,7 +34,8 @@ merged_table merge_print_outs(const std::vector<std::string>& sources,
       if (added) table.species_columns.push_back({column.place, column.name});
       maps.species.push_back(found->second);
     }
-    if (result.failure) table.failures.push_back(*result.failure);
+    for (const source_failure& failure : result.failures)
+      table.failures.emplace_back(failure).source = static_cast<std::uint32_t>(source);
   }
   return merged;
 }
@@ -60,8 +62,10 @@ platform::os_error table_rows(const std::vector<print_out_result>& results, cons
       for (column_value& moles : row_extras.species) moles.column = maps.species[moles.column];
     }
   }
-  for (case_row& row : rows)
+  for (case_row& row : rows) {
+    row.source = static_cast<std::uint32_t>(source);
     for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = maps.ingredients[row.columns[i]];
+  }
   return platform::os_error::none;
 }
 

@@ -27,6 +27,7 @@ struct merged_table {
   std::vector<column_maps> maps;
 };
 
+// `sources[s]` names print-out s of `results`; the table's rows and failures of it are source s.
 merged_table merge_print_outs(const std::vector<std::string>& sources,
                               const std::vector<print_out_result>& results);
 

@@ -116,6 +116,13 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
       {{"PRINT.TXT", "--report-x=ALUMINUM"},
        "--report-x chooses the x axis of --report=FILE.html: give --report too"},
       {{"PRINT.TXT", "-o", "."}, "-o names a directory: ."},
+      // Refused before any print-out is read, not after reading them all.
+      {{"PRINT.TXT", "-o", "missing/table.tsv"},
+       "-o names a file in a folder that does not exist: missing/table.tsv"},
+      {{"PRINT.TXT", "--report=no/such/page.html"},
+       "--report names a file in a folder that does not exist: no/such/page.html"},
+      {{"PRINT.TXT", "-o", "PRINT.TXT/table.tsv"},
+       "-o names a file in a folder that does not exist: PRINT.TXT/table.tsv"},
       {{"PRINT.TXT", "-o", "PRINT.TXT"}, "-o names a print-out that the run reads: PRINT.TXT"},
       {{"PRINT.TXT", "-o", "./PRINT.TXT"}, "-o names a print-out that the run reads: ./PRINT.TXT"},
       {{"PRINT.TXT", "--report=TORNEVIX.TXT", "-o", "TORNEVIX.TXT"},
@@ -241,7 +248,8 @@ TEST(CommandLine, OptionsTakeTheirValuesInEveryForm) {
   const std::size_t row = reference.console.find("\nruns.txt\t") + 1;
   ASSERT_NE(row, 0u) << reference.console;
   std::string dashed_reference = reference.console;
-  dashed_reference.replace(row, std::string("runs.txt").size(), "-x.txt");
+  // A name beginning with '-' is written after a ', as a spreadsheet would take it for a formula.
+  dashed_reference.replace(row, std::string("runs.txt").size(), "'-x.txt");
 
   const std::vector<accepted_line> table{
       {{"-o", "table.tsv", "runs.txt"}, "table.tsv"},

@@ -114,7 +114,10 @@ TEST(FileMode, LayoutIsFoundPerFile) {
   // A forced layout reads every file by it: the modern print-out is no classic one.
   const tool_run forced = run_in(where, {"--layout=modern", "today.txt", "classic print-out.txt"});
   EXPECT_EQ(forced.exit_status, 62);
-  EXPECT_EQ(forced.errors, "tornevix: classic print-out.txt: no case found: is this a print-out? (failure 62)\n");
+  EXPECT_EQ(
+      forced.errors,
+      "tornevix: classic print-out.txt: no case found: is this a print-out? (failure 62)\n"
+      "tornevix: classic print-out.txt: it looks like a print-out of the classic layout: try --layout=auto\n");
 }
 
 // Each failure: its line on standard error, the rows of the cases before it, the other files
@@ -140,26 +143,36 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
     std::string bytes;
     std::string message;  // after "tornevix: bad.txt"
     int status;
-    std::size_t rows_kept;
+    std::vector<int> cases_kept;
   };
   const std::vector<failing_file> table{
-      {cut, ":30: the print-out ends inside case 2: no IMPULSE heading after the exhaust section (failure 62)",
-       62, 1},
-      {short_line, ":33: 7 values on the frozen performance line of case 2, 9 expected (failure 5)", 5, 1},
-      {beyond, ":7: a value beyond single precision: 1E39 (failure 6)", 6, 0},
-      {good_case + modern_case(eleven), ":29: an eleventh ingredient line in case 2 (10 at most) (failure 9)", 9,
-       1},
+      {cut,
+       ":30: the print-out ends inside case 2: no IMPULSE heading after the exhaust section (failure 62)",
+       62,
+       {1}},
+      {short_line, ":33: 7 values on the frozen performance line of case 2, 9 expected (failure 5)", 5, {1}},
+      {beyond, ":7: a value beyond single precision: 1E39 (failure 6)", 6, {}},
+      {good_case + modern_case(eleven),
+       ":29: an eleventh ingredient line in case 2 (10 at most) (failure 9)",
+       9,
+       {1}},
       {modern_case(split),
        ":11: an eleventh ingredient line in case 1 (10 at most; line 2 is longer than 255 bytes and was split) "
        "(failure 9)",
-       9, 0},
-      {next_case, ":9: the next case begins inside case 1: no *** line opening the exhaust section (failure 62)",
-       62, 0},
-      {"just some notes\nno case here\n", ": no case found: is this a print-out? (failure 62)", 62, 0},
+       9,
+       {}},
+      // The reading goes on at the heading that broke the case: the case after it is case 2.
+      {next_case,
+       ":9: the next case begins inside case 1: no *** line opening the exhaust section (failure 62)",
+       62,
+       {2}},
+      {"just some notes\nno case here\n", ": no case found: is this a print-out? (failure 62)", 62, {}},
       {std::string("\x7f"
                    "ELF\0\0\0\x01\x02",
                    9),
-       ": no case found: is this a print-out? (failure 62)", 62, 0},
+       ": no case found: is this a print-out? (failure 62)",
+       62,
+       {}},
   };
   for (const failing_file& file : table) {
     scratch_directory where;
@@ -171,8 +184,8 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
     EXPECT_EQ(run.errors, "tornevix: bad.txt" + file.message + "\n");
     std::string expected =
         "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\nbefore.txt\t1\t70\t" + value_fields + "\n";
-    for (std::size_t row = 1; row <= file.rows_kept; ++row)
-      expected += "bad.txt\t" + std::to_string(row) + "\t70\t" + value_fields + "\n";
+    for (const int kept : file.cases_kept)
+      expected += "bad.txt\t" + std::to_string(kept) + "\t70\t" + value_fields + "\n";
     expected += "after.txt\t1\t70\t" + value_fields + "\n";
     EXPECT_EQ(run.console, expected) << file.message;
   }
@@ -181,12 +194,10 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
 TEST(FileMode, FilesThatCannotBeOpenedAreToldAndTheOthersRead) {
   scratch_directory where;
   where.write("good.txt", modern_case({ingredient("1", "OXIDIZER", "70")}));
-  std::filesystem::create_directory(where.path / "folder");
+  std::filesystem::create_directory(where.path / "folder");  // walked, and empty
   const tool_run run = run_in(where, {"missing.txt", "good.txt", "folder"});
   EXPECT_EQ(run.exit_status, 53);
-  EXPECT_EQ(run.errors,
-            "tornevix: missing.txt: cannot open: no such file or directory (failure 53)\n"
-            "tornevix: folder: cannot open: is a directory (failure 75)\n");
+  EXPECT_EQ(run.errors, "tornevix: missing.txt: cannot open: no such file or directory (failure 53)\n");
   EXPECT_EQ(run.console,
             "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\ngood.txt\t1\t70\t" + value_fields + "\n");
 }

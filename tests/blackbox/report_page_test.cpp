@@ -19,7 +19,8 @@ std::string file_bytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const std::string sweep_of_three = file_bytes(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "runs" / "01 AP-HTPB.txt");
+const std::string sweep_of_three =
+    file_bytes(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "runs" / "01 AP-HTPB.txt");
 
 tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
   run_options options;
@@ -53,7 +54,8 @@ TEST(ReportPage, RowsThatWaitedInTheScratchFileMakeThePage) {
 TEST(ReportPage, ReportXNamesAnIngredientByItsNameOrItsStart) {
   scratch_directory where;
   where.write("sweep.txt", sweep_of_three);
-  for (const char* name : {"--report-x=ALUMINUM", "--report-x=aluminum", "--report-x=  Aluminum ", "--report-x=ALU"}) {
+  for (const char* name :
+       {"--report-x=ALUMINUM", "--report-x=aluminum", "--report-x=  Aluminum ", "--report-x=ALU"}) {
     const tool_run run = run_in(where, {"--report=sweep.html", name, "sweep.txt"});
     ASSERT_EQ(run.exit_status, 0) << name << ": " << run.errors;
     EXPECT_NE(where.read("sweep.html").find("against ALUMINUM"), std::string::npos) << name;

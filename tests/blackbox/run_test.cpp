@@ -44,6 +44,18 @@ TEST(Run, MissingPrintOutStopsWith53AndLeavesTheResultsFileAlone) {
   EXPECT_EQ(run.console, failure_console(53, 110));
   EXPECT_EQ(run.exit_status, 53);
   EXPECT_EQ(run.results, "results of an earlier run\r\n");
+  // One line on standard error leads to the file mode; the console stays as it always was.
+  const std::string no_print_out_line =
+      "tornevix: no PRINT.TXT here; to read print-outs by name: tornevix FILE... (tornevix --help)\n";
+  EXPECT_EQ(run.errors, no_print_out_line);
+  // The same with a print-out on standard input, which the classic run does not read.
+  where.write("run.txt", "a print-out meant for the tool\r\n");
+  run_options piped;
+  piped.standard_input_file = "run.txt";
+  const tool_run from_input = run_tool_in(where, piped);
+  EXPECT_EQ(from_input.console, failure_console(53, 110));
+  EXPECT_EQ(from_input.exit_status, 53);
+  EXPECT_EQ(from_input.errors, no_print_out_line);
 }
 
 TEST(Run, PrintOutWithNoDataStopsWith62AfterEmptyingTheResultsFile) {

@@ -176,6 +176,9 @@ case "$mode" in
     shown_table=$(awk '/^\$ cut -f 1-4,6,7,39,46 runs.tsv/ { inside = 1; next } inside && /^```/ { exit } inside' \
       <<< "$section")
     same_lines "the README's table of the worked example" "$shown_table" "$table"
+    columns=$(head -n 1 "$work/runs.tsv" | awk -F '\t' '{ print NF }')
+    grep -q "The table has $columns columns" <<< "$section" \
+      || fail "the README's worked example does not say the table has its $columns columns"
     finish
     ;;
 
