@@ -133,6 +133,8 @@ class line_reader {
   std::uint64_t last_cut_line() const { return last_cut_line_; }
   // Where in the bytes (from 0) the last line read began.
   std::uint64_t last_line_offset() const { return last_line_offset_; }
+  // Where in the bytes the next line would begin: after the last line read and its line end.
+  std::uint64_t next_line_offset() const { return bytes_before_block_ + next_; }
   // The bytes of the last line read, until the next look at the data (next() or at_end()); empty
   // once a look found no line.
   std::string_view last_line() const { return last_line_; }

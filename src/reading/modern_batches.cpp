@@ -57,10 +57,11 @@ std::uint64_t line_ends_in(std::string_view bytes) {
   return ends + static_cast<std::uint64_t>(at[last] == '\n' || at[last] == '\r');
 }
 
-batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes)
+batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes, batch_cuts cuts)
     : input_(input),
       ended_(input.ended),
       batch_bytes_(batch_bytes),
+      cuts_(cuts),
       given_tail_(input.before),
       given_from_start_(input.before_from_start) {
   pending_.assign(input.block);
@@ -70,7 +71,9 @@ std::optional<framed_batch> batch_framer::next() {
   for (;;) {
     if (stop_ != line_stop::none) return std::nullopt;
     std::size_t cut = std::string_view::npos;
-    if (pending_.size() > batch_bytes_) {
+    if (pending_.size() > batch_bytes_ && cuts_ == batch_cuts::at_fixed_offsets) {
+      cut = batch_bytes_;
+    } else if (pending_.size() > batch_bytes_) {
       const cut_search search = heading_after_line_end(pending_, std::max(searched_to_, batch_bytes_));
       cut = search.heading;
       searched_to_ = search.resume;

@@ -65,10 +65,14 @@ struct framed_batch {
   bool before_from_start = true;  // `before` begins at the print-out's first byte
 };
 
+// Where batches are cut: just before an ingredient heading line (today's layout), or every
+// `batch_bytes` bytes (the classic layout, whose batches guess where their first case begins).
+enum class batch_cuts : std::uint8_t { before_headings, at_fixed_offsets };
+
 // The print-out's bytes, cut into batches.
 class batch_framer {
  public:
-  batch_framer(const unread_input& input, std::size_t batch_bytes);
+  batch_framer(const unread_input& input, std::size_t batch_bytes, batch_cuts cuts = batch_cuts::before_headings);
 
   // The next batch; nullopt when the bytes are all given out or the reading stopped (stop()
   // says why). The bytes read go out as they lie: only what follows the cut is copied, to begin
@@ -87,6 +91,7 @@ class batch_framer {
   unread_input input_;
   bool ended_;
   std::size_t batch_bytes_;
+  batch_cuts cuts_;
   std::string pending_;
   std::size_t searched_to_ = 0;  // where the search for the next cut in `pending_` goes on
   data_end_mark end_mark_;
