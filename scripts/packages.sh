@@ -16,6 +16,7 @@ example_packages=(g++ make cmake)
 # adds its package here.
 test_packages=(
   libgtest-dev libgmock-dev           # unit and black-box tests
+  strace                              # faults injected into the tool's system calls
   libbenchmark-dev                    # the benchmarks, built by default
   python3                             # the exact reference of the example's results
   groff-base                          # the man page rendering check

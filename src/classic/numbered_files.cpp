@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii_case.hpp"
 #include "platform/named_files.hpp"
 #include "reading/os_failures.hpp"
 
@@ -94,19 +95,14 @@ std::optional<run_failure> open_named_file(run_files& files, std::string_view na
     drop_record(files, *record);
     return stop_for(opened.error, input ? file_use::reading : file_use::writing, location_number(where));
   }
-  record->file = platform::owned_file(opened.handle);
+  record->file = std::move(opened.file);
   if (!input) record->buffer = std::make_unique<unsigned char[]>(output_buffer_size);
   return std::nullopt;
 }
 
 }  // namespace
 
-std::string file_system_name(std::string_view name) {
-  std::string formed(name.substr(0, 255));
-  for (char& c : formed)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return formed;
-}
+std::string file_system_name(std::string_view name) { return platform::ascii_upper_cased(name.substr(0, 255)); }
 
 std::optional<run_failure> open_input_file(run_files& files, std::string_view name, int file_number,
                                            run_place where) {

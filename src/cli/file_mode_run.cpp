@@ -12,8 +12,10 @@
 #include "cli/progress_display.hpp"
 #include "cli/reading_messages.hpp"
 #include "cli/shown_names.hpp"
+#include "cli/tool_main.hpp"
 #include "platform/folders.hpp"
 #include "platform/named_files.hpp"
+#include "platform/output_files.hpp"
 #include "platform/work_pool.hpp"
 #include "reading/failure_words.hpp"
 #include "reading/os_failures.hpp"
@@ -46,12 +48,36 @@ std::string refused_output(const file_mode_settings& file_mode) {
   };
   std::string refused = check(file_mode.output, "-o");
   if (refused.empty()) refused = check(file_mode.report, "--report");
-  if (refused.empty() && !file_mode.output.empty() &&
+  // One file in two spellings, whether it exists yet or not (x.tsv and ./x.tsv).
+  if (refused.empty() && !file_mode.output.empty() && !file_mode.report.empty() &&
       (file_mode.output == file_mode.report ||
-       platform::same_file(file_mode.output, file_mode.report).value_or(false)))
+       platform::same_output(file_mode.output, file_mode.report).value_or(false)))
     refused = "-o and --report name the same file: " + shown_name(file_mode.output);
   return refused;
 }
+
+// Waits, when the caller leaves before it took their results (memory ran out), for the tasks
+// still queued or running that refer to what the caller is about to give up.
+template <class Result>
+class settled_on_leaving {
+ public:
+  settled_on_leaving(work_pool& pool, std::deque<std::future<Result>>& futures, bool take_files)
+      : pool_(pool), futures_(futures), take_files_(take_files) {}
+  settled_on_leaving(const settled_on_leaving&) = delete;
+  settled_on_leaving& operator=(const settled_on_leaving&) = delete;
+  ~settled_on_leaving() {
+    for (std::future<Result>& future : futures_) pool_.settle(future, take_files_);
+  }
+
+ private:
+  work_pool& pool_;
+  std::deque<std::future<Result>>& futures_;
+  bool take_files_;
+};
+
+// Files open at once beyond the print-outs being read: the rows' scratch file, and room for what
+// the system opens on its own.
+constexpr std::size_t files_kept_for_the_run = 4;
 
 // A folder of the walk that could not be read: its failure, with no file read.
 print_out_result unreadable_folder(std::uint32_t source, platform::os_error error) {
@@ -62,7 +88,8 @@ print_out_result unreadable_folder(std::uint32_t source, platform::os_error erro
 }
 
 // Every print-out listed, read on the pool's threads, this one's included; the results stand in
-// the order of the list.
+// the order of the list. No more print-outs are open at a time than the open-file limit leaves
+// room for, so that the limit never changes what a file gives, whatever -j asks.
 std::vector<print_out_result> read_all(const std::vector<listed_print_out>& listed,
                                        const file_mode_settings& file_mode, print_out_layout layout,
                                        work_pool& pool, row_spill& spill) {
@@ -72,21 +99,39 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
   const progress_display display(progress);
   print_out_reading how{layout, &pool, &progress, &spill};
   how.details = needs_extras(file_mode.style);
-  std::vector<std::optional<std::future<print_out_result>>> reading(results.size());
-  for (std::size_t at = 0; at < results.size(); ++at) {
-    const auto source = static_cast<std::uint32_t>(at);
-    if (listed[at].folder_error != platform::os_error::none) {
-      results[at] = unreadable_folder(source, listed[at].folder_error);
-      progress.files_done.fetch_add(1, std::memory_order_relaxed);
-      continue;
+  const std::size_t room = platform::files_that_may_open();
+  const std::size_t at_once = room > files_kept_for_the_run + 1 ? room - files_kept_for_the_run : 1;
+  std::deque<std::future<print_out_result>> reading;
+  std::deque<std::size_t> reading_at;  // which listed print-out each reading is
+  const settled_on_leaving<print_out_result> settled(pool, reading, true);
+  std::size_t submitted = 0;
+  // The next print-out that needs a reading is submitted; a folder that could not be read has its
+  // failure at once.
+  const auto submit_next = [&] {
+    for (; submitted < results.size(); ++submitted) {
+      const std::size_t at = submitted;
+      const auto source = static_cast<std::uint32_t>(at);
+      if (listed[at].folder_error != platform::os_error::none) {
+        results[at] = unreadable_folder(source, listed[at].folder_error);
+        progress.files_done.fetch_add(1, std::memory_order_relaxed);
+        continue;
+      }
+      const std::string& name = listed[at].name;
+      reading.push_back(pool.submit(
+          std::function<print_out_result()>([source, &name, &how] { return read_print_out(source, name, how); }),
+          work_pool::task_kind::file));
+      reading_at.push_back(at);
+      ++submitted;
+      return;
     }
-    const std::string& name = listed[at].name;
-    reading[at] = pool.submit(
-        std::function<print_out_result()>([source, &name, &how] { return read_print_out(source, name, how); }),
-        work_pool::task_kind::file);
+  };
+  while (submitted < results.size() && reading.size() < at_once) submit_next();
+  while (!reading.empty()) {
+    results[reading_at.front()] = pool.wait(reading.front(), true);
+    reading.pop_front();
+    reading_at.pop_front();
+    if (submitted < results.size()) submit_next();
   }
-  for (std::size_t at = 0; at < results.size(); ++at)
-    if (reading[at]) results[at] = pool.wait(*reading[at], true);
   return results;
 }
 
@@ -131,14 +176,15 @@ formatted_stretch format_stretch(const std::vector<print_out_result>& results, c
   return out;
 }
 
-// How the writing of the table ended: the destination failed (its error is the destination's),
-// or the kept rows could not be read back.
+// How the writing of the table ended, beyond what the destination tells of itself: the kept rows
+// could not be read back, or a stop signal came.
 struct table_writing {
-  bool destination_failed = false;
   platform::os_error rows_error = platform::os_error::none;
+  bool interrupted = false;
 };
 
-// Writes the table, its rows formatted by the workers a stretch at a time and written in order.
+// Writes the table, its rows formatted by the workers a stretch at a time and written in order;
+// a stop signal ends the writing between two stretches.
 table_writing write_table(const std::vector<print_out_result>& results, const merged_table& merged,
                           const table_style& style, table_destination& destination, work_pool& pool) {
   std::string heading;
@@ -153,6 +199,7 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
   constexpr std::size_t most_ahead = 24;
   const std::size_t ahead = pool.size() > 1 ? std::min(most_ahead, std::size_t{2} * pool.size()) : 0;
   std::deque<std::future<formatted_stretch>> waiting;
+  const settled_on_leaving<formatted_stretch> settled(pool, waiting, false);
   std::size_t next = 0;
   table_writing ending;
   for (std::size_t stretch = 0; stretch < stretches.size() && destination.error() == platform::os_error::none;
@@ -173,12 +220,15 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
       ending.rows_error = done.error;
       break;
     }
+    if (platform::break_pending()) {
+      ending.interrupted = true;
+      break;
+    }
     destination.write(done.text);
   }
   // The stretches still being formatted refer to the rows: they end before the rows do.
-  for (std::future<formatted_stretch>& stretch : waiting) pool.wait(stretch);
-  if (ending.rows_error == platform::os_error::none)
-    ending.destination_failed = destination.finish() != platform::os_error::none;
+  for (std::future<formatted_stretch>& stretch : waiting) pool.settle(stretch);
+  if (destination.error() == platform::os_error::interrupted) ending.interrupted = true;
   return ending;
 }
 
@@ -219,18 +269,80 @@ std::unique_ptr<table_destination> destination_for(const std::string& name) {
   return name.empty() ? std::make_unique<table_destination>() : std::make_unique<table_destination>(name);
 }
 
-// The report page, written as the table is: through a temporary file that replaces the old page.
-bool write_report(const comparison_table& table, const file_mode_settings& file_mode,
+// The report page, written as the table is: through a new file that takes the old page's place
+// at the commit.
+void write_report(const comparison_table& table, const file_mode_settings& file_mode,
                   const std::string& x_ingredient, table_destination& page) {
   std::string out;
   append_html_report(
       out, table, {x_ingredient, file_mode.style.numbers, file_mode.style.decimal_comma, file_mode.style.groups});
   page.write(out);
-  return page.finish() == platform::os_error::none;
+}
+
+run_outcome stopped() { return {0, true}; }
+
+// The run's outputs: the table's destination, and the report page's when one is asked.
+struct run_outputs {
+  std::unique_ptr<table_destination> table;
+  std::unique_ptr<table_destination> page;
+};
+
+// Opens the outputs, so that what can be checked before reading is (their folders, a new file
+// there and a way to give it its name): a run that cannot write reads nothing. What ends the run
+// when one cannot be opened.
+std::optional<run_outcome> open_outputs(const file_mode_settings& file_mode, run_outputs& outputs) {
+  outputs.table = destination_for(file_mode.output);
+  if (outputs.table->error() != platform::os_error::none) return destination_failed(*outputs.table, "create");
+  if (file_mode.report.empty()) return std::nullopt;
+  outputs.page = destination_for(file_mode.report);
+  if (outputs.page->error() != platform::os_error::none) return destination_failed(*outputs.page, "create");
+  return std::nullopt;
+}
+
+// The ingredient --report-x names, known once every column is: a name that names none, or more
+// than one, is told with the names it could be, and ends the run (nullopt) before anything is
+// written.
+std::optional<std::string> report_x_ingredient(const file_mode_settings& file_mode, const merged_table& merged) {
+  if (file_mode.report_x.empty()) return std::string();
+  const x_ingredient_choice choice = choose_x_ingredient(file_mode.report_x, merged.table.ingredient_columns);
+  if (choice.failure != x_ingredient_failure::none) {
+    tell("--report-x=" + file_mode.report_x + ": " + x_ingredient_failure_words(choice));
+    return std::nullopt;
+  }
+  return merged.table.ingredient_columns[choice.column];
+}
+
+// The report page from every row; what ends the run when it cannot be written.
+std::optional<run_outcome> write_page(const std::vector<print_out_result>& results, merged_table& merged,
+                                      const file_mode_settings& file_mode, const std::string& x_ingredient,
+                                      table_destination& page) {
+  if (const platform::os_error error = gather_rows(results, merged, needs_extras(file_mode.style));
+      error != platform::os_error::none)
+    return rows_lost(error);
+  if (platform::break_pending()) return stopped();
+  write_report(merged.table, file_mode, x_ingredient, page);
+  if (page.error() != platform::os_error::none) return destination_failed(page, "write");
+  return std::nullopt;
+}
+
+// The table and the page take their old files' places together, or neither does; what ends the
+// run when they do not.
+std::optional<run_outcome> commit_outputs(const file_mode_settings& file_mode, const run_outputs& outputs) {
+  std::vector<table_destination*> named;
+  if (!file_mode.output.empty()) named.push_back(outputs.table.get());
+  if (outputs.page) named.push_back(outputs.page.get());
+  const commit_outcome committed = commit_together(named);
+  if (committed.interrupted) return stopped();
+  if (committed.failed != nullptr) return destination_failed(*committed.failed, "write");
+  return std::nullopt;
 }
 
 // The run, once the output names are known to be sound.
 run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode) {
+  run_outputs outputs;
+  if (const std::optional<run_outcome> failed = open_outputs(file_mode, outputs)) return *failed;
+  table_destination& table = *outputs.table;
+
   const unsigned jobs = settings.jobs != 0 ? settings.jobs : platform::usable_cores();
   // The files, the batches of large print-outs and the stretches of the table's rows share one
   // pool: at most `jobs` threads in all.
@@ -239,43 +351,32 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   const std::vector<listed_print_out> listed =
       list_print_outs(file_mode.inputs, {file_mode.output, file_mode.report});
   std::vector<print_out_result> read = read_all(listed, file_mode, settings.layout, pool, spill);
-  if (std::any_of(read.begin(), read.end(), [](const print_out_result& r) { return r.interrupted; }))
-    return {0, true};
+  // A stop signal ends the run wherever it came before the commit: a reader that met the end of
+  // its input at the same moment does not make the run go on.
+  if (platform::break_pending() ||
+      std::any_of(read.begin(), read.end(), [](const print_out_result& r) { return r.interrupted; }))
+    return stopped();
   tell_reading(file_mode.inputs, listed, read, file_mode.verbose);
   const table_print_outs kept = kept_of(listed, std::move(read));
   const std::vector<print_out_result>& results = kept.results;
   merged_table merged = merge_print_outs(kept.names, results);
+  const std::optional<std::string> x_ingredient = report_x_ingredient(file_mode, merged);
+  if (!x_ingredient) return {refused_arguments_status, false};
 
-  // The ingredient --report-x names, known once every column is: a name that names none, or more
-  // than one, is told with the names it could be, and nothing is written.
-  std::string x_ingredient;
-  if (!file_mode.report_x.empty()) {
-    const x_ingredient_choice choice = choose_x_ingredient(file_mode.report_x, merged.table.ingredient_columns);
-    if (choice.failure != x_ingredient_failure::none) {
-      tell("--report-x=" + file_mode.report_x + ": " + x_ingredient_failure_words(choice));
-      return {refused_arguments_status, false};
-    }
-    x_ingredient = merged.table.ingredient_columns[choice.column];
-  }
-
-  // Both files are made before either is written, so that a report that cannot be made leaves
-  // the table's old file as it was too.
-  const auto destination = destination_for(file_mode.output);
-  if (destination->error() != platform::os_error::none) return destination_failed(*destination, "create");
-  std::unique_ptr<table_destination> page;
-  if (!file_mode.report.empty()) {
-    page = destination_for(file_mode.report);
-    if (page->error() != platform::os_error::none) return destination_failed(*page, "create");
-  }
-  const table_writing writing = write_table(results, merged, file_mode.style, *destination, pool);
+  const table_writing writing = write_table(results, merged, file_mode.style, table, pool);
+  if (writing.interrupted) return stopped();
   if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
-  if (writing.destination_failed) return destination_failed(*destination, "write");
-  if (page) {
-    if (const platform::os_error error = gather_rows(results, merged, needs_extras(file_mode.style));
-        error != platform::os_error::none)
-      return rows_lost(error);
-    if (!write_report(merged.table, file_mode, x_ingredient, *page)) return destination_failed(*page, "write");
+  // The reader of standard output went away: the table ends there, quietly, and the page is
+  // still written.
+  const bool reader_gone = table.error() == platform::os_error::broken_pipe;
+  if (table.error() != platform::os_error::none && !reader_gone) return destination_failed(table, "write");
+  if (outputs.page) {
+    if (const std::optional<run_outcome> failed =
+            write_page(results, merged, file_mode, *x_ingredient, *outputs.page))
+      return *failed;
   }
+  if (const std::optional<run_outcome> failed = commit_outputs(file_mode, outputs)) return *failed;
+  if (reader_gone) return {0, false};
   const std::vector<source_failure>& failures = merged.table.failures;
   return {failures.empty() ? 0 : number_of(failures.front().number), false};
 }
@@ -288,16 +389,26 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
     return {refused_arguments_status, false};
   }
   platform::watch_break_key();
+  // A reader of the table that goes away ends the run quietly, whatever SIGPIPE was set to.
+  platform::take_broken_pipes_as_failures();
   // Nothing escapes the run: running out of memory anywhere in it, or a thread that cannot be
-  // had, ends it with failure 7 in words.
+  // had, ends it with failure 7 in words, every output left as it was.
   try {
     return run_checked(settings, file_mode);
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {
   }
-  tell(std::string(failure_number_words(failure_number::out_of_memory)) + " (failure " +
-       std::to_string(number_of(failure_number::out_of_memory)) + ")");
-  return {number_of(failure_number::out_of_memory), false};
+  // Memory ran out: a stop signal that came meanwhile still ends the run by that signal.
+  if (platform::break_pending()) return {0, true};
+  return {tell_out_of_memory(), false};
+}
+
+int tell_out_of_memory() noexcept {
+  static_assert(number_of(failure_number::out_of_memory) == 7);
+  platform::error_show("tornevix: ");
+  platform::error_show(failure_number_words(failure_number::out_of_memory));
+  platform::error_show(" (failure 7)\n");
+  return number_of(failure_number::out_of_memory);
 }
 
 }  // namespace tornevix

@@ -3,6 +3,9 @@
 // by the classic rules, asking nothing.
 #include "cli/tool_main.hpp"
 
+#include <new>
+#include <optional>
+
 #include "cli/classic_run.hpp"
 #include "cli/command_line.hpp"
 #include "cli/file_mode_run.hpp"
@@ -11,7 +14,13 @@
 namespace tornevix {
 
 int tool_main(std::span<const std::string_view> arguments) {
-  const command command = parse_command_line(arguments);
+  std::optional<command> read;
+  try {
+    read.emplace(parse_command_line(arguments));
+  } catch (const std::bad_alloc&) {
+    return tell_out_of_memory();  // no memory even to read the command line
+  }
+  const command& command = *read;
   switch (command.kind) {
     case command_kind::show_help: platform::console_show(help_text()); return 0;
     case command_kind::show_version: platform::console_show(version_text()); return 0;

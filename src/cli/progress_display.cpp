@@ -1,6 +1,8 @@
 #include "cli/progress_display.hpp"
 
 #include <cmath>
+#include <new>
+#include <system_error>
 
 #include "platform/named_files.hpp"
 
@@ -52,7 +54,12 @@ std::string progress_line(std::uint64_t bytes_read, std::uint64_t bytes_total, s
 }
 
 progress_display::progress_display(const progress_counts& counts) : counts_(counts) {
-  if (platform::error_is_terminal()) drawer_ = std::thread([this] { draw_until_stopped(); });
+  if (!platform::error_is_terminal()) return;
+  try {
+    drawer_ = std::thread([this] { draw_until_stopped(); });
+  } catch (const std::system_error&) {
+    // No thread for the drawing: the run goes on without showing its progress.
+  }
 }
 
 progress_display::~progress_display() {
@@ -66,6 +73,14 @@ progress_display::~progress_display() {
 }
 
 void progress_display::draw_until_stopped() {
+  try {
+    draw_lines();
+  } catch (const std::bad_alloc&) {
+    // No memory for the line: the drawing stops, and the run goes on.
+  }
+}
+
+void progress_display::draw_lines() {
   const progress_clock::time_point start = progress_clock::now();
   std::unique_lock<std::mutex> hold(mutex_);
   if (stop_.wait_until(hold, start + first_drawing, [this] { return stopping_; })) return;

@@ -29,6 +29,7 @@ class progress_display {
 
  private:
   void draw_until_stopped();
+  void draw_lines();
   const progress_counts& counts_;
   std::mutex mutex_;
   std::condition_variable stop_;

@@ -9,4 +9,8 @@ namespace tornevix {
 
 int tool_main(std::span<const std::string_view> arguments);
 
+// Tells that memory ran out ("tornevix: not enough memory (failure 7)") without taking any, and
+// gives the exit status, 7.
+int tell_out_of_memory() noexcept;
+
 }  // namespace tornevix

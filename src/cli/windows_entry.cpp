@@ -4,6 +4,7 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,12 @@ std::string utf8(const wchar_t* wide) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  std::vector<std::string> texts;
-  for (int i = 1; i < argc; ++i) texts.push_back(utf8(argv[i]));
-  const std::vector<std::string_view> arguments(texts.begin(), texts.end());
-  return tornevix::tool_main(arguments);
+  try {
+    std::vector<std::string> texts;
+    for (int i = 1; i < argc; ++i) texts.push_back(utf8(argv[i]));
+    const std::vector<std::string_view> arguments(texts.begin(), texts.end());
+    return tornevix::tool_main(arguments);
+  } catch (const std::bad_alloc&) {
+    return tornevix::tell_out_of_memory();
+  }
 }

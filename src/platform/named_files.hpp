@@ -1,8 +1,9 @@
 // The files of the file mode: print-outs named as the user gave them (UTF-8 names; on Windows
-// they reach the system as UTF-16), the standard streams, and a results file written through a
-// temporary one that replaces it only when the run ends.
+// they reach the system as UTF-16), the standard streams, and the scratch file of the rows. The
+// outputs written by name are in output_files.hpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,28 +28,15 @@ std::optional<std::uint64_t> regular_file_size(file_handle file);
 // The processors this process may run on (its affinity, not the machine's count); at least 1.
 unsigned usable_cores();
 
-// A file being written that takes the place of `target` only when committed. Until then `target`
-// is untouched, and a run that ends any other way (even killed) leaves no trace of it where the
-// system allows (Linux: an unnamed file; Windows: a file deleted when its handle closes);
-// elsewhere a named temporary file beside the target is removed when discarded.
-struct replacement_file {
-  file_handle handle = no_file;
-  std::string temporary_name;  // empty while the file has no name of its own
-};
-struct replacement_result {
-  replacement_file file;
-  os_error error;
-};
-replacement_result create_replacement(const std::string& target);
-// Puts the written file in the place of `target` (its bytes on the disk first) and closes it.
-os_error commit_replacement(replacement_file& file, const std::string& target);
-// Closes and removes the file; `target` stays as it was.
-void discard_replacement(replacement_file& file) noexcept;
+// How many more files the process may open beside those it has open now (POSIX: the open-file
+// limit, ulimit -n, less the descriptors in use; Windows sets no such limit). Never 0: a run
+// that has no room left tries one file at a time, and meets the limit's own failure.
+std::size_t files_that_may_open();
 
 // A scratch file for the rows a run keeps until it writes its table, in the folder for temporary
 // files (POSIX: $TMPDIR, else /tmp; Windows: the user's temporary folder). It has no name left
 // once open (Windows: it is deleted when its handle closes), so nothing of it outlives the run,
-// even a killed one. Closed with close_file.
+// even a killed one.
 open_result create_scratch_file();
 // Writes all `count` bytes at `offset`; disk_full when the file system takes no more.
 os_error write_at(file_handle file, std::uint64_t offset, const unsigned char* bytes, std::size_t count);

@@ -1,11 +1,17 @@
-// A file handle the tool owns: move-only, and closed when it goes.
+// The handle of an open file, and the file handle the tool owns: move-only, and closed when it
+// goes. Every file the tool opens is held by one; standard input and output are the process's,
+// handed out as plain handles and never closed by the tool.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
-#include "platform/platform.hpp"
-
 namespace tornevix::platform {
+
+using file_handle = std::intptr_t;
+inline constexpr file_handle no_file = -1;
+
+void close_file(file_handle file) noexcept;
 
 class owned_file {
  public:
@@ -25,8 +31,6 @@ class owned_file {
 
   file_handle handle() const { return handle_; }
   bool is_open() const { return handle_ != no_file; }
-  // The handle, no longer owned: the caller closes it.
-  file_handle release() noexcept { return std::exchange(handle_, no_file); }
   void close() noexcept {
     if (handle_ != no_file) close_file(std::exchange(handle_, no_file));
   }

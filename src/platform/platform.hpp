@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace tornevix::platform {
+#include "platform/owned_file.hpp"
 
-using file_handle = std::intptr_t;
-inline constexpr file_handle no_file = -1;
+namespace tornevix::platform {
 
 // What the system reported, in the tool's own terms; `none` on success. The failure numbers
 // users see are given to these in one table outside this layer.
@@ -31,13 +30,15 @@ enum class os_error : std::uint8_t {
   device_failure,  // a device not recognised, or a general failure
   broken_pipe,     // the reader of a pipe went away
   interrupted,     // a break or a termination signal arrived during a blocking call
+  too_many_links,  // too many symbolic links met while the name was followed (a loop of links)
+  name_too_long,   // the name, or one of its parts, is longer than the file system takes
   other,
 };
 
-// `error` is os_error::none on success.
+// `error` is os_error::none on success; the file is open then, and closed with the result.
 struct open_result {
-  file_handle handle;
-  os_error error;
+  owned_file file;
+  os_error error = os_error::none;
 };
 struct read_result {
   std::size_t count;  // 0 at the end of the file
@@ -57,7 +58,6 @@ struct write_result {
   os_error error;
 };
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count);
-void close_file(file_handle file) noexcept;
 
 // Whether two names lead to the same file once links are followed (POSIX: device and inode;
 // Windows: volume serial number and file index). false when either does not exist; nullopt only
@@ -86,6 +86,9 @@ enum class stop_signal : std::uint8_t { none, keyboard_break, termination, hang_
 // break is for a background job). Also ignores the file-size signal (SIGXFSZ), so that a write
 // past the file-size limit fails with disk_full instead of ending the process.
 void watch_break_key();
+// Makes a write to a pipe or socket whose reader went away fail with broken_pipe instead of ending
+// the process (POSIX: SIGPIPE ignored, whatever it was when the process started).
+void take_broken_pipes_as_failures();
 // Whether a stop signal has been noted: one read of a flag, cheap enough for every line.
 bool break_pending();
 // The first stop signal noted, or none.
@@ -97,7 +100,6 @@ bool platform_version_supported();
 // Whether the system grants the memory the run needs (its buffers and text store).
 bool run_memory_available(std::size_t bytes);
 
-[[noreturn]] void end_process(int status);
 // Ends the process the way the platform expects of a program stopped by `which` (POSIX: by that
 // signal, so that a shell sees 130, 143 or 129; Windows: STATUS_CONTROL_C_EXIT).
 [[noreturn]] void end_process_by_signal(stop_signal which);

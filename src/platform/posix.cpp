@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/ascii_case.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix_errors.hpp"
 
@@ -45,19 +46,6 @@ extern "C" void note_stop(int signal_number) {
   errno = saved;
 }
 
-int open_retrying(const char* name, int flags, mode_t mode = 0) {
-  int fd;
-  do fd = ::open(name, flags | O_CLOEXEC, mode);
-  while (call_again(fd));
-  return fd;
-}
-
-std::string upper_cased(std::string name) {
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
-}
-
 // The one entry of the current directory whose name differs from `name` only in letter case,
 // or an empty text when there is none or more than one.
 std::string only_case_variant(const std::string& name) {
@@ -66,13 +54,20 @@ std::string only_case_variant(const std::string& name) {
   std::string found;
   int matches = 0;
   while (const dirent* entry = ::readdir(directory)) {
-    if (upper_cased(entry->d_name) == name && ++matches == 1) found = entry->d_name;
+    if (ascii_upper_cased(entry->d_name) == name && ++matches == 1) found = entry->d_name;
   }
   ::closedir(directory);
   return matches == 1 ? found : std::string{};
 }
 
 }  // namespace
+
+int open_retrying(const char* name, int flags, mode_t mode) {
+  int fd;
+  do fd = ::open(name, flags | O_CLOEXEC, mode);
+  while (call_again(fd));
+  return fd;
+}
 
 bool call_again(long result) { return result < 0 && errno == EINTR && stop_noted.load() == 0; }
 
@@ -92,6 +87,13 @@ bool wait_until_ready(int fd, short events) {
   }
 }
 
+bool wait_for_stop(int milliseconds) {
+  if (stop_noted.load() != 0) return true;
+  pollfd wake{stop_pipe_read.load(), POLLIN, 0};
+  static_cast<void>(::poll(&wake, wake.fd < 0 ? 0 : 1, milliseconds));
+  return stop_noted.load() != 0;
+}
+
 int open_for_reading(const char* name) {
   const int fd = open_retrying(name, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return fd;
@@ -108,19 +110,17 @@ open_result open_existing_for_reading(const std::string& name) {
     if (!variant.empty()) fd = open_for_reading(variant.c_str());
     else errno = ENOENT;
   }
-  if (fd < 0) return {no_file, error_of(errno)};
+  if (fd < 0) return {{}, error_of(errno)};
+  owned_file file(fd);
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    return {no_file, os_error::access_denied};  // a directory
-  }
-  return {fd, os_error::none};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) return {{}, os_error::access_denied};  // a directory
+  return {std::move(file), os_error::none};
 }
 
 open_result create_for_writing(const std::string& name) {
   const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return {no_file, error_of(errno)};
-  return {fd, os_error::none};
+  if (fd < 0) return {{}, error_of(errno)};
+  return {owned_file(fd), os_error::none};
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
@@ -251,6 +251,8 @@ void watch_break_key() {
   static_cast<void>(::signal(SIGXFSZ, SIG_IGN));
 }
 
+void take_broken_pipes_as_failures() { static_cast<void>(::signal(SIGPIPE, SIG_IGN)); }
+
 bool break_pending() { return stop_noted.load(std::memory_order_relaxed) != 0; }
 
 stop_signal pending_stop_signal() {
@@ -275,8 +277,6 @@ bool run_memory_available(std::size_t bytes) {
   std::free(trial);
   return trial != nullptr;
 }
-
-[[noreturn]] void end_process(int status) { std::exit(status); }
 
 [[noreturn]] void end_process_by_signal(stop_signal which) {
   const int number = signal_number_of(which);

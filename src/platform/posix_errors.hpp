@@ -1,6 +1,8 @@
 // What errno says, in the tool's terms: shared by the POSIX platform files.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cerrno>
 
 #include "platform/platform.hpp"
@@ -29,6 +31,8 @@ inline os_error error_of(int error) {
     case EIO: return os_error::device_fault;
     case EPIPE: return os_error::broken_pipe;
     case EINTR: return os_error::interrupted;  // only returned once a stop signal is noted
+    case ELOOP: return os_error::too_many_links;
+    case ENAMETOOLONG: return os_error::name_too_long;
     default: return os_error::other;
   }
 }
@@ -37,9 +41,15 @@ inline os_error error_of(int error) {
 // noted: then errno stays EINTR, which the caller reports as interrupted.
 bool call_again(long result);
 
+// open() with close-on-exec, made again when a signal other than a stop signal cut it short.
+int open_retrying(const char* name, int flags, mode_t mode = 0);
+
 // Waits until `fd` is ready for `events` (POLLIN, POLLOUT); false when a stop signal arrives while
 // it is not. A regular file is always ready.
 bool wait_until_ready(int fd, short events);
+
+// Waits up to `milliseconds`, cut short by a stop signal; whether a stop signal is noted.
+bool wait_for_stop(int milliseconds);
 
 // Opens `name` for reading without waiting for a writer when it is a FIFO (the wait comes with the
 // first read, which a stop signal cuts short on any thread).

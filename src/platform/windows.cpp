@@ -5,6 +5,8 @@
 // After windows.h, whose types it uses.
 #include <versionhelpers.h>
 
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -18,10 +20,79 @@ namespace {
 
 HANDLE console_output() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
 
-// The first stop signal noted (a stop_signal), and the thread whose blocking file call the console
-// control handler, which runs in a thread of its own, cuts short.
-volatile LONG stop_noted = 0;
-HANDLE run_thread = nullptr;
+// The first stop signal noted (a stop_signal), 0 while there is none: set by the console control
+// handler, which runs in a thread of its own, and seen by every thread.
+std::atomic<int> stop_noted{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the stop flag is set by the control handler");
+
+// The threads inside a file call that may wait without end (a pipe, the console, a device): each
+// holds a slot while it is in the call, its own thread handle there, so that the control handler
+// can cut the call short with CancelSynchronousIo. Lock-free: the handler only loads the slots.
+constexpr std::size_t most_waiting_threads = 1024;  // -j allows 256
+std::array<std::atomic<HANDLE>, most_waiting_threads> waiting_threads{};
+
+// This thread's handle with the right to cancel its calls, opened once and closed with the thread.
+HANDLE own_thread() {
+  struct own_handle {
+    HANDLE handle = ::OpenThread(THREAD_TERMINATE, FALSE, ::GetCurrentThreadId());
+    own_handle() = default;
+    own_handle(const own_handle&) = delete;
+    own_handle& operator=(const own_handle&) = delete;
+    ~own_handle() {
+      if (handle != nullptr) ::CloseHandle(handle);
+    }
+  };
+  thread_local const own_handle mine;
+  return mine.handle;
+}
+
+bool stop_is_noted() { return stop_noted.load() != 0; }
+
+// A file call that may wait: the thread holds a slot while it is in the call. The flag is looked at
+// after the slot is taken, and the handler cancels the slots' calls after it set the flag and
+// until every slot is empty: either this thread sees the flag and does not wait, or the handler
+// sees the slot and cuts the wait short, even one entered after its first cancel.
+class waiting_call {
+ public:
+  explicit waiting_call(HANDLE file) {
+    if (::GetFileType(file) == FILE_TYPE_DISK) return;  // a disk file answers without waiting
+    const HANDLE thread = own_thread();
+    if (thread == nullptr) return;
+    for (std::size_t at = 0; at < waiting_threads.size(); ++at) {
+      HANDLE empty = nullptr;
+      if (waiting_threads[at].compare_exchange_strong(empty, thread)) {
+        slot_ = &waiting_threads[at];
+        return;
+      }
+    }
+  }
+  waiting_call(const waiting_call&) = delete;
+  waiting_call& operator=(const waiting_call&) = delete;
+  ~waiting_call() {
+    if (slot_ != nullptr) slot_->store(nullptr);
+  }
+  // Whether a stop signal came before the call: it is then not made.
+  static bool stopped() { return stop_is_noted(); }
+
+ private:
+  std::atomic<HANDLE>* slot_ = nullptr;
+};
+
+// Cuts short the calls of every thread that waits, again and again until each has left its call:
+// a thread that took its slot just before the flag was set may enter its call after a cancel.
+void cancel_waiting_calls() {
+  for (;;) {
+    bool any = false;
+    for (std::atomic<HANDLE>& slot : waiting_threads) {
+      const HANDLE thread = slot.load();
+      if (thread == nullptr) continue;
+      any = true;
+      ::CancelSynchronousIo(thread);
+    }
+    if (!any) return;
+    ::Sleep(1);
+  }
+}
 
 stop_signal stop_signal_of(DWORD event) {
   switch (event) {
@@ -37,28 +108,19 @@ stop_signal stop_signal_of(DWORD event) {
 BOOL WINAPI note_stop(DWORD event) {
   const stop_signal which = stop_signal_of(event);
   if (which == stop_signal::none) return FALSE;
-  ::InterlockedCompareExchange(&stop_noted, static_cast<LONG>(which), 0);
-  if (run_thread != nullptr) ::CancelSynchronousIo(run_thread);
+  int none = 0;
+  stop_noted.compare_exchange_strong(none, static_cast<int>(which));
+  cancel_waiting_calls();
   // The system ends the process once the handler of a closing console returns: waiting here
   // gives the run the time to write its rows and end the process itself.
   if (which != stop_signal::keyboard_break) ::Sleep(INFINITE);
   return TRUE;
 }
 
-bool stop_is_noted() { return ::InterlockedCompareExchange(&stop_noted, 0, 0) != 0; }
-
 // A file call that failed: cut short by a stop signal, or what the system reported.
 os_error last_error() {
   const DWORD error = ::GetLastError();
   return error == ERROR_OPERATION_ABORTED && !stop_is_noted() ? os_error::other : error_of(error);
-}
-
-std::wstring wide_name(const std::string& name) {
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (length > 0)
-    ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
-  return wide;
 }
 
 struct file_identity {
@@ -78,7 +140,7 @@ std::optional<file_identity> identity_of_name(const std::string& name, bool& exi
   exists = true;
   // No access asked: only the file's information is read, whoever holds it open.
   const HANDLE handle =
-      ::CreateFileW(wide_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      ::CreateFileW(wide_text(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
@@ -101,20 +163,22 @@ bool same_identity(const file_identity& a, const file_identity& b) {
 open_result open_existing_for_reading(const std::string& name) {
   const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, last_error()};
-  return {as_file(handle), os_error::none};
+  if (handle == INVALID_HANDLE_VALUE) return {{}, last_error()};
+  return {owned_file(as_file(handle)), os_error::none};
 }
 
 open_result create_for_writing(const std::string& name) {
   const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, last_error()};
-  return {as_file(handle), os_error::none};
+  if (handle == INVALID_HANDLE_VALUE) return {{}, last_error()};
+  return {owned_file(as_file(handle)), os_error::none};
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
   DWORD got = 0;
   const DWORD asked = capacity > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacity);
+  const waiting_call waiting(as_handle(file));
+  if (waiting_call::stopped()) return {0, os_error::interrupted};
   if (!::ReadFile(as_handle(file), into, asked, &got, nullptr)) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, os_error::none};
@@ -130,6 +194,8 @@ write_result write_bytes(file_handle file, const unsigned char* bytes, std::size
     DWORD put = 0;
     const std::size_t left = count - written;
     const DWORD asked = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+    const waiting_call waiting(as_handle(file));
+    if (waiting_call::stopped()) return {written, os_error::interrupted};
     if (!::WriteFile(as_handle(file), bytes + written, asked, &put, nullptr)) return {written, last_error()};
     if (put == 0) return {written, os_error::disk_full};  // the file system takes nothing more
     written += put;
@@ -205,17 +271,14 @@ void console_next_line() { console_show("\n"); }
 void error_show(std::string_view bytes) { show_on(::GetStdHandle(STD_ERROR_HANDLE), bytes); }
 
 // Windows sends no signal at the file-size limit: only the console control handler is set.
-void watch_break_key() {
-  if (run_thread == nullptr)
-    run_thread = ::OpenThread(THREAD_TERMINATE, FALSE, ::GetCurrentThreadId());  // for CancelSynchronousIo
-  ::SetConsoleCtrlHandler(note_stop, TRUE);
-}
+void watch_break_key() { ::SetConsoleCtrlHandler(note_stop, TRUE); }
+
+// A write to a pipe whose reader went away fails with ERROR_NO_DATA on Windows: nothing to set.
+void take_broken_pipes_as_failures() {}
 
 bool break_pending() { return stop_is_noted(); }
 
-stop_signal pending_stop_signal() {
-  return static_cast<stop_signal>(::InterlockedCompareExchange(&stop_noted, 0, 0));
-}
+stop_signal pending_stop_signal() { return static_cast<stop_signal>(stop_noted.load()); }
 
 void discard_pending_keystrokes() { ::FlushConsoleInputBuffer(::GetStdHandle(STD_INPUT_HANDLE)); }
 
@@ -226,8 +289,6 @@ bool run_memory_available(std::size_t bytes) {
   std::free(trial);
   return trial != nullptr;
 }
-
-[[noreturn]] void end_process(int status) { std::exit(status); }
 
 // A console program stopped by a console control event ends with this status on Windows, whichever
 // the event.

@@ -1,5 +1,5 @@
-// What GetLastError says, in the tool's terms, and the handle's two forms: shared by the Windows
-// platform files.
+// What GetLastError says, in the tool's terms, the handle's two forms and the names' UTF-16 form:
+// shared by the Windows platform files.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -9,6 +9,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include <string>
 
 #include "platform/platform.hpp"
 
@@ -40,6 +42,9 @@ inline os_error error_of(DWORD error) {
     case ERROR_NO_DATA:
     case ERROR_BROKEN_PIPE: return os_error::broken_pipe;
     case ERROR_OPERATION_ABORTED: return os_error::interrupted;  // cut short by a stop signal
+    case ERROR_CANT_RESOLVE_FILENAME: return os_error::too_many_links;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW: return os_error::name_too_long;
     default: return os_error::other;
   }
 }
@@ -50,5 +55,15 @@ inline HANDLE as_handle(file_handle file) {
   return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
 }
 inline file_handle as_file(HANDLE handle) { return reinterpret_cast<file_handle>(handle); }
+
+// A name as the tool holds it (UTF-8) as the system takes it (UTF-16).
+inline std::wstring wide_text(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0)
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(), size);
+  return result;
+}
 
 }  // namespace tornevix::platform

@@ -10,39 +10,18 @@ namespace tornevix::platform {
 
 namespace {
 
-std::wstring wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(), size);
-  return result;
-}
-
-DWORD attributes_of(const std::string& name) { return ::GetFileAttributesW(wide(name).c_str()); }
-
-std::wstring folder_of(const std::wstring& target) {
-  const std::size_t slash = target.find_last_of(L"\\/:");
-  if (slash == std::wstring::npos) return L".";
-  if (target[slash] == L':') return target.substr(0, slash + 1);
-  return slash == 0 ? target.substr(0, 1) : target.substr(0, slash);
-}
-
-bool set_delete_on_close(HANDLE handle, bool remove) {
-  FILE_DISPOSITION_INFO disposition{};
-  disposition.DeleteFile = remove ? TRUE : FALSE;
-  return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
-}
+DWORD attributes_of(const std::string& name) { return ::GetFileAttributesW(wide_text(name).c_str()); }
 
 }  // namespace
 
 open_result open_named_for_reading(const std::string& name) {
   const DWORD attributes = attributes_of(name);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return {no_file, os_error::is_directory};
-  const HANDLE handle = ::CreateFileW(wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    return {{}, os_error::is_directory};
+  const HANDLE handle = ::CreateFileW(wide_text(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {no_file, error_of(::GetLastError())};
-  return {as_file(handle), os_error::none};
+  if (handle == INVALID_HANDLE_VALUE) return {{}, error_of(::GetLastError())};
+  return {owned_file(as_file(handle)), os_error::none};
 }
 
 bool error_is_terminal() {
@@ -65,6 +44,9 @@ unsigned usable_cores() {
   return 1;
 }
 
+// Windows gives a process as many handles as its memory holds.
+std::size_t files_that_may_open() { return 65536; }
+
 file_handle standard_input() { return as_file(::GetStdHandle(STD_INPUT_HANDLE)); }
 file_handle standard_output() { return as_file(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
@@ -73,74 +55,21 @@ bool is_directory(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The temporary file is marked for deletion at once: if the run ends before committing it, even
-// killed, the system removes it when the handle closes.
-replacement_result create_replacement(const std::string& target) {
-  const std::wstring folder = folder_of(wide(target));
-  wchar_t name[MAX_PATH + 1]{};
-  if (::GetTempFileNameW(folder.c_str(), L"tnx", 0, name) == 0) return {{}, error_of(::GetLastError())};
-  const HANDLE handle =
-      ::CreateFileW(name, GENERIC_WRITE | DELETE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    ::DeleteFileW(name);
-    return {{}, error_of(error)};
-  }
-  if (!set_delete_on_close(handle, true)) {
-    const DWORD error = ::GetLastError();
-    ::CloseHandle(handle);
-    ::DeleteFileW(name);
-    return {{}, error_of(error)};
-  }
-  return {{as_file(handle), {}}, os_error::none};
-}
-
-os_error commit_replacement(replacement_file& file, const std::string& target) {
-  const HANDLE handle = as_handle(file.handle);
-  if (!::FlushFileBuffers(handle) || !set_delete_on_close(handle, false)) {
-    const os_error error = error_of(::GetLastError());
-    discard_replacement(file);
-    return error;
-  }
-  const std::wstring to = wide(target);
-  const std::size_t size = sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t);
-  std::string room(size, '\0');
-  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(room.data());
-  rename->ReplaceIfExists = TRUE;
-  rename->RootDirectory = nullptr;
-  rename->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
-  to.copy(rename->FileName, to.size());
-  if (!::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(size))) {
-    const os_error error = error_of(::GetLastError());
-    set_delete_on_close(handle, true);
-    discard_replacement(file);
-    return error;
-  }
-  ::CloseHandle(handle);
-  file.handle = no_file;
-  return os_error::none;
-}
-
-void discard_replacement(replacement_file& file) noexcept {
-  if (file.handle != no_file) ::CloseHandle(as_handle(file.handle));
-  file = {};
-}
-
 open_result create_scratch_file() {
   wchar_t folder[MAX_PATH + 1]{};
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH) return {no_file, error_of(::GetLastError())};
+  if (length == 0 || length > MAX_PATH) return {{}, error_of(::GetLastError())};
   wchar_t name[MAX_PATH + 1]{};
-  if (::GetTempFileNameW(folder, L"tnx", 0, name) == 0) return {no_file, error_of(::GetLastError())};
+  if (::GetTempFileNameW(folder, L"tnx", 0, name) == 0) return {{}, error_of(::GetLastError())};
   const HANDLE handle =
       ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, TRUNCATE_EXISTING,
                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     ::DeleteFileW(name);
-    return {no_file, error_of(error)};
+    return {{}, error_of(error)};
   }
-  return {as_file(handle), os_error::none};
+  return {owned_file(as_file(handle)), os_error::none};
 }
 
 namespace {

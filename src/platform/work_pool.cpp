@@ -1,17 +1,19 @@
+// The pool's threads and how they take their tasks.
 #include "platform/work_pool.hpp"
 
+#include <new>
 #include <system_error>
 
 namespace tornevix {
 
-void work_pool::start_thread_if_needed() {
-  const std::size_t waiting = pieces_.size() + files_.size();
-  if (stopping_ || no_more_threads_ || threads_.size() >= most_threads_ || waiting <= idle_ + 1) return;
+work_pool::work_pool(unsigned threads) {
+  // The system may give fewer threads than asked, or no memory for one more: the run goes on with
+  // those it has, down to the caller's alone.
   try {
-    threads_.emplace_back([this] { work(); });
-    ++idle_;  // it takes a task as soon as the mutex is free
+    threads_.reserve(threads > 0 ? threads - 1 : 0);
+    for (unsigned t = 1; t < threads; ++t) threads_.emplace_back([this] { work(); });
   } catch (const std::system_error&) {
-    no_more_threads_ = true;  // the system gives no more threads: the run goes on with those it has
+  } catch (const std::bad_alloc&) {
   }
 }
 
@@ -39,20 +41,18 @@ bool work_pool::run_one(bool take_files) {
   return true;
 }
 
-// A thread of the pool, counted among the idle ones from its start.
 void work_pool::work() {
-  std::unique_lock<std::mutex> hold(mutex_);
   for (;;) {
-    wake_.wait(hold, [this] { return stopping_ || !pieces_.empty() || !files_.empty(); });
-    std::deque<std::function<void()>>& queue = !pieces_.empty() ? pieces_ : files_;
-    if (queue.empty()) return;
-    --idle_;
-    std::function<void()> task = std::move(queue.front());
-    queue.pop_front();
-    hold.unlock();
+    std::function<void()> task;
+    {
+      std::unique_lock<std::mutex> hold(mutex_);
+      wake_.wait(hold, [this] { return stopping_ || !pieces_.empty() || !files_.empty(); });
+      std::deque<std::function<void()>>& queue = !pieces_.empty() ? pieces_ : files_;
+      if (queue.empty()) return;
+      task = std::move(queue.front());
+      queue.pop_front();
+    }
     task();
-    hold.lock();
-    ++idle_;
   }
 }
 

@@ -22,6 +22,8 @@ failure_number failure_number_for(platform::os_error error, file_use use) {
     case os_error::none:
     case os_error::interrupted:
     case os_error::broken_pipe:
+    case os_error::too_many_links:
+    case os_error::name_too_long:
     case os_error::other: break;
   }
   return failure_number::other_file_failure;
@@ -45,6 +47,8 @@ std::string_view os_error_words(platform::os_error error) {
     case os_error::device_failure: return "the device is not recognised or failed";
     case os_error::broken_pipe: return "the reader of the pipe went away";
     case os_error::interrupted: return "interrupted";
+    case os_error::too_many_links: return "too many levels of symbolic links";
+    case os_error::name_too_long: return "the file name is too long";
     case os_error::other: break;
   }
   return "a system or device failure";

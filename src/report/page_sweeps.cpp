@@ -163,8 +163,11 @@ void append_one_sweep(std::string& out, const comparison_table& table, const swe
                             shifting_characteristic_velocity));
   panels.push_back(panel_of({make_series(table, plan, chamber_molecular_weight, {reddish_purple, ""})},
                             chamber_molecular_weight));
-  for (const chart_quantity& quantity : motor_quantities(table, settings))
-    panels.push_back(panel_of({make_series(table, plan, quantity, {sky_blue, ""})}, quantity));
+  for (const chart_quantity& quantity : motor_quantities(table, settings)) {
+    line_series series = make_series(table, plan, quantity, {sky_blue, ""});
+    // A value no case has (the print-out states no total weight) gets no panel.
+    if (!series.points.empty()) panels.push_back(panel_of({std::move(series)}, quantity));
+  }
   frame.x_axis = x_axis_of(panels);
   if (const std::optional<chart_point> highest = highest_point(panels.front().series.front().points)) {
     panels.front().maximum = panel_maximum{*highest, {}};
@@ -239,12 +242,15 @@ void append_sweep_group(std::string& out, const comparison_table& table, const s
   for (const chart_quantity& quantity : quantities) {
     line_panel panel = panel_of({}, quantity);
     panel.quantity_title = heading_of(quantity);
+    bool any_point = false;
     for (std::size_t i = 0; i < group.plans.size(); ++i) {
       line_series series = make_series(table, *group.plans[i], quantity, look_of_line(i));
       series.source = source_name(table, group.plans[i]->source);
+      any_point = any_point || !series.points.empty();
       panel.series.push_back(std::move(series));
     }
-    panels.push_back(std::move(panel));
+    // A value no case has (the print-outs state no total weight) gets no panel.
+    if (any_point || !quantity.motor) panels.push_back(std::move(panel));
   }
   for (const sweep_plan* plan : group.plans) {
     cases_of_series.push_back(plan->rows.size());

@@ -1,11 +1,13 @@
-// Where the file mode's table (or report page) goes: standard output, or a named file that is
-// written through a temporary one and takes the old file's place only when the run ends well.
+// Where the file mode's table (or report page) goes: standard output, or a named output (see
+// platform/output_files.hpp) that is written through a new file and takes the old file's place
+// only when every output of the run is committed together.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "platform/named_files.hpp"
+#include "platform/output_files.hpp"
 
 namespace tornevix {
 
@@ -13,9 +15,9 @@ class table_destination {
  public:
   // Standard output.
   table_destination();
-  // A replacement for the file `name`; error() tells whether it could be made.
+  // The output `name`, opened at once; error() tells whether it could be.
   explicit table_destination(const std::string& name);
-  ~table_destination();  // an uncommitted replacement is discarded: the old file stays
+  ~table_destination();  // an uncommitted new file is discarded: the old file stays
   table_destination(const table_destination&) = delete;
   table_destination& operator=(const table_destination&) = delete;
 
@@ -25,18 +27,32 @@ class table_destination {
 
   // Writes the bytes; the first error stops every later write.
   void write(std::string_view bytes);
-  // For a named file, puts it in the old file's place.
-  platform::os_error finish();
-  // Leaves an existing named file as it was.
-  void abandon() noexcept;
+
+  // What commit_together does with each destination.
+  platform::os_error ready();
+  platform::os_error put_in_place(bool keep_old);
+  void take_back() noexcept;
+  void drop_old() noexcept;
 
  private:
   platform::file_handle handle_ = platform::no_file;
-  platform::replacement_file replacement_;
-  bool replaces_ = false;
-  std::string target_;
+  platform::output_file output_;
+  bool named_ = false;
   std::string shown_name_;
   platform::os_error error_ = platform::os_error::none;
 };
+
+// How committing the run's outputs ended: all in place, or none (the one that failed keeps its
+// error), or none because a stop signal came first.
+struct commit_outcome {
+  table_destination* failed = nullptr;
+  bool interrupted = false;
+};
+
+// Puts every written destination in its old file's place, or none: each is readied first (its
+// bytes on the disk, its name beside the old file), then, unless a stop signal has come, each is
+// put in place, the old files kept aside until the last is; when one cannot be put in place,
+// those before it are taken back.
+commit_outcome commit_together(std::span<table_destination* const> destinations);
 
 }  // namespace tornevix

@@ -5,7 +5,6 @@
 
 #include "platform/file_position.hpp"
 #include "platform/named_files.hpp"
-#include "platform/owned_file.hpp"
 #include "reading/classic_batches.hpp"
 #include "reading/failure_words.hpp"
 #include "reading/kept_texts.hpp"
@@ -55,6 +54,15 @@ class row_taker {
   // without them, for a print-out that states none).
   row_taker(print_out_result& result, std::uint32_t source, bool with_extras)
       : result_(result), source_(source), with_extras_(with_extras) {}
+  // The columns go with the rows however the reading ends, running out of memory included: every
+  // row taken names only columns of the lists.
+  ~row_taker() {
+    result_.columns = std::move(keeper_.columns);
+    result_.elements = std::move(keeper_.elements);
+    result_.species = std::move(keeper_.species);
+  }
+  row_taker(const row_taker&) = delete;
+  row_taker& operator=(const row_taker&) = delete;
 
   bool add(const case_record& record, const case_details* details) {
     case_row row = keeper_.row_of(record);
@@ -114,9 +122,6 @@ class row_taker {
 
   // The failure that ended the reading, if one did.
   void finish(const std::optional<read_failure>& failure) {
-    result_.columns = std::move(keeper_.columns);
-    result_.elements = std::move(keeper_.elements);
-    result_.species = std::move(keeper_.species);
     if (failure && failure->interrupted) {
       result_.interrupted = true;
     } else if (failure) {
@@ -271,8 +276,8 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& fir
   const print_out_layout layout = reading.layout;
   line_reader& lines = *reading.lines;
   lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
-  row_taker taker(result, source, how.details);
   std::optional<read_failure> failure;
+  row_taker taker(result, source, how.details);
   if (how.pool != nullptr && how.pool->size() > 1) {
     failure = read_in_batches(result, reading, layout, taker, how, batch_bytes, file);
   } else {
@@ -311,7 +316,8 @@ print_out_result guarded(std::uint32_t source, const print_out_reading& how, Rea
 
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how) {
   print_out_result result = guarded(source, how, [&](print_out_result& into) {
-    platform::open_result opened{platform::standard_input(), platform::os_error::none};
+    // Standard input is the process's, not the run's: it is read, never closed.
+    platform::open_result opened;
     if (name != "-") opened = platform::open_named_for_reading(name);
     if (opened.error == platform::os_error::interrupted) {
       into.interrupted = true;
@@ -322,15 +328,13 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
                                              "cannot open: " + std::string(os_error_words(opened.error))});
       return;
     }
-    // Standard input stays open: it is the process's, not the run's.
-    std::optional<platform::owned_file> owner;
-    if (name != "-") owner.emplace(opened.handle);
-    line_reader lines(opened.handle, line_rules::modern);
+    const platform::file_handle file = name == "-" ? platform::standard_input() : opened.file.handle();
+    line_reader lines(file, line_rules::modern);
     if (how.progress != nullptr) {
       how.progress->bytes_total.fetch_add(lines.file_size().value_or(0), std::memory_order_relaxed);
       lines.count_bytes_into(&how.progress->bytes_read);
     }
-    read_cases(into, source, lines, how, batch_size, opened.handle);
+    read_cases(into, source, lines, how, batch_size, file);
   });
   if (how.progress != nullptr) how.progress->files_done.fetch_add(1, std::memory_order_relaxed);
   return result;

@@ -14,10 +14,6 @@ static_assert(std::is_trivially_copyable_v<case_row>);
 
 row_spill::row_spill(std::size_t budget) : budget_(static_cast<std::ptrdiff_t>(budget)) {}
 
-row_spill::~row_spill() {
-  if (file_ != platform::no_file) platform::close_file(file_);
-}
-
 std::optional<std::uint64_t> row_spill::put(const std::vector<case_row>& rows) {
   return put_bytes(rows.data(), rows.size() * sizeof(case_row));
 }
@@ -25,15 +21,15 @@ std::optional<std::uint64_t> row_spill::put(const std::vector<case_row>& rows) {
 std::optional<std::uint64_t> row_spill::put_bytes(const void* put_from, std::size_t bytes) {
   const std::lock_guard<std::mutex> hold(mutex_);
   if (unusable_) return std::nullopt;
-  if (file_ == platform::no_file) {
-    const platform::open_result opened = platform::create_scratch_file();
+  if (!file_.is_open()) {
+    platform::open_result opened = platform::create_scratch_file();
     if (opened.error != platform::os_error::none) {
       unusable_ = true;
       return std::nullopt;
     }
-    file_ = opened.handle;
+    file_ = std::move(opened.file);
   }
-  if (platform::write_at(file_, end_, static_cast<const unsigned char*>(put_from), bytes) !=
+  if (platform::write_at(file_.handle(), end_, static_cast<const unsigned char*>(put_from), bytes) !=
       platform::os_error::none) {
     unusable_ = true;  // what a failed write left in the file is never read
     return std::nullopt;
@@ -48,7 +44,7 @@ platform::os_error row_spill::get(std::uint64_t offset, std::vector<case_row>& i
 }
 
 platform::os_error row_spill::get_bytes(std::uint64_t offset, void* into, std::size_t count) const {
-  return platform::read_at(file_, offset, static_cast<unsigned char*>(into), count);
+  return platform::read_at(file_.handle(), offset, static_cast<unsigned char*>(into), count);
 }
 
 row_sequence::~row_sequence() { forget_memory(); }
@@ -103,7 +99,7 @@ case_row& row_sequence::emplace_back() {
     pieces_.emplace_back();  // grown as rows come: a small print-out takes little room
   }
   row_piece& last = pieces_.back();
-  // The row's room first: when it cannot be had, nothing is counted.
+  // The row's room first: when there is no memory for it, the sequence stays as it was.
   case_row& row = last.rows.emplace_back();
   ++last.count;
   ++size_;
@@ -133,13 +129,6 @@ void row_sequence::spill_piece(row_piece& piece) {
   piece.spilled = true;
   piece.rows = std::vector<case_row>();  // its room given back, not only emptied
   piece.extras = std::string();
-}
-
-const case_row& row_sequence::operator[](std::size_t index) const {
-  TORNEVIX_ASSERT(index < size_);
-  const row_piece& piece = pieces_[index / piece_rows];
-  TORNEVIX_ASSERT(!piece.spilled);
-  return piece.rows[index % piece_rows];
 }
 
 platform::os_error row_sequence::copy(std::size_t first, std::size_t count, std::vector<case_row>& into,

@@ -25,7 +25,7 @@ class row_spill {
   // `budget`: how many rows all sequences together keep in memory before full pieces go to the
   // scratch file.
   explicit row_spill(std::size_t budget = default_budget);
-  ~row_spill();
+  ~row_spill() = default;
   row_spill(const row_spill&) = delete;
   row_spill& operator=(const row_spill&) = delete;
 
@@ -43,17 +43,14 @@ class row_spill {
   // The same for bytes.
   std::optional<std::uint64_t> put_bytes(const void* bytes, std::size_t count);
   platform::os_error get_bytes(std::uint64_t offset, void* into, std::size_t count) const;
-  // The bytes put in the scratch file so far.
-  std::uint64_t scratch_bytes() const {
-    const std::lock_guard<std::mutex> hold(mutex_);
-    return end_;
-  }
+  // The tests look at what the scratch file holds from outside.
+  friend struct row_spill_probe;
 
  private:
   std::ptrdiff_t budget_;
   std::atomic<std::ptrdiff_t> in_memory_{0};
   mutable std::mutex mutex_;
-  platform::file_handle file_ = platform::no_file;
+  platform::owned_file file_;
   std::uint64_t end_ = 0;
   bool unusable_ = false;  // the scratch file could not be made or written
 };
@@ -85,8 +82,6 @@ class row_sequence {
   // otherwise takes no more room than its rows.
   void seal();
 
-  // The row at `index`. Precondition: it is in memory (as every row is without a spill).
-  const case_row& operator[](std::size_t index) const;
   // Puts the rows from `first`, up to `count` of them, into `into` (replacing what it held);
   // fails only when the scratch file cannot be read back.
   platform::os_error copy(std::size_t first, std::size_t count, std::vector<case_row>& into) const;

@@ -16,12 +16,6 @@
 namespace tornevix::testing {
 namespace {
 
-tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
-  run_options options;
-  options.arguments = std::move(arguments);
-  return run_tool_in(where, options);
-}
-
 // The CASE field of every row of a TSV table, with the first ingredient amount: "CASE AMOUNT".
 std::vector<std::string> cases_and_amounts(const std::string& table) {
   std::vector<std::string> rows;

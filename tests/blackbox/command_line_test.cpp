@@ -16,13 +16,6 @@ namespace {
 
 const std::string old_results = "old results\r\n";
 
-std::set<std::string> names_in(const scratch_directory& where) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(where.path))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A folder holding a print-out and an old results file, as a user's folder does.
 struct users_folder {
   scratch_directory where;

@@ -15,12 +15,6 @@
 namespace tornevix::testing {
 namespace {
 
-tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
-  run_options options;
-  options.arguments = std::move(arguments);
-  return run_tool_in(where, options);
-}
-
 std::size_t rows_of(const std::string& table) {
   return static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n')) - 1;
 }

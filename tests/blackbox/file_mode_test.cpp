@@ -37,19 +37,6 @@ const std::vector<std::string> fixed_json_key_list{
     "shifting_c_star",      "shifting_isp_star",  "shifting_opt_ex", "shifting_d_isp",  "shifting_a_star_m",
     "shifting_ex_t"};
 
-tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
-  run_options options;
-  options.arguments = std::move(arguments);
-  return run_tool_in(where, options);
-}
-
-std::set<std::string> names_in(const scratch_directory& where) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(where.path))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 std::string example_print_out() {
   std::ifstream in(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "PRINT.TXT", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

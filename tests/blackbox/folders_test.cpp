@@ -14,12 +14,6 @@
 namespace tornevix::testing {
 namespace {
 
-tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
-  run_options options;
-  options.arguments = std::move(arguments);
-  return run_tool_in(where, options);
-}
-
 void make_folders(const scratch_directory& where, const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) std::filesystem::create_directories(where.path / folder);
 }

@@ -13,12 +13,6 @@
 namespace tornevix::testing {
 namespace {
 
-tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
-  run_options options;
-  options.arguments = std::move(arguments);
-  return run_tool_in(where, options);
-}
-
 // The fields of the first `count` lines of a table, split at `separator` (no quoted field holds it).
 std::vector<std::vector<std::string>> fields_of(const std::string& table, char separator, std::size_t count) {
   std::vector<std::vector<std::string>> lines;

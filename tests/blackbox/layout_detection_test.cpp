@@ -15,12 +15,6 @@
 namespace tornevix::testing {
 namespace {
 
-tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
-  run_options options;
-  options.arguments = std::move(arguments);
-  return run_tool_in(where, options);
-}
-
 std::string file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

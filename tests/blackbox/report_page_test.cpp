@@ -22,12 +22,6 @@ std::string file_bytes(const std::filesystem::path& path) {
 const std::string sweep_of_three =
     file_bytes(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "runs" / "01 AP-HTPB.txt");
 
-tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
-  run_options options;
-  options.arguments = std::move(arguments);
-  return run_tool_in(where, options);
-}
-
 std::size_t count_of(const std::string& text, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;

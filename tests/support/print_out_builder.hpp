@@ -113,4 +113,14 @@ inline std::string ingredient(const std::string& code, const std::string& name, 
   return at_column(line, 41, weight);
 }
 
+// A sweep of `cases` cases of today's layout, case k's oxidizer weighing 60 + k % 20 (so that rows
+// tell apart), its fuel 30.
+inline std::string sweep(int cases) {
+  std::string bytes;
+  for (int k = 0; k < cases; ++k)
+    bytes +=
+        modern_case({ingredient("1", "OXIDIZER", std::to_string(60 + k % 20)), ingredient("2", "FUEL", "30")});
+  return bytes;
+}
+
 }  // namespace tornevix::testing

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,14 +49,18 @@ const std::vector<std::string>& emulator_command() {
   return command;
 }
 
-// Starts `tool` with `arguments` in place of this process, through the emulator if there is one.
-[[noreturn]] void exec_tool(const char* tool, const std::vector<std::string>& arguments) {
+// Starts `tool` with `arguments` in place of this process, through the emulator if there is one,
+// and through `wrapper` (a command that starts the rest) if there is one.
+[[noreturn]] void exec_tool(const char* tool, const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& wrapper = {}) {
   std::vector<char*> argv;
+  for (const std::string& part : wrapper) argv.push_back(const_cast<char*>(part.c_str()));
   for (const std::string& part : emulator_command()) argv.push_back(const_cast<char*>(part.c_str()));
   argv.push_back(const_cast<char*>(tool));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
+  if (wrapper.empty()) ::execv(argv[0], argv.data());
+  else ::execvp(argv[0], argv.data());  // a wrapper is found on the PATH
   ::_exit(203);
 }
 
@@ -117,9 +122,12 @@ void take_shell_dispositions() {
   limit_resource(RLIMIT_NOFILE, options.open_file_limit);
   limit_resource(RLIMIT_FSIZE, options.file_size_limit);
   limit_resource(RLIMIT_DATA, options.data_limit);
+  limit_resource(RLIMIT_AS, options.address_space_limit);
+  limit_resource(RLIMIT_NPROC, options.process_limit);
   for (const auto& [variable, value] : options.environment)
     if (::setenv(variable.c_str(), value.c_str(), 1) != 0) ::_exit(205);
-  exec_tool(tool, options.arguments);
+  for (const int fd : options.closed_descriptors) ::close(fd);
+  exec_tool(tool, options.arguments, options.wrapper);
 }
 
 using run_clock = std::chrono::steady_clock;
@@ -227,6 +235,49 @@ std::string terminal_console_of_run(const scratch_directory& where, int columns,
 }
 
 bool tool_runs_under_emulator() { return !emulator_command().empty(); }
+
+namespace {
+// Whether `command` runs and exits 0 here, its output thrown away.
+bool runs_here(const std::string& command) {
+  const int status = std::system((command + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
+std::vector<std::string> with_faults(const std::vector<std::string>& rules) {
+  static const bool traceable = !tool_runs_under_emulator() && runs_here("strace -f -qq -o /dev/null true");
+  if (!traceable) return {};
+  // (A sanitizer build's leak check cannot run under ptrace: it is left out there.)
+  std::vector<std::string> wrapper{"env",      "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o",
+                                   "/dev/null"};
+  for (const std::string& rule : rules) wrapper.insert(wrapper.end(), {"-e", rule});
+  return wrapper;
+}
+
+pid_t child_of(pid_t parent) {
+  const std::string children =
+      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::ifstream in(children);
+    long child = 0;
+    if (in >> child && child > 0) return static_cast<pid_t>(child);
+    ::usleep(10000);
+  }
+  return -1;
+}
+
+std::vector<std::string> in_private_mounts(const std::string& setup, const std::string& afterwards) {
+  static const bool possible = !tool_runs_under_emulator() && ::geteuid() == 0 && runs_here("unshare -m true");
+  if (!possible) return {};
+  // (A sanitizer build's leak check needs /proc, which a setup may cover: it is left out there.)
+  return {"env",
+          "ASAN_OPTIONS=detect_leaks=0",
+          "unshare",
+          "-m",
+          "sh",
+          "-c",
+          setup + " || exit 200; \"$0\" \"$@\"; status=$?; " + afterwards + "; exit $status"};
+}
 
 void open_to_everyone(const scratch_directory& where) {
   std::filesystem::permissions(where.path, std::filesystem::perms::all);

@@ -37,9 +37,16 @@ struct run_options {
   // then it watches for signals); not sent if the tool ends first.
   int send_signal = 0;
   std::chrono::milliseconds signal_delay{0};
-  int open_file_limit = 0;               // when not 0, the most files the tool may have open
-  long data_limit = 0;                   // when not 0, the most bytes of data memory it may have
-  long file_size_limit = 0;              // when not 0, the largest file it may write
+  int open_file_limit = 0;       // when not 0, the most files the tool may have open
+  long data_limit = 0;           // when not 0, the most bytes of data memory it may have
+  long file_size_limit = 0;      // when not 0, the largest file it may write
+  long address_space_limit = 0;  // when not 0, the most bytes of memory it may map (ulimit -v)
+  long process_limit = 0;        // when not 0, the most processes and threads its user may have
+  // Standard descriptors (0, 1, 2) closed when the tool starts, as `<&-` closes them.
+  std::vector<int> closed_descriptors{};
+  // A command that starts the tool, its arguments before the tool's (as `strace -f ...`), run in
+  // the tool's place with the tool's limits (POSIX only).
+  std::vector<std::string> wrapper{};
   std::vector<std::string> arguments{};  // after the program name
   std::string standard_input_file{};     // a file of the run's directory as standard input; none: empty
   // Variables set in the tool's environment, beyond those the tests run with (POSIX only).
@@ -47,6 +54,12 @@ struct run_options {
 };
 
 tool_run run_tool_in(const scratch_directory& where, run_options options = {});
+// The same with just `arguments`.
+inline tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
+  run_options options;
+  options.arguments = std::move(arguments);
+  return run_tool_in(where, std::move(options));
+}
 // A fresh directory holding `print_out` as PRINT.TXT.
 tool_run run_tool_on(std::string_view print_out, run_options options = {});
 

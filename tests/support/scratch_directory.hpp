@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,5 +56,14 @@ struct current_directory_change {
   current_directory_change(const current_directory_change&) = delete;
   current_directory_change& operator=(const current_directory_change&) = delete;
 };
+
+// The names of the entries of `folder` (a folder's own: not those of its sub-folders).
+inline std::set<std::string> names_in(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+inline std::set<std::string> names_in(const scratch_directory& where) { return names_in(where.path); }
 
 }  // namespace tornevix::testing

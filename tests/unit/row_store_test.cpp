@@ -7,6 +7,15 @@
 #include "table/row_store.hpp"
 
 namespace tornevix {
+
+// What the scratch file holds, seen from outside the row store.
+struct row_spill_probe {
+  static std::uint64_t scratch_bytes(const row_spill& spill) {
+    const std::lock_guard<std::mutex> hold(spill.mutex_);
+    return spill.end_;
+  }
+};
+
 namespace {
 
 case_row numbered(std::uint32_t source, std::uint32_t number) {
@@ -61,10 +70,18 @@ void expect_stretches(const row_sequence& rows, std::uint32_t source) {
   }
 }
 
+// The row at `index` of `rows` is `expected`.
+void expect_row(const row_sequence& rows, std::size_t index, const case_row& expected) {
+  std::vector<case_row> got;
+  ASSERT_EQ(rows.copy(index, 1, got), platform::os_error::none);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(same(got.front(), expected)) << "row " << index;
+}
+
 TEST(RowStore, RowsPutInTheScratchFileComeBackInOrder) {
   row_spill spill(0);  // every full piece, and every last one, goes to the scratch file
   const two_sequences rows(&spill, 2500, 1500);
-  EXPECT_EQ(spill.scratch_bytes(), (2500 + 1500) * sizeof(case_row));
+  EXPECT_EQ(row_spill_probe::scratch_bytes(spill), (2500 + 1500) * sizeof(case_row));
   EXPECT_FALSE(spill.over_budget());
   expect_stretches(rows.first, 0);
   expect_stretches(rows.second, 1);
@@ -73,20 +90,20 @@ TEST(RowStore, RowsPutInTheScratchFileComeBackInOrder) {
 TEST(RowStore, RowsWithinTheBudgetStayInMemory) {
   row_spill spill(10 * row_sequence::piece_rows);
   const two_sequences rows(&spill, 2500, 1500);
-  EXPECT_EQ(spill.scratch_bytes(), 0u);
+  EXPECT_EQ(row_spill_probe::scratch_bytes(spill), 0u);
   expect_stretches(rows.first, 0);
-  EXPECT_TRUE(same(rows.second[1499], numbered(1, 1500)));
+  expect_row(rows.second, 1499, numbered(1, 1500));
 }
 
 TEST(RowStore, MemoryGivenBackIsCountedOnceTheRowsAreGone) {
   row_spill spill(row_sequence::piece_rows);
   {
     const two_sequences held(&spill, 600, 400);  // within the budget: all in memory
-    EXPECT_EQ(spill.scratch_bytes(), 0u);
+    EXPECT_EQ(row_spill_probe::scratch_bytes(spill), 0u);
   }
   // The rows above no longer count: these stay in memory too.
   two_sequences rows(&spill, 600, 400);
-  EXPECT_EQ(spill.scratch_bytes(), 0u);
+  EXPECT_EQ(row_spill_probe::scratch_bytes(spill), 0u);
   row_sequence moved = std::move(rows.first);
   EXPECT_EQ(moved.size(), 600u);
   expect_stretches(moved, 0);
@@ -95,7 +112,7 @@ TEST(RowStore, MemoryGivenBackIsCountedOnceTheRowsAreGone) {
 TEST(RowStore, WithoutASpillEveryRowIsInMemory) {
   const two_sequences rows(nullptr, 3000, 10);
   expect_stretches(rows.first, 0);
-  EXPECT_TRUE(same(rows.first[2999], numbered(0, 3000)));
+  expect_row(rows.first, 2999, numbered(0, 3000));
 }
 
 }  // namespace

@@ -34,10 +34,9 @@ TEST(SameFile, TellsFilesByIdentity) {
 
   const platform::open_result opened = platform::open_existing_for_reading(b);
   ASSERT_EQ(opened.error, platform::os_error::none);
-  EXPECT_EQ(platform::same_file(b, opened.handle), std::optional<bool>(true));
-  EXPECT_EQ(platform::same_file(a, opened.handle), std::optional<bool>(false));
-  EXPECT_EQ(platform::same_file(missing, opened.handle), std::optional<bool>(false));
-  platform::close_file(opened.handle);
+  EXPECT_EQ(platform::same_file(b, opened.file.handle()), std::optional<bool>(true));
+  EXPECT_EQ(platform::same_file(a, opened.file.handle()), std::optional<bool>(false));
+  EXPECT_EQ(platform::same_file(missing, opened.file.handle()), std::optional<bool>(false));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
@@ -29,13 +30,6 @@ std::string many_cases(int count) {
   const std::string one = modern_case({ingredient("1", "OXIDIZER", "70"), ingredient("2", "FUEL", "30")});
   for (int i = 0; i < count; ++i) bytes += one;
   return bytes;
-}
-
-std::set<std::string> names_in(const scratch_directory& where) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(where.path))
-    names.insert(entry.path().filename().string());
-  return names;
 }
 
 // Runs `script` in `where` through the POSIX shell, which gives the tool the dispositions a shell
@@ -57,15 +51,62 @@ TEST(FileModePosix, StandardOutputThatTakesNothingIsFailure61) {
             "(failure 61)\n");
 }
 
+// The reader of the table goes away after its first line: the run ends quietly with status 0,
+// whether SIGPIPE is at its default (which would end the tool by the signal, 141) or ignored
+// (which would make every write fail), and a report page is written all the same.
 TEST(FileModePosix, ReaderThatGoesAwayEndsTheRunQuietly) {
   if (tool_runs_under_emulator()) GTEST_SKIP() << "the shell cannot start the emulated tool by its name";
   scratch_directory where;
   where.write("a.txt", many_cases(3000));  // a table far larger than a pipe holds
-  shell_status(where, "{ \"$0\" a.txt 2> errors; echo $? > status; } | head -1 > first");
-  const std::string status = where.read("status");
-  EXPECT_TRUE(status == "141\n" || status == "0\n") << status;  // as other filters end
-  EXPECT_EQ(where.read("errors"), "");
-  EXPECT_EQ(where.read("first").rfind("SOURCE\tCASE\tOXIDIZER\tFUEL\t", 0), 0u);
+  for (const char* disposition : {"", "trap '' PIPE; "}) {
+    SCOPED_TRACE(*disposition == '\0' ? "SIGPIPE at its default" : "SIGPIPE ignored");
+    std::filesystem::remove(where.path / "page.html");
+    shell_status(where, std::string(disposition) +
+                            "{ \"$0\" a.txt --report=page.html 2> errors; echo $? > status; } | head -1 > first");
+    EXPECT_EQ(where.read("status"), "0\n");
+    EXPECT_EQ(where.read("errors"), "");
+    EXPECT_EQ(where.read("first").rfind("SOURCE\tCASE\tOXIDIZER\tFUEL\t", 0), 0u);
+    EXPECT_EQ(where.read("page.html").rfind("<!DOCTYPE html>", 0), 0u);
+  }
+}
+
+// Started with standard input, output and error closed (`<&- >&- 2>&-`), the tool gives those
+// numbers /dev/null before it opens a file: the scratch file of the rows, or a print-out, never
+// takes descriptor 2, so no message is written into the table's rows.
+TEST(FileModePosix, ClosedStandardDescriptorsAreNotTakenByTheRunsFiles) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the emulator opens files of its own in the closed numbers";
+  scratch_directory where;
+  where.write("big.txt", many_cases(12000));  // rows beyond the memory budget: a scratch file
+  run_options whole;
+  whole.arguments = {"-j", "1", "big.txt", "-o", "expected.tsv"};
+  ASSERT_EQ(run_tool_in(where, whole).exit_status, 0);
+  const std::string expected = where.read("expected.tsv");
+  struct closed_case {
+    const char* what;
+    std::vector<int> closed;
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const closed_case cases[] = {
+      {"all three closed, a print-out missing",
+       {0, 1, 2},
+       {"-j", "1", "big.txt", "nosuch.txt", "-o", "table.tsv"},
+       53},
+      {"standard error closed, four threads", {2}, {"-j", "4", "nosuch.txt", "big.txt", "-o", "table.tsv"}, 53},
+      // /dev/null as standard input holds no case.
+      {"standard input closed, read as -", {0}, {"big.txt", "-", "-o", "table.tsv"}, 62},
+  };
+  for (const closed_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_options options;
+    options.closed_descriptors = c.closed;
+    options.arguments = c.arguments;
+    const tool_run run = run_tool_in(where, options);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, c.status);
+    const std::string table = where.read("table.tsv");
+    EXPECT_TRUE(table == expected) << "the table differs (" << table.size() << " bytes)";
+  }
 }
 
 TEST(FileModePosix, FileSizeLimitLeavesTheOldOutputFile) {
@@ -127,16 +168,23 @@ TEST(FileModePosix, RowsBeyondTheMemoryBudgetGiveTheSameTable) {
     const char* jobs;
     std::filesystem::path temporary_folder;
     long file_size_limit;
+    std::vector<std::string> faults;
   };
   const way ways[] = {
-      {"in a scratch file, one thread", "1", temporary, 0},
-      {"in a scratch file, four threads", "4", temporary, 0},
-      {"in memory: no temporary folder", "4", where.path / "missing", 0},
-      {"in memory: the scratch file cannot grow", "4", temporary, 64 * 1024},
+      {"in a scratch file, one thread", "1", temporary, 0, {}},
+      {"in a scratch file, four threads", "4", temporary, 0, {}},
+      {"in memory: no temporary folder", "4", where.path / "missing", 0, {}},
+      {"in memory: the scratch file cannot grow", "4", temporary, 64 * 1024, {}},
+      {"in memory: the temporary folder is a file", "4", where.path / "a.txt", 0, {}},
+      {"in memory: the disk takes no more", "2", temporary, 0, {"inject=pwrite64:error=ENOSPC"}},
   };
   for (const way& w : ways) {
     if (w.file_size_limit != 0 && tool_runs_under_emulator()) continue;  // the limit would be the emulator's
     run_options options;
+    if (!w.faults.empty()) {
+      options.wrapper = with_faults(w.faults);
+      if (options.wrapper.empty()) continue;  // strace cannot inject faults here
+    }
     options.arguments = {"a.txt", "b.txt", "-j", w.jobs};
     options.environment = {{"TMPDIR", w.temporary_folder.string()}};
     options.file_size_limit = w.file_size_limit;
@@ -145,6 +193,40 @@ TEST(FileModePosix, RowsBeyondTheMemoryBudgetGiveTheSameTable) {
     EXPECT_EQ(run.errors, "") << w.name;
     EXPECT_TRUE(run.console == expected) << w.name << ": the table differs";
     EXPECT_TRUE(std::filesystem::is_empty(temporary)) << w.name;
+  }
+}
+
+// The rows that waited in the scratch file cannot be read back (the device fails there, through
+// a library preloaded into the tool): the run ends with that failure in words, with one thread or
+// several, with the report page or without, and the -o FILE and the page stay as they were.
+TEST(FileModePosix, RowsThatCannotBeReadBackAreAFailureInWords) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the library would be loaded into the emulator";
+  scratch_directory where;
+  where.write("a.txt", many_cases(12000));
+  where.write("table.tsv", "old table\n");
+  const std::filesystem::path temporary = where.path / "tmp";
+  std::filesystem::create_directory(temporary);
+  const std::vector<std::vector<std::string>> runs = {
+      {"-j", "1", "a.txt", "-o", "table.tsv"},
+      {"-j", "4", "a.txt", "-o", "table.tsv"},
+      {"-j", "4", "a.txt", "-o", "table.tsv", "--report=page.html"},
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments[1] + (arguments.size() > 5 ? " with the page" : ""));
+    run_options options;
+    options.arguments = arguments;
+    // (verify_asan_link_order: the library comes before a sanitizer build's own runtime.)
+    options.environment = {{"TMPDIR", temporary.string()},
+                           {"LD_PRELOAD", TORNEVIX_FAULT_LIBRARY},
+                           {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+    const tool_run run = run_tool_in(where, options);
+    EXPECT_EQ(run.exit_status, 72);
+    EXPECT_EQ(run.errors,
+              "tornevix: the scratch file of the table's rows: cannot read: a read or write fault of the device "
+              "(failure 72)\n");
+    EXPECT_TRUE(where.read("table.tsv") == "old table\n");
+    EXPECT_EQ(names_in(where), (std::set<std::string>{"a.txt", "table.tsv", "tmp"}));
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
   }
 }
 

@@ -13,12 +13,6 @@
 namespace tornevix::testing {
 namespace {
 
-tool_run run_in(const scratch_directory& where, std::vector<std::string> arguments) {
-  run_options options;
-  options.arguments = std::move(arguments);
-  return run_tool_in(where, options);
-}
-
 TEST(ShownNamesPosix, NamesThatWouldDriveTheTerminalAreQuotedInMessages) {
   scratch_directory where;
   const std::string clearing = "e\x1b[2J.txt";

@@ -1,0 +1,185 @@
+// The file mode under the process's limits: the open-file limit (ulimit -n), the memory it may
+// map (ulimit -v) and the threads its user may have. A limit never changes the table: the tool
+// opens no more files at a time than the limit leaves room for and goes on with the threads it
+// gets; and where memory runs out, the run ends with failure 7 in words (never by a signal),
+// leaving an -o FILE as it was.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/print_out_builder.hpp"
+#include "support/run_tool.hpp"
+#include "support/run_tool_posix.hpp"
+
+namespace tornevix::testing {
+namespace {
+
+// Case k of a sweep: its oxidizer's amount tells the rows apart.
+std::string sweep_case(int k) {
+  return modern_case({ingredient("1", "OXIDIZER", std::to_string(50 + k % 40)), ingredient("2", "FUEL", "30")});
+}
+
+std::string sweep(int first, int cases) {
+  std::string bytes;
+  for (int k = first; k < first + cases; ++k) bytes += sweep_case(k);
+  return bytes;
+}
+
+tool_run run_with(const scratch_directory& where, std::vector<std::string> arguments, run_options options = {}) {
+  options.arguments = std::move(arguments);
+  return run_tool_in(where, options);
+}
+
+// 9,999 files, each of its own, read with the open-file limit far below their number and -j at
+// and beyond it: the table is the one a run without a limit gives, every time.
+TEST(ResourceLimits, TheOpenFileLimitNeverChangesTheTable) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the limit would be the emulator's";
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's runtime opens a pipe of its own for each check of an object's type, on every
+  // thread: under limits this tight it runs out of descriptors itself and reports false faults.
+  GTEST_SKIP() << "the sanitizer needs descriptors beyond the tool's";
+#endif
+  scratch_directory where;
+  std::vector<std::string> names;
+  for (int f = 1; f <= 9999; ++f) {
+    names.push_back("f" + std::to_string(f) + ".txt");
+    where.write(names.back(), sweep(f, 1 + f % 3));
+  }
+  const tool_run unlimited = run_with(where, names);
+  ASSERT_EQ(unlimited.exit_status, 0) << unlimited.errors.substr(0, 500);
+  ASSERT_EQ(unlimited.errors, "");
+  for (const int limit : {64, 20}) {
+    for (const char* jobs : {"1", "4", "64", "256"}) {
+      SCOPED_TRACE("ulimit -n " + std::to_string(limit) + ", -j " + jobs);
+      std::vector<std::string> arguments{"-j", jobs};
+      arguments.insert(arguments.end(), names.begin(), names.end());
+      run_options limited;
+      limited.open_file_limit = limit;
+      const tool_run run = run_with(where, arguments, limited);
+      EXPECT_EQ(run.exit_status, 0);
+      EXPECT_EQ(run.errors.substr(0, 500), "");
+      EXPECT_TRUE(run.console == unlimited.console) << "the table differs";
+    }
+  }
+}
+
+// Fewer threads than -j asks: the system gives none beyond the first (user nobody may have one
+// process), or two and then no more (the third start fails): the tool goes on with those it has,
+// and the table is that of one thread.
+TEST(ResourceLimits, FewerThreadsThanAskedGiveTheSameTable) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the threads would be the emulator's";
+  scratch_directory where;
+  open_to_everyone(where);
+  where.write("a.txt", sweep(0, 3000));  // larger than a batch: read in batches on the threads
+  where.write("b.txt", sweep(7, 40));
+  where.write("c.txt", sweep(3, 2500));
+  const tool_run one = run_with(where, {"-j", "1", "a.txt", "b.txt", "c.txt"});
+  ASSERT_EQ(one.exit_status, 0);
+
+  if (::geteuid() == 0) {
+    run_options one_process;
+    one_process.unprivileged = true;
+    one_process.process_limit = 1;
+    // (A sanitizer build's leak check needs a thread of its own at the end: it is left out.)
+    one_process.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    const tool_run run = run_with(where, {"-j", "8", "a.txt", "b.txt", "c.txt"}, one_process);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(run.console == one.console) << "the table differs with no thread beyond the first";
+  }
+  run_options two_threads;
+  two_threads.wrapper = with_faults(
+      {"trace=clone,clone3", "inject=clone3:error=EAGAIN:when=3+", "inject=clone:error=EAGAIN:when=3+"});
+  if (!two_threads.wrapper.empty()) {
+    const tool_run run = run_with(where, {"-j", "8", "a.txt", "b.txt", "c.txt"}, two_threads);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(run.console == one.console) << "the table differs with two threads of the eight asked";
+  }
+}
+
+// Runs under a range of memory limits, with rows beyond what is kept in memory, the scratch file
+// for them made impossible (a TMPDIR that does not exist) or not, with --report (which holds every
+// row in memory) or not, and -j 1 or many. Each run either ends normally with the whole table, or
+// with failure 7 in words and the old -o FILE as it was; where memory is so short that even the
+// loader gives up, it ends with the loader's 127. Never a signal, never another failure.
+TEST(ResourceLimits, RunningOutOfMemoryIsFailure7InWords) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer maps far more memory than any of these limits";
+#endif
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the limit would be the emulator's";
+  scratch_directory where;
+  where.write("a.txt", sweep(0, 9000));
+  where.write("b.txt", sweep(5, 9000));
+  const std::filesystem::path temporary = where.path / "tmp";
+  std::filesystem::create_directory(temporary);
+
+  struct way {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::filesystem::path temporary_folder;
+  };
+  const std::vector<way> ways = {
+      {"a scratch file, many threads", {"-j", "16", "a.txt", "b.txt"}, temporary},
+      {"no scratch file, many threads", {"-j", "16", "a.txt", "b.txt"}, where.path / "missing"},
+      {"no scratch file, one thread", {"-j", "1", "a.txt", "b.txt"}, where.path / "missing"},
+      {"the report page", {"-j", "4", "--report=page.html", "a.txt", "b.txt"}, temporary},
+  };
+  for (const way& w : ways) {
+    SCOPED_TRACE(w.name);
+    std::vector<std::string> arguments = w.arguments;
+    arguments.insert(arguments.end(), {"-o", "table.tsv"});
+    run_options unlimited;
+    unlimited.environment = {{"TMPDIR", w.temporary_folder.string()}};
+    ASSERT_EQ(run_with(where, arguments, unlimited).exit_status, 0);
+    const std::string whole = where.read("table.tsv");
+    int short_of_memory = 0;
+    int whole_runs = 0;
+    for (long megabytes = 8; megabytes <= 64; megabytes += 4) {
+      SCOPED_TRACE("ulimit -v " + std::to_string(megabytes * 1024));
+      where.write("table.tsv", "old table\n");
+      std::filesystem::remove(where.path / "page.html");
+      run_options limited = unlimited;
+      limited.address_space_limit = megabytes * 1024 * 1024;
+      const tool_run run = run_with(where, arguments, limited);
+      EXPECT_EQ(run.signal, 0);
+      if (run.exit_status == 127) continue;  // the loader found no room for the libraries
+      if (run.exit_status == 0) {
+        ++whole_runs;
+        EXPECT_EQ(run.errors, "");
+        EXPECT_TRUE(where.read("table.tsv") == whole) << "the table differs";
+        continue;
+      }
+      ++short_of_memory;
+      EXPECT_EQ(run.exit_status, 7);
+      // Failure 7 is told for the run, or for each print-out that could not be read whole (its
+      // rows before stay in the table).
+      const std::string run_failed = "tornevix: not enough memory (failure 7)\n";
+      const std::set<std::string> told = {run_failed, "tornevix: a.txt: not enough memory (failure 7)\n",
+                                          "tornevix: b.txt: not enough memory (failure 7)\n"};
+      EXPECT_FALSE(run.errors.empty());
+      for (std::size_t at = 0; at < run.errors.size();) {
+        const std::size_t end = run.errors.find('\n', at);
+        const std::string line = run.errors.substr(at, end == std::string::npos ? end : end + 1 - at);
+        EXPECT_EQ(told.count(line), 1u) << line;
+        at = end == std::string::npos ? run.errors.size() : end + 1;
+      }
+      if (run.errors.find(run_failed) != std::string::npos) {
+        EXPECT_TRUE(where.read("table.tsv") == "old table\n") << run.errors;
+        EXPECT_FALSE(where.exists("page.html"));
+      }
+      EXPECT_EQ(names_in(temporary), std::set<std::string>{});
+    }
+    EXPECT_GT(short_of_memory, 0) << "no limit was short of memory";
+    EXPECT_GT(whole_runs, 0) << "no limit let the run end normally";
+  }
+}
+
+}  // namespace
+}  // namespace tornevix::testing
