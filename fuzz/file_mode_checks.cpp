@@ -14,6 +14,7 @@
 
 #include "platform/work_pool.hpp"
 #include "reading/classic_batches.hpp"
+#include "reading/fetched_batches.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/line_reader.hpp"
 #include "reading/modern_batches.hpp"
@@ -376,7 +377,8 @@ cases_read read_in_one_pass(std::string_view bytes) {
   return read;
 }
 
-cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes) {
+cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes,
+                           batch_framing framing = batch_framing::as_the_bytes_allow) {
   cases_read read;
   const line_reader lines(bytes, line_rules::modern, 1 + bytes.size() % 7);
   batches_end end;
@@ -391,7 +393,7 @@ cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t 
         for (std::size_t r = 0; r < batch.rows.size(); ++r)
           add_named(read, batch.keeper, batch.rows[r], batch.details[r]);
       },
-      batch_bytes, true, &end);
+      batch_bytes, true, &end, framing);
   if (end.read_to_the_end) read.line_ends_at_end = end.line_ends;
   read.end_mark = lines.end_mark().met ? lines.end_mark() : end.end_mark;
   return read;
@@ -436,6 +438,12 @@ void check_batches(std::string_view bytes) {
   require(same_rows(alone, shared) && same_broken(alone.broken, shared.broken) &&
               same_failure(alone.failure, shared.failure),
           "batches read on four threads give another result than on one");
+  // Batches framed in order, as the bytes of a pipe are: the same again.
+  const cases_read framed = read_in_batches(bytes, &four, batch_bytes, batch_framing::in_order);
+  require(same_rows(framed, one_pass) && same_broken(framed.broken, one_pass.broken) &&
+              same_failure(framed.failure, one_pass.failure) &&
+              framed.line_ends_at_end == one_pass.line_ends_at_end,
+          "batches framed in order give another result than one pass");
   require(same_rows(alone, one_pass), "batches give other rows than one pass");
   require(same_broken(alone.broken, one_pass.broken), "batches break other cases than one pass");
   require(same_failure(alone.failure, one_pass.failure), "batches fail otherwise than one pass");

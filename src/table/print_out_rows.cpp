@@ -7,6 +7,7 @@
 #include "platform/named_files.hpp"
 #include "reading/classic_batches.hpp"
 #include "reading/failure_words.hpp"
+#include "reading/fetched_batches.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/layout_search.hpp"
 #include "reading/line_reader.hpp"
@@ -249,7 +250,9 @@ std::optional<read_failure> read_in_batches(print_out_result& result, layout_rea
   const data_end_mark& mark = reading.searched_mark.met ? reading.searched_mark
                               : lines.end_mark().met    ? lines.end_mark()
                                                         : end.end_mark;
-  if (end.read_to_the_end) result.not_read = left_after(mark, end.line_ends, file);
+  // Batches that read their bytes at offsets counted the bytes after a 1Ah byte to the end.
+  const bool counted = end.counted_to_the_end && !reading.searched_mark.met && !lines.end_mark().met;
+  if (end.read_to_the_end) result.not_read = left_after(mark, end.line_ends, counted ? platform::no_file : file);
   return failure;
 }
 
