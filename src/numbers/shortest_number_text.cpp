@@ -66,6 +66,9 @@ std::size_t lay_out_plain(const shortest_digits& parts, char* out) {
 }
 
 constexpr int most_fraction_digits = 15;
+constexpr std::uint64_t powers_of_five[] = {1,         5,          25,         125,        625,     3125,
+                                            15625,     78125,      390625,     1953125,    9765625, 48828125,
+                                            244140625, 1220703125, 6103515625, 30517578125};
 constexpr std::uint64_t powers_of_ten[] = {1,      10,      100,      1000,      10000,
                                            100000, 1000000, 10000000, 100000000, 1000000000};
 
@@ -158,15 +161,18 @@ std::size_t write_whole(char* const out, bool negative, std::uint32_t whole) {
 std::size_t write_with_fewest_fraction_digits(char* const out, bool negative, std::uint64_t significand,
                                               std::uint32_t fraction, int fraction_bits) {
   const std::uint64_t end_included = significand % 2 == 0 ? 1 : 0;
-  std::uint64_t centre = 4 * significand;
-  std::uint64_t low = fraction == 0 ? centre - 1 : centre - 2;
-  std::uint64_t high = centre + 2;
-  int shift = fraction_bits + 2;
-  for (int digits = 1; digits <= most_fraction_digits; ++digits) {
+  const std::uint64_t centre = 4 * significand;
+  // Below 2^-24 the value is below 10^-(fewer), and no multiple of a coarser step than 10^-fewer
+  // lies in its interval (within half and twice the value): the search starts there.
+  // 1233 / 4096 is just above log10(2).
+  const int fewer = fraction_bits > 24 ? std::max(1, ((fraction_bits - 24) * 1233) >> 12) : 1;
+  std::uint64_t low = (fraction == 0 ? centre - 1 : centre - 2) * powers_of_five[fewer - 1];
+  std::uint64_t high = (centre + 2) * powers_of_five[fewer - 1];
+  int shift = fraction_bits + 2 - (fewer - 1);
+  for (int digits = fewer; digits <= most_fraction_digits; ++digits) {
     // Times 10 is times 5 and one shift less; 5^15 times a bound below 2^27 stays below 2^63.
     low *= 5;
     high *= 5;
-    centre *= 5;
     if (--shift < 1) return 0;
     // The first multiple at or above the low end (above it when the end does not read back), and
     // the last at or below the high end (below it likewise).
@@ -176,8 +182,9 @@ std::size_t write_with_fewest_fraction_digits(char* const out, bool negative, st
     std::uint64_t nearest = first;
     if (first != last) {
       // The multiple nearest the value, a tie to the even one, kept within the interval.
-      nearest = centre >> shift;
-      const std::uint64_t rest = centre - (nearest << shift);
+      const std::uint64_t scaled = centre * powers_of_five[digits];
+      nearest = scaled >> shift;
+      const std::uint64_t rest = scaled - (nearest << shift);
       const std::uint64_t half = std::uint64_t{1} << (shift - 1);
       if (rest > half || (rest == half && nearest % 2 == 1)) ++nearest;
       nearest = nearest < first ? first : (nearest > last ? last : nearest);
