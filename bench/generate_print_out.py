@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a large print-out in the classic layout, for timing the tool on realistic data.
 
-Usage: bench/generate_print_out.py SEED CASES OUT
+Usage: bench/generate_print_out.py [--dense] SEED CASES OUT
 
 CASES is a number of case blocks, or a size such as 200MB (10^6 bytes each): blocks are then
 written until the file holds at least that many bytes. The same SEED and CASES always give the
@@ -14,7 +14,9 @@ at columns 27 and 47), a varying number of lines of other output, the "***" line
 values three lines below it, a species list, the "THE MOL" weight line (value at column 39), the
 exhaust values five lines below it, another species list and weight line, and five lines below
 that the frozen and the shifting performance lines. Lines end with CR LF and stay far below the
-tool's 255-byte line limit. Only the standard library is used.
+tool's 255-byte line limit. --dense writes short blocks (about 1.6 KB: no iteration lines, three
+species in each list and at most one condensed one), so that the values the tool reads weigh more than the lines it
+passes over. Only the standard library is used.
 """
 
 import random
@@ -122,7 +124,44 @@ def choose_formulation(rng):
             return chosen, shares
 
 
-def case_lines(rng, number):
+def gram_atoms(chosen, parts):
+    atoms = {}
+    for (_, _, _, _, elements), amount in zip(chosen, parts):
+        for element, per in elements.items():
+            atoms[element] = atoms.get(element, 0.0) + per * amount / 100.0
+    return atoms
+
+
+def heats_and_atoms(lines, heat, atoms):
+    """The heats and the element list before the iteration record."""
+    lines.append(f" HEAT OF FORMATION OF THE MIXTURE          {heat:9.2f} CAL/GM")
+    lines.append(f" TOTAL ENTHALPY OF THE REACTANTS           {heat * 0.001:9.5f} KCAL/GM")
+    lines.append(" ")
+    lines.append(" NUMBER OF GRAM ATOMS OF EACH ELEMENT PER 100 GRAMS OF MIXTURE")
+    cells = [f"{e:<3}{a:9.5f}" for e, a in sorted(atoms.items())]
+    for i in range(0, len(cells), 5):
+        lines.append("    " + "   ".join(cells[i:i + 5]))
+    lines.append(" ")
+
+
+def pressures_and_iterations(rng, lines, psi, heat):
+    """The pressures and the iteration record: tens of lines before the marker. The chamber
+    temperature it converges to."""
+    lines.append(f" CHAMBER PRESSURE {psi:9.2f} PSIA    EXHAUST PRESSURE     14.70 PSIA")
+    lines.append(f" OXIDIZER TO FUEL RATIO {rng.uniform(1.5, 9.0):8.4f}    EQUIVALENCE RATIO {rng.uniform(0.6, 1.4):7.4f}")
+    lines.append(" ")
+    lines.append(" ITERATION      T(K)     ENTHALPY    ENTROPY   LAMBDA      RESIDUAL")
+    t_chamber = rng.uniform(2300.0, 3750.0)
+    for step in range(1, rng.randint(6, 22)):
+        t = t_chamber * (1.0 + rng.uniform(-0.2, 0.2) / step)
+        lines.append(f"   {step:5d}   {t:9.2f}   {heat * 0.12:9.3f}   {rng.uniform(1.8, 2.7):8.4f}"
+                     f"   {rng.uniform(0.1, 1.0):6.4f}   {exponent(rng.uniform(1e-9, 1e-1) / step)}")
+    lines.append(" CONVERGED")
+    lines.append(" ")
+    return t_chamber
+
+
+def case_lines(rng, number, dense=False):
     lines = []
     title = rng.choice(TITLES)
     lines.append(f" CASE {number:5d}      {title}   SERIES {rng.randint(1, 99):02d}-{rng.randint(1, 999):03d}")
@@ -143,30 +182,11 @@ def case_lines(rng, number):
 
     # Heats and the element list, then the iteration record: tens of lines before the marker.
     heat = sum(h * a / 100.0 for (_, _, h, _, _), a in zip(chosen, parts))
-    lines.append(f" HEAT OF FORMATION OF THE MIXTURE          {heat:9.2f} CAL/GM")
-    lines.append(f" TOTAL ENTHALPY OF THE REACTANTS           {heat * 0.001:9.5f} KCAL/GM")
-    lines.append(" ")
-    lines.append(" NUMBER OF GRAM ATOMS OF EACH ELEMENT PER 100 GRAMS OF MIXTURE")
-    atoms = {}
-    for (_, _, _, _, elements), amount in zip(chosen, parts):
-        for element, per in elements.items():
-            atoms[element] = atoms.get(element, 0.0) + per * amount / 100.0
-    cells = [f"{e:<3}{a:9.5f}" for e, a in sorted(atoms.items())]
-    for i in range(0, len(cells), 5):
-        lines.append("    " + "   ".join(cells[i:i + 5]))
-    lines.append(" ")
+    atoms = gram_atoms(chosen, parts)
+    if not dense:
+        heats_and_atoms(lines, heat, atoms)
     psi = rng.choice([300.0, 500.0, 750.0, 1000.0, 1000.0, 1500.0, 2000.0, 3000.0]) * rng.uniform(0.95, 1.05)
-    lines.append(f" CHAMBER PRESSURE {psi:9.2f} PSIA    EXHAUST PRESSURE     14.70 PSIA")
-    lines.append(f" OXIDIZER TO FUEL RATIO {rng.uniform(1.5, 9.0):8.4f}    EQUIVALENCE RATIO {rng.uniform(0.6, 1.4):7.4f}")
-    lines.append(" ")
-    lines.append(" ITERATION      T(K)     ENTHALPY    ENTROPY   LAMBDA      RESIDUAL")
-    t_chamber = rng.uniform(2300.0, 3750.0)
-    for step in range(1, rng.randint(6, 22)):
-        t = t_chamber * (1.0 + rng.uniform(-0.2, 0.2) / step)
-        lines.append(f"   {step:5d}   {t:9.2f}   {heat * 0.12:9.3f}   {rng.uniform(1.8, 2.7):8.4f}"
-                     f"   {rng.uniform(0.1, 1.0):6.4f}   {exponent(rng.uniform(1e-9, 1e-1) / step)}")
-    lines.append(" CONVERGED")
-    lines.append(" ")
+    t_chamber = rng.uniform(2300.0, 3750.0) if dense else pressures_and_iterations(rng, lines, psi, heat)
     lines.append("*** CHAMBER AND EXHAUST PROPERTIES ***")
     lines.append(" ")
     lines.append("     T(K)     T(F)   P(ATM)   P(PSI) ENTHALPY ENTROPY  CP/CV    GAS    RT/V")
@@ -186,10 +206,12 @@ def case_lines(rng, number):
         lines.append(heading)
         names = gases[:]
         rng.shuffle(names)
+        if dense:
+            names = names[:3]
         cells = [f"{s:<9}{exponent(rng.uniform(0.05, 1.0) ** 4 * 10.0 ** -rng.randint(0, 9))}" for s in names]
         for i in range(0, len(cells), 3):
             lines.append("   " + "   ".join(cells[i:i + 3]))
-        condensed = rng.sample(solids, rng.randint(0, min(3, len(solids))))
+        condensed = rng.sample(solids, rng.randint(0, min(1 if dense else 3, len(solids))))
         if condensed:
             lines.append(" CONDENSED SPECIES")
             for s in condensed:
@@ -230,8 +252,10 @@ def case_lines(rng, number):
 
 
 def main(argv):
+    dense = "--dense" in argv[1:]
+    argv = [a for a in argv if a != "--dense"]
     if len(argv) != 4:
-        sys.exit("usage: generate_print_out.py SEED CASES OUT  (CASES: a count, or a size like 200MB)")
+        sys.exit("usage: generate_print_out.py [--dense] SEED CASES OUT  (CASES: a count, or a size like 200MB)")
     rng = random.Random(int(argv[1]))
     target = argv[2].upper()
     if target.endswith("MB"):
@@ -246,7 +270,7 @@ def main(argv):
         written += len(first)
         while (cases < want_cases) if want_cases is not None else (written < want_bytes):
             cases += 1
-            block = ("\r\n".join(case_lines(rng, cases)) + "\r\n").encode("ascii")
+            block = ("\r\n".join(case_lines(rng, cases, dense)) + "\r\n").encode("ascii")
             out.write(block)
             written += len(block)
     print(cases, written)

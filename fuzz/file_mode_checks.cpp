@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/work_pool.hpp"
+#include "reading/classic_batches.hpp"
+#include "reading/fetched_batches.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/line_reader.hpp"
 #include "reading/modern_batches.hpp"
@@ -375,7 +377,8 @@ cases_read read_in_one_pass(std::string_view bytes) {
   return read;
 }
 
-cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes) {
+cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes,
+                           batch_framing framing = batch_framing::as_the_bytes_allow) {
   cases_read read;
   const line_reader lines(bytes, line_rules::modern, 1 + bytes.size() % 7);
   batches_end end;
@@ -390,7 +393,7 @@ cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t 
         for (std::size_t r = 0; r < batch.rows.size(); ++r)
           add_named(read, batch.keeper, batch.rows[r], batch.details[r]);
       },
-      batch_bytes, true, &end);
+      batch_bytes, true, &end, framing);
   if (end.read_to_the_end) read.line_ends_at_end = end.line_ends;
   read.end_mark = lines.end_mark().met ? lines.end_mark() : end.end_mark;
   return read;
@@ -435,6 +438,12 @@ void check_batches(std::string_view bytes) {
   require(same_rows(alone, shared) && same_broken(alone.broken, shared.broken) &&
               same_failure(alone.failure, shared.failure),
           "batches read on four threads give another result than on one");
+  // Batches framed in order, as the bytes of a pipe are: the same again.
+  const cases_read framed = read_in_batches(bytes, &four, batch_bytes, batch_framing::in_order);
+  require(same_rows(framed, one_pass) && same_broken(framed.broken, one_pass.broken) &&
+              same_failure(framed.failure, one_pass.failure) &&
+              framed.line_ends_at_end == one_pass.line_ends_at_end,
+          "batches framed in order give another result than one pass");
   require(same_rows(alone, one_pass), "batches give other rows than one pass");
   require(same_broken(alone.broken, one_pass.broken), "batches break other cases than one pass");
   require(same_failure(alone.failure, one_pass.failure), "batches fail otherwise than one pass");
@@ -446,6 +455,67 @@ void check_batches(std::string_view bytes) {
     require(alone.end_mark.met == one_pass.end_mark.met &&
                 alone.end_mark.bytes_after_taken == one_pass.end_mark.bytes_after_taken,
             "batches meet another end of the data than one pass");
+}
+
+// --- The classic layout in batches against one reading from the start ---
+
+// The rows of a classic batch: no details.
+struct classic_batch_rows {
+  column_keeper keeper;
+  std::vector<case_row> rows;
+  void add(const case_record& record, const case_details* /*details*/) { rows.push_back(keeper.row_of(record)); }
+};
+
+cases_read read_classic_in_one_pass(std::string_view bytes) {
+  cases_read read;
+  line_reader lines(bytes, line_rules::classic, 1 + bytes.size() % 5);
+  case_record record;
+  unlimited_texts texts;
+  column_keeper keeper;
+  read.failure = read_every_case(lines, record, print_out_layout::classic, texts, [&](const case_record& r) {
+    add_named(read, keeper, keeper.row_of(r), {});
+    return true;
+  });
+  if (lines.at_end().value_or(false)) read.line_ends_at_end = lines.line_ends_taken();
+  read.end_mark = lines.end_mark();
+  return read;
+}
+
+cases_read read_classic_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes) {
+  cases_read read;
+  const line_reader lines(bytes, line_rules::classic, 1 + bytes.size() % 7);
+  batches_end end;
+  read.failure = read_classic_in_batches<classic_batch_rows>(
+      lines.unread(), pool,
+      [&](classic_batch_rows&& batch, std::vector<broken_case>&& broken) {
+        require(broken.empty(), "a classic batch broke a case");
+        for (const case_row& row : batch.rows) add_named(read, batch.keeper, row, {});
+      },
+      batch_bytes, &end);
+  if (end.read_to_the_end) read.line_ends_at_end = end.line_ends;
+  read.end_mark = lines.end_mark().met ? lines.end_mark() : end.end_mark;
+  return read;
+}
+
+// Classic batches of a few bytes, so that nearly every guess is tried and most are wrong, read on
+// one thread and on four: the rows, the failure and its lines are those of one pass.
+void check_classic_batches(std::string_view bytes) {
+  static work_pool four(4);
+  const cases_read one_pass = read_classic_in_one_pass(bytes);
+  const std::size_t batch_bytes = 40 + bytes.size() % 300;
+  const cases_read alone = read_classic_batches(bytes, nullptr, batch_bytes);
+  const cases_read shared = read_classic_batches(bytes, &four, batch_bytes);
+  require(same_rows(alone, shared) && same_failure(alone.failure, shared.failure),
+          "classic batches read on four threads give another result than on one");
+  require(same_rows(alone, one_pass), "classic batches give other rows than one pass");
+  require(same_failure(alone.failure, one_pass.failure), "classic batches fail otherwise than one pass");
+  require(
+      alone.line_ends_at_end == one_pass.line_ends_at_end && alone.line_ends_at_end == shared.line_ends_at_end,
+      "classic batches count other lines to the end than one pass");
+  if (one_pass.line_ends_at_end)
+    require(alone.end_mark.met == one_pass.end_mark.met &&
+                alone.end_mark.bytes_after_taken == one_pass.end_mark.bytes_after_taken,
+            "classic batches meet another end of the data than one pass");
 }
 
 }  // namespace
@@ -478,6 +548,7 @@ void check_layout_search(std::string_view bytes) {
 
 void check_file_mode(std::string_view bytes) {
   check_batches(bytes);
+  check_classic_batches(bytes);
   check_layout_search(bytes);
   for (const print_out_layout layout :
        {print_out_layout::automatic, print_out_layout::classic, print_out_layout::modern}) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tornevix {
@@ -26,5 +27,14 @@ struct shortest_number_chars {
 
 // The shortest text of a finite `value` (never infinity or NaN: the readers stop on overflow).
 shortest_number_chars shortest_number_text(float value);
+// The same text appended to `out`.
+void append_shortest_number_text(std::string& out, float value);
+
+// The two ways to it, for the checks that hold the first to the second. The search for
+// print-outs' values, into `text`: false (and nothing written) for a value it leaves to the other
+// way (magnitudes outside 2^-19 to 2^24, and a few within). The text laid out from what
+// std::to_chars writes, for every finite value.
+bool shortest_number_text_of_print_out_value(float value, shortest_number_chars& text);
+shortest_number_chars shortest_number_text_by_library(float value);
 
 }  // namespace tornevix

@@ -3,10 +3,12 @@
 #include "reading/line_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/named_files.hpp"
 #include "platform/precondition.hpp"
+#include "reading/line_end_bits.hpp"
 
 namespace tornevix {
 
@@ -36,7 +38,8 @@ line_reader::line_reader(platform::file_handle file, line_rules rules, block_fil
       buffer_(std::make_unique<unsigned char[]>(block_size)),
       capacity_(block_size),
       block_(buffer_.get()),
-      filling_(filling) {
+      filling_(filling),
+      end_bits_(std::make_unique<std::uint64_t[]>((block_size + 63) / 64)) {
   TORNEVIX_ASSERT(block_size > 0);
   fill_block();
   first_block_current_ = true;
@@ -49,6 +52,9 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
       memory_left_(bytes.size()),
       memory_after_(after),
       chunk_(std::max<std::size_t>(chunk, 1)),
+      // A block is at most a chunk, and never more than one of the two pieces.
+      end_bits_(
+          std::make_unique<std::uint64_t[]>((std::min(chunk_, std::max(bytes.size(), after.size())) + 63) / 64)),
       tail_(before.substr(before.size() - std::min(before.size(), look_back_bytes))),
       tail_from_start_(before_from_start && before.size() <= look_back_bytes) {
   fill_block();
@@ -67,6 +73,8 @@ line_reader::line_reader(const unread_input& input, line_rules rules)
       chunk_(std::max(input_block_size, input.block.size())),  // the block whole: unread() gives it back
       line_ends_taken_(input.line_ends_before),
       bytes_read_counter_(input.bytes_read_counter),
+      // A block is at most a chunk, the file's blocks smaller still.
+      end_bits_(std::make_unique<std::uint64_t[]>((chunk_ + 63) / 64)),
       tail_(input.before.substr(input.before.size() - std::min(input.before.size(), look_back_bytes))),
       tail_from_start_(input.before_from_start && input.before.size() <= look_back_bytes) {
   fill_block();
@@ -137,6 +145,7 @@ bool line_reader::fill_block() {
   bytes_before_block_ += count_;
   count_ = 0;
   next_ = 0;
+  block_indexed_ = false;
   if (exhausted_) return false;
   if (platform::break_pending()) {
     stop_ = line_stop::interrupted;
@@ -195,6 +204,12 @@ std::string_view line_reader::gather_line(bool& ended) {
   return {bytes, length};
 }
 
+// The bits of the line ends of the whole block.
+void line_reader::index_block() {
+  line_end_words(block_, count_, rules_ == line_rules::modern, end_bits_.get());
+  block_indexed_ = true;
+}
+
 // The next line, and whether a line end closed it (not so for a line cut at 255 bytes, nor for
 // the last line of data without an end).
 std::optional<std::string_view> line_reader::next_line(bool& ended) {
@@ -204,7 +219,8 @@ std::optional<std::string_view> line_reader::next_line(bool& ended) {
   const unsigned char* from = block_ + next_;
   const std::size_t available = count_ - next_;
   const std::size_t most = std::min(available, longest_line);
-  const std::size_t end = plain_run(from, most, rules_);
+  if (!block_indexed_) index_block();
+  const std::size_t end = first_line_end_from(next_, next_ + most) - next_;
   if (end == most || (rules_ == line_rules::classic && end != 0 && from[end - 1] == line_feed))
     return gather_line(ended);
   std::size_t after = end + 1;
@@ -231,15 +247,17 @@ void line_reader::keep_opening_line(std::string_view line) {
   opening_[opening_length_++] = static_cast<char>(line_feed);
 }
 
-std::optional<std::string_view> line_reader::next() {
+std::string_view line_reader::next_the_whole_way() {
   last_line_ = {};
   // However long a search passes lines, a stop signal ends it.
   if (stop_ != line_stop::os_failure && platform::break_pending()) stop_ = line_stop::interrupted;
-  if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
+  if (stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return {};
   bool ended = false;
   const std::optional<std::string_view> line = next_line(ended);
   // A block's reading that failed or was cut short loses the line it was in.
-  if (!line || stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return std::nullopt;
+  if (!line || stop_ == line_stop::os_failure || stop_ == line_stop::interrupted) return {};
+  // Every line's view points into the block or the gathered bytes: none is without data.
+  TORNEVIX_ASSERT(line->data() != nullptr);
   if (stop_ == line_stop::end_of_data) stop_ = line_stop::none;  // the end is met again by the next look
   last_line_number_ = line_ends_taken_ + 1;
   if (ended) {
@@ -249,7 +267,7 @@ std::optional<std::string_view> line_reader::next() {
   }
   if (opening_count_ < 3) keep_opening_line(*line);
   last_line_ = *line;
-  return line;
+  return *line;
 }
 
 std::optional<bool> line_reader::at_end() {

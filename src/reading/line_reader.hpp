@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -85,14 +86,41 @@ class line_reader {
   ~line_reader() = default;
 
   // The rules lines are read by, decided before the first line is read (from the first block).
-  void use_rules(line_rules rules) { rules_ = rules; }
+  void use_rules(line_rules rules) {
+    rules_ = rules;
+    block_indexed_ = false;
+  }
 
   // The first block is read when the reader is made; what that read met, if anything.
   line_stop opening_stop() const { return stop_ == line_stop::end_of_data ? line_stop::none : stop_; }
 
   // The next line's bytes, valid until the next call; nullopt when there is none: stop() says why
   // (at the end of the data the end stays: every later call meets it again).
-  std::optional<std::string_view> next();
+  std::optional<std::string_view> next() {
+    const std::string_view line = next_or_none();
+    if (line.data() == nullptr) return std::nullopt;
+    return line;
+  }
+  // The same, with a view without bytes (data() null) when there is no line: an empty line's view
+  // points into the block.
+  std::string_view next_or_none() {
+    // Nearly every line lies within the block and ends in a line end that the block holds whole:
+    // it is taken here, at the bits of the block's line ends. Every other line, and every stop,
+    // takes the whole way.
+    if (stop_ == line_stop::none && opening_count_ >= 3 && !platform::break_pending()) {
+      if (!block_indexed_) index_block();
+      const std::size_t available = count_ - next_;
+      const std::size_t most = available < longest_line ? available : longest_line;
+      const std::size_t end = first_line_end_from(next_, next_ + most) - next_;
+      const unsigned char* from = block_ + next_;
+      if (end < most && from[end] == 0x0A) return take_line(from, end, end + 1);  // an LF, by today's rules
+      // A CR that is no classic text (no LF before it), with whatever may follow it in the block.
+      if (end < most && end + 1 < available &&
+          (rules_ == line_rules::modern || end == 0 || from[end - 1] != 0x0A))
+        return take_line_ended_by_carriage_return(from, end, available);
+    }
+    return next_the_whole_way();
+  }
   // Whether the data end before the next byte; nothing is taken. nullopt when the look failed.
   std::optional<bool> at_end();
 
@@ -105,6 +133,8 @@ class line_reader {
   std::uint64_t last_cut_line() const { return last_cut_line_; }
   // Where in the bytes (from 0) the last line read began.
   std::uint64_t last_line_offset() const { return last_line_offset_; }
+  // Where in the bytes the next line would begin: after the last line read and its line end.
+  std::uint64_t next_line_offset() const { return bytes_before_block_ + next_; }
   // The bytes of the last line read, until the next look at the data (next() or at_end()); empty
   // once a look found no line.
   std::string_view last_line() const { return last_line_; }
@@ -145,6 +175,44 @@ class line_reader {
   std::string_view gather_line(bool& ended);
   std::optional<std::string_view> next_line(bool& ended);
   void skip_line_feeds_after_carriage_return();
+  std::string_view next_the_whole_way();
+  void index_block();
+  // The first byte of the block from `at` before `limit` that may end a line by the rules (a CR,
+  // and under today's rules an LF), found in the bits of the block's words; `limit` when none.
+  std::size_t first_line_end_from(std::size_t at, std::size_t limit) const {
+    if (at >= limit) return limit;
+    std::size_t word = at / 64;
+    std::uint64_t bits = end_bits_[word] & (~std::uint64_t{0} << (at % 64));
+    while (bits == 0) {
+      ++word;
+      if (64 * word >= limit) return limit;
+      bits = end_bits_[word];
+    }
+    const std::size_t found = 64 * word + static_cast<std::size_t>(std::countr_zero(bits));
+    return found < limit ? found : limit;
+  }
+  // The line of `length` bytes at `from` in the block, ended by the CR after it, which is not the
+  // block's last byte: the LF after it too (under the classic rules every LF), unless the line
+  // feeds may go on in the next block.
+  std::string_view take_line_ended_by_carriage_return(const unsigned char* from, std::size_t length,
+                                                      std::size_t available) {
+    std::size_t after = length + 1;
+    if (rules_ == line_rules::modern) {
+      after += from[after] == 0x0A ? 1 : 0;
+    } else {
+      while (after < available && from[after] == 0x0A) ++after;
+      if (after == available) return next_the_whole_way();
+    }
+    return take_line(from, length, after);
+  }
+  // The line of `length` bytes at `from` in the block, its line end taken up to `after`.
+  std::string_view take_line(const unsigned char* from, std::size_t length, std::size_t after) {
+    last_line_offset_ = bytes_before_block_ + next_;
+    next_ += after;
+    last_line_number_ = ++line_ends_taken_;
+    last_line_ = {reinterpret_cast<const char*>(from), length};
+    return last_line_;
+  }
   void keep_opening_line(std::string_view line);
 
   line_rules rules_;
@@ -171,6 +239,10 @@ class line_reader {
   std::uint64_t last_line_offset_ = 0;
   std::string_view last_line_;
   std::atomic<std::uint64_t>* bytes_read_counter_ = nullptr;
+  // Which bytes of the block may end a line (reading/line_end_bits.hpp), a bit a byte in words of
+  // 64, found for the whole block when its first line is read.
+  std::unique_ptr<std::uint64_t[]> end_bits_;
+  bool block_indexed_ = false;
   std::array<char, longest_line> gathered_{};
   std::string tail_;             // the last bytes before the current block, at most a look back's
   bool tail_from_start_ = true;  // tail_ begins at the print-out's first byte

@@ -38,7 +38,8 @@ struct line_read {
 };
 
 inline line_read read_line_at(line_reader& lines, failure_place where) {
-  if (const std::optional<std::string_view> line = lines.next()) return {*line, std::nullopt};
+  const std::string_view bytes = lines.next_or_none();
+  if (bytes.data() != nullptr) return {bytes, std::nullopt};
   return {{}, no_line(lines, where)};
 }
 

@@ -10,17 +10,8 @@ namespace {
 
 constexpr std::size_t read_size = std::size_t{128} * 1024;
 
-// Where a search for a cut got to: the heading found (npos: none yet), and where a search of more
-// bytes goes on, every line end before it having been looked at.
-struct cut_search {
-  std::size_t heading;
-  std::size_t resume;
-};
+}  // namespace
 
-// The first place from `from` where an ingredient heading line begins right after a line end, so
-// that it begins a line whatever came before. A line is told from its first 255 bytes (or fewer,
-// up to its end), as the reader reads it: a search never waits for the end of a long line, and
-// one that goes on from `resume` looks at each byte once, however the bytes arrive.
 cut_search heading_after_line_end(std::string_view bytes, std::size_t from) {
   std::size_t at = from;
   for (;;) {
@@ -32,12 +23,10 @@ cut_search heading_after_line_end(std::string_view bytes, std::size_t from) {
     const std::string_view first = bytes.substr(start, longest_line);
     const std::size_t line_end = first.find_first_of("\r\n");
     if (line_end == std::string_view::npos && first.size() < longest_line) return {std::string_view::npos, end};
-    if (is_ingredient_heading(first.substr(0, line_end))) return {start, start};
+    if (is_ingredient_heading(first.substr(0, line_end))) return {start, start, end};
     at = start;
   }
 }
-
-}  // namespace
 
 // A batch never ends inside a line end: the next batch begins with a heading line, whose first
 // byte is no LF. Every batch is counted whole, so both counts run without branches, in stretches
@@ -57,10 +46,11 @@ std::uint64_t line_ends_in(std::string_view bytes) {
   return ends + static_cast<std::uint64_t>(at[last] == '\n' || at[last] == '\r');
 }
 
-batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes)
+batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes, batch_cuts cuts)
     : input_(input),
       ended_(input.ended),
       batch_bytes_(batch_bytes),
+      cuts_(cuts),
       given_tail_(input.before),
       given_from_start_(input.before_from_start) {
   pending_.assign(input.block);
@@ -70,7 +60,9 @@ std::optional<framed_batch> batch_framer::next() {
   for (;;) {
     if (stop_ != line_stop::none) return std::nullopt;
     std::size_t cut = std::string_view::npos;
-    if (pending_.size() > batch_bytes_) {
+    if (pending_.size() > batch_bytes_ && cuts_ == batch_cuts::at_fixed_offsets) {
+      cut = batch_bytes_;
+    } else if (pending_.size() > batch_bytes_) {
       const cut_search search = heading_after_line_end(pending_, std::max(searched_to_, batch_bytes_));
       cut = search.heading;
       searched_to_ = search.resume;

@@ -12,6 +12,9 @@
 //
 // A broken case (see reading/print_out_cases.hpp) is handed on in its place, and the reading goes
 // on at the next heading, as one pass from the start goes on.
+//
+// This framing serves bytes that can only be read in order (a pipe); bytes in memory and regular
+// files are cut at fixed offsets and read by the batches themselves (reading/fetched_batches.hpp).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +46,9 @@ struct batches_end {
   bool read_to_the_end = false;
   std::uint64_t line_ends = 0;
   data_end_mark end_mark;
+  // The mark's bytes after it counted to the data's end: none is left in the file to add (its
+  // bytes were read at offsets).
+  bool counted_to_the_end = false;
 };
 
 // A case that broke the layout, and how many cases came before it in its batch (broken ones
@@ -58,6 +64,20 @@ namespace batches {
 // inside one.
 std::uint64_t line_ends_in(std::string_view bytes);
 
+// Where a search for a cut got to: the heading found (npos: none yet), and where a search of more
+// bytes goes on, every line end before it having been looked at.
+struct cut_search {
+  std::size_t heading;
+  std::size_t resume;
+  std::size_t line_end = 0;  // with a heading: where the line end before it begins
+};
+
+// The first place from `from` where an ingredient heading line begins right after a line end, so
+// that it begins a line whatever came before. A line is told from its first 255 bytes (or fewer,
+// up to its end), as the reader reads it: a search never waits for the end of a long line, and
+// one that goes on from `resume` looks at each byte once, however the bytes arrive.
+cut_search heading_after_line_end(std::string_view bytes, std::size_t from);
+
 // A batch's bytes, and the last KiB of the bytes before it (for a look back from its first case).
 struct framed_batch {
   std::string bytes;
@@ -65,10 +85,14 @@ struct framed_batch {
   bool before_from_start = true;  // `before` begins at the print-out's first byte
 };
 
+// Where batches are cut: just before an ingredient heading line (today's layout), or every
+// `batch_bytes` bytes (the classic layout, whose batches guess where their first case begins).
+enum class batch_cuts : std::uint8_t { before_headings, at_fixed_offsets };
+
 // The print-out's bytes, cut into batches.
 class batch_framer {
  public:
-  batch_framer(const unread_input& input, std::size_t batch_bytes);
+  batch_framer(const unread_input& input, std::size_t batch_bytes, batch_cuts cuts = batch_cuts::before_headings);
 
   // The next batch; nullopt when the bytes are all given out or the reading stopped (stop()
   // says why). The bytes read go out as they lie: only what follows the cut is copied, to begin
@@ -87,6 +111,7 @@ class batch_framer {
   unread_input input_;
   bool ended_;
   std::size_t batch_bytes_;
+  batch_cuts cuts_;
   std::string pending_;
   std::size_t searched_to_ = 0;  // where the search for the next cut in `pending_` goes on
   data_end_mark end_mark_;
@@ -273,6 +298,7 @@ class batch_coordinator {
           resume == 0 ? pool_wait(*slot.reading) : read_batch<Rows>(bytes_of(0), resume);
       const std::uint64_t lines_to_start = outcome.line_ends_before_start;
       const std::uint64_t lines_of_own = outcome.line_ends_of_own;
+      const bool read_rest = outcome.ran_past_its_bytes;
       if (outcome.ran_past_its_bytes) {
         std::optional<batch_outcome<Rows>> whole = read_the_rest(resume);
         if (!whole) return framing_failure();
@@ -281,8 +307,10 @@ class batch_coordinator {
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
       if (auto failed = hand_on(outcome, lines_before + lines_to_start)) return failed;
       if (!outcome.next_case) {
+        // The data ended in the batch's own bytes or in the next batch's, all of which were read.
         read_to_the_end_ = true;
-        line_ends_ = lines_before + outcome.line_ends_of_own;
+        line_ends_ = lines_before + outcome.line_ends_of_own +
+                     (read_rest || !slot.next_bytes ? 0 : line_ends_in(*slot.next_bytes));
         break;
       }
       lines_before += lines_of_own;
@@ -392,24 +420,5 @@ class batch_coordinator {
 };
 
 }  // namespace batches
-
-// The cases of a print-out of today's layout from what `input` still holds (no line read from it
-// yet), their rows made by `Rows::add(const case_record&, const case_details*)` a batch at a time
-// (the details given when `details` asks for them) and handed to `take(Rows&&,
-// std::vector<broken_case>&&)` in order, with the batch's broken cases. `pool`: the threads
-// that read the batches; none: all on this thread. `batch_bytes`: the batches' size, other than the default only
-// to try the cuts often (the fuzz target). The failure that stopped the reading, if one did (62 at the heading
-// search when no case is found), with its lines counted from the print-out's start: a broken case does not end
-// it.
-template <class Rows, class Take>
-std::optional<read_failure> read_modern_in_batches(const unread_input& input, work_pool* pool, Take&& take,
-                                                   std::size_t batch_bytes = batch_size, bool details = false,
-                                                   batches_end* end = nullptr) {
-  batches::batch_coordinator<Rows, std::remove_reference_t<Take>> coordinator(input, pool, take, batch_bytes,
-                                                                              details);
-  std::optional<read_failure> failure = coordinator.read();
-  if (end != nullptr) *end = coordinator.end();
-  return failure;
-}
 
 }  // namespace tornevix

@@ -68,7 +68,10 @@ constexpr bool is_name_continuation(std::string_view line) {
 template <class Keeper>
 line_read read_kept_line(line_reader& lines, Keeper& keeper, failure_place where) {
   line_read line = read_line_at(lines, where);
-  if (!line.failure) line.failure = keeper.keep_line(where, line.bytes.size());
+  if (!line.failure) {
+    // Only a failure is copied in: a whole empty optional would be copied (and first cleared) too.
+    if (std::optional<read_failure> failed = keeper.keep_line(where, line.bytes.size())) line.failure = *failed;
+  }
   return line;
 }
 
@@ -84,18 +87,18 @@ template <class Keeper, class Passed = pass_over>
 line_read read_to_marker(line_reader& lines, Keeper& keeper, std::string_view marker, marker_start start,
                          failure_place where, Passed&& passed = {}) {
   for (;;) {
-    line_read line = read_line_at(lines, where);
-    if (line.failure) return line;
-    if (holds_marker(line.bytes, marker, start)) {
-      line.failure = keeper.keep_line(where, line.bytes.size());
+    // The lines passed over are taken as views alone: a line_read is made only for the last.
+    const std::string_view bytes = lines.next_or_none();
+    if (bytes.data() == nullptr) return {{}, no_line(lines, where)};
+    if (holds_marker(bytes, marker, start)) {
+      line_read line{bytes, std::nullopt};
+      if (std::optional<read_failure> failed = keeper.keep_line(where, bytes.size())) line.failure = *failed;
       return line;
     }
-    if (is_ingredient_heading(line.bytes)) {
-      line.failure =
-          on_last_line(lines, failure_at(failure_number::read_past_end, where, failure_detail::next_case_began));
-      return line;
-    }
-    passed(line.bytes);
+    if (is_ingredient_heading(bytes))
+      return {bytes, on_last_line(lines, failure_at(failure_number::read_past_end, where,
+                                                    failure_detail::next_case_began))};
+    passed(bytes);
   }
 }
 
@@ -197,13 +200,13 @@ std::optional<bool> find_case_heading(line_reader& lines, Keeper& keeper, read_f
       return std::nullopt;
     }
     if (*ended) return false;
-    const line_read line = read_line_at(lines, where);
-    if (line.failure) {
-      failure = *line.failure;
+    const std::string_view line = lines.next_or_none();
+    if (line.data() == nullptr) {
+      failure = no_line(lines, where);
       return std::nullopt;
     }
-    if (is_ingredient_heading(line.bytes)) {
-      if (auto failed = keeper.keep_line(where, line.bytes.size())) {
+    if (is_ingredient_heading(line)) {
+      if (auto failed = keeper.keep_line(where, line.size())) {
         failure = on_last_line(lines, *failed);
         return std::nullopt;
       }

@@ -20,7 +20,7 @@ decimal_mark mark_of(const table_style& style) {
 void append_delimited_number(std::string& out, float value, const table_style& style) {
   assert(std::isfinite(value));
   const std::size_t start = out.size();
-  if (style.numbers == number_form::shortest) out.append(shortest_number_text(value).view());
+  if (style.numbers == number_form::shortest) append_shortest_number_text(out, value);
   else out.append(number_text_checked(value).text.view());
   use_decimal_mark(out, start, mark_of(style));
 }
@@ -28,7 +28,7 @@ void append_delimited_number(std::string& out, float value, const table_style& s
 void append_json_number(std::string& out, float value, const table_style& style) {
   assert(std::isfinite(value));
   if (style.numbers == number_form::shortest) {
-    out.append(shortest_number_text(value).view());
+    append_shortest_number_text(out, value);
     return;
   }
   const number_text_chars wide = number_text_checked(value).text;

@@ -5,7 +5,9 @@
 
 #include "platform/file_position.hpp"
 #include "platform/named_files.hpp"
+#include "reading/classic_batches.hpp"
 #include "reading/failure_words.hpp"
+#include "reading/fetched_batches.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/layout_search.hpp"
 #include "reading/line_reader.hpp"
@@ -110,6 +112,8 @@ class row_taker {
         for (column_value& atom : extras.atoms) atom.column = elements[atom.column];
         for (column_value& product : extras.species) product.column = species[product.column];
         keep_extras(extras);
+      } else if (with_extras_) {
+        keep_extras(case_extras{});  // a classic case states none of the details
       }
     }
     broken_before_next_row();
@@ -228,6 +232,30 @@ bool find_layout(layout_reading& reading, line_reader& lines, print_out_result& 
   return false;
 }
 
+// The cases of a print-out read in batches on the pool, its layout found; what ended the reading.
+std::optional<read_failure> read_in_batches(print_out_result& result, layout_reading& reading,
+                                            print_out_layout layout, row_taker& taker,
+                                            const print_out_reading& how, std::size_t batch_bytes,
+                                            platform::file_handle file) {
+  line_reader& lines = *reading.lines;
+  const auto take = [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
+    taker.take(std::move(batch), std::move(broken));
+  };
+  batches_end end;
+  const std::optional<read_failure> failure =
+      layout == print_out_layout::modern
+          ? read_modern_in_batches<batch_rows>(lines.unread(), how.pool, take, batch_bytes, how.details, &end)
+          : read_classic_in_batches<batch_rows>(lines.unread(), how.pool, take, batch_bytes, &end);
+  // The search or the first block's reader met a 1Ah byte; or the framing, after them.
+  const data_end_mark& mark = reading.searched_mark.met ? reading.searched_mark
+                              : lines.end_mark().met    ? lines.end_mark()
+                                                        : end.end_mark;
+  // Batches that read their bytes at offsets counted the bytes after a 1Ah byte to the end.
+  const bool counted = end.counted_to_the_end && !reading.searched_mark.met && !lines.end_mark().met;
+  if (end.read_to_the_end) result.not_read = left_after(mark, end.line_ends, counted ? platform::no_file : file);
+  return failure;
+}
+
 // The cases `lines` hold, from its first block on; `file` the file it reads, if any.
 void read_cases(print_out_result& result, std::uint32_t source, line_reader& first_lines,
                 const print_out_reading& how, std::size_t batch_bytes, platform::file_handle file) {
@@ -253,19 +281,8 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& fir
   lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
   std::optional<read_failure> failure;
   row_taker taker(result, source, how.details);
-  if (layout == print_out_layout::modern && how.pool != nullptr && how.pool->size() > 1) {
-    batches_end end;
-    failure = read_modern_in_batches<batch_rows>(
-        lines.unread(), how.pool,
-        [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
-          taker.take(std::move(batch), std::move(broken));
-        },
-        batch_bytes, how.details, &end);
-    // The search or the first block's reader met a 1Ah byte; or the framing, after them.
-    const data_end_mark& mark = reading.searched_mark.met ? reading.searched_mark
-                                : lines.end_mark().met    ? lines.end_mark()
-                                                          : end.end_mark;
-    if (end.read_to_the_end) result.not_read = left_after(mark, end.line_ends, file);
+  if (how.pool != nullptr && how.pool->size() > 1) {
+    failure = read_in_batches(result, reading, layout, taker, how, batch_bytes, file);
   } else {
     case_record record;
     unlimited_texts keeper;

@@ -1,6 +1,7 @@
-// The benchmark's generators of today's layout and of a folder of print-outs agree with the tool:
-// every case they write is read, one row each, with the numbers the same whatever the decimal
-// mark and line ends, and each file of the folder is read by the layout its listing names.
+// The benchmark's generators of today's layout, of dense classic print-outs and of a folder of
+// print-outs agree with the tool: every case they write is read, one row each, with the numbers
+// the same whatever the decimal mark and line ends, and each file of the folder is read by the
+// layout its listing names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,6 +210,27 @@ TEST(PrintOutFolder, ToolReadsEveryFileByItsLayout) {
   EXPECT_LE(classic_files, 8u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
             24);
+}
+
+// The dense classic print-out: short blocks, each read as one row, as in the file mode on several
+// threads (in batches smaller than the print-out) and in the run without file arguments.
+TEST(DenseClassicPrintOut, ShortBlocksAreReadOneRowEach) {
+  scratch_directory where;
+  std::istringstream report(
+      generate(where, "generate_print_out.py", "--dense 3 400 " + quoted(where.path / "PRINT.TXT")));
+  std::size_t cases = 0, bytes = 0;
+  report >> cases >> bytes;
+  ASSERT_EQ(cases, 400u);
+  EXPECT_LT(bytes, 400u * 2400);  // about 2 KB a block
+  const tool_run classic = run_with_layout(where, "classic");
+  EXPECT_EQ(classic.exit_status, 0) << classic.console;
+  ASSERT_TRUE(classic.results.has_value());
+  EXPECT_EQ(rows_of(*classic.results).size(), cases + 1);
+  run_options file_mode;
+  file_mode.arguments = {"PRINT.TXT", "-j", "4"};
+  const tool_run run = run_tool_in(where, file_mode);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(static_cast<std::size_t>(std::count(run.console.begin(), run.console.end(), '\n')), cases + 1);
 }
 
 }  // namespace

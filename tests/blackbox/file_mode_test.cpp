@@ -397,5 +397,35 @@ TEST(FileMode, LargePrintOutsGiveWhatOneReadingGives) {
   }
 }
 
+// A classic print-out larger than several batches is read on several threads from guessed case
+// starts, checked in order: the table, the messages and the status are those of one thread, with
+// a failure in a late batch told on its line (a value beyond single precision), or the print-out
+// ending inside its last case.
+TEST(FileMode, ClassicPrintOutsInBatchesGiveWhatOneThreadGives) {
+  const std::string example = example_print_out();
+  const std::size_t first_line_end = example.find("\r\n") + 2;
+  const std::string blocks = example.substr(first_line_end);
+  std::string bytes = example.substr(0, first_line_end);
+  while (bytes.size() < 3 * 512 * 1024) bytes += blocks;
+  std::string overflowing = bytes;
+  const std::size_t late_density = overflowing.rfind("0.06420", overflowing.size() - 600 * 1024);
+  ASSERT_NE(late_density, std::string::npos);
+  overflowing.replace(late_density, 7, "9.9E+99");
+  std::string cut = bytes + blocks.substr(0, blocks.size() / 2 + 300);  // inside a case
+  for (const std::string* print_out : {&bytes, &overflowing, &cut}) {
+    scratch_directory where;
+    where.write("PRINT.TXT", *print_out);
+    const tool_run single = run_in(where, {"PRINT.TXT", "-j", "1"});
+    for (const char* jobs : {"3", "8"}) {
+      const tool_run run = run_in(where, {"PRINT.TXT", "-j", jobs});
+      EXPECT_EQ(run.exit_status, single.exit_status) << jobs;
+      EXPECT_EQ(run.errors, single.errors) << jobs;
+      EXPECT_EQ(run.console, single.console) << jobs;
+    }
+    if (print_out == &bytes) EXPECT_EQ(single.exit_status, 0) << single.errors;
+    else EXPECT_NE(single.errors, "");
+  }
+}
+
 }  // namespace
 }  // namespace tornevix::testing

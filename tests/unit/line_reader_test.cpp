@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "reading/line_end_bits.hpp"
 #include "reading/line_reader.hpp"
 
 namespace tornevix {
@@ -130,6 +133,124 @@ TEST(LineReader, WhatIsUnreadIsTheRestOfTheBlockAndOfTheMemory) {
   EXPECT_EQ(rest.block, "abcd");
   EXPECT_EQ(rest.memory, "ef");
   EXPECT_FALSE(rest.ended);
+}
+
+// The lines of `bytes` by the rules as the header states them, one byte after another: what the
+// reader, which walks from line end to line end on the bits of a block, must give.
+struct expected_line {
+  std::string bytes;
+  std::uint64_t number = 0;
+  std::uint64_t offset = 0;
+};
+
+// One line from `at`, as far as the rules take it: whether a line end closed it.
+bool line_by_the_rules(const std::string& bytes, std::size_t& at, line_rules rules, std::string& line) {
+  const bool modern = rules == line_rules::modern;
+  while (line.size() < longest_line && at < bytes.size()) {
+    const char c = bytes[at++];
+    if (modern && c == '\n') return true;
+    const bool text_carriage_return = !modern && !line.empty() && line.back() == '\n';
+    if (c == '\r' && !text_carriage_return) {
+      // The line feeds that belong to the line end: one by today's rules, every one by the classic.
+      for (int feeds = 0; at < bytes.size() && bytes[at] == '\n' && (!modern || feeds < 1); ++feeds) ++at;
+      return true;
+    }
+    line += c;
+  }
+  return false;
+}
+
+std::vector<expected_line> lines_by_the_rules(const std::string& all, line_rules rules) {
+  const std::string bytes = all.substr(0, all.find('\x1A'));
+  std::vector<expected_line> lines;
+  std::uint64_t ends = 0;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    expected_line line{"", ends + 1, at};
+    if (line_by_the_rules(bytes, at, rules, line.bytes)) ++ends;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Bytes with many line ends of every form, 1Ah now and then, and lines around the 255-byte cap.
+std::string random_print_out_bytes(std::mt19937& random, std::size_t size) {
+  std::string bytes;
+  std::uniform_int_distribution<int> pick(0, 99);
+  while (bytes.size() < size) {
+    const int p = pick(random);
+    if (p < 12) bytes += '\n';
+    else if (p < 22) bytes += '\r';
+    else if (p < 24) bytes.append(std::size_t{250} + static_cast<std::size_t>(pick(random) % 12), 'w');
+    else if (p == 24 && pick(random) < 10) bytes += '\x1A';
+    else bytes += static_cast<char>('a' + p % 26);
+  }
+  return bytes;
+}
+
+// What the reader gives of `bytes` read `chunk` bytes a block against the expected lines: the
+// first difference in words, or nothing.
+std::string first_difference(const std::string& bytes, line_rules rules, std::size_t chunk,
+                             const std::vector<expected_line>& expected) {
+  line_reader lines(bytes, rules, chunk);
+  std::uint64_t last_cut = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const expected_line& line = expected[i];
+    const std::optional<std::string_view> got = lines.next();
+    const std::string where = "line " + std::to_string(i) + ": ";
+    if (!got) return where + "none";
+    if (*got != line.bytes) return where + "bytes " + std::string(*got);
+    if (lines.line_number() != line.number) return where + "number " + std::to_string(lines.line_number());
+    if (lines.last_line_offset() != line.offset)
+      return where + "offset " + std::to_string(lines.last_line_offset());
+    if (line.bytes.size() == longest_line && lines.line_ends_taken() < line.number) last_cut = line.number;
+    if (lines.last_cut_line() != last_cut) return where + "cut line " + std::to_string(lines.last_cut_line());
+  }
+  if (lines.next().has_value()) return "a line after the last";
+  if (lines.stop() != line_stop::end_of_data) return "no end of the data after the last line";
+  return {};
+}
+
+TEST(LineReader, BlocksOfEverySizeGiveTheLinesOfTheRules) {
+  std::mt19937 random(24);
+  for (std::size_t round = 0; round < 60; ++round) {
+    const std::string bytes = random_print_out_bytes(random, 200 + 97 * round);
+    for (const line_rules rules : {line_rules::classic, line_rules::modern}) {
+      const std::vector<expected_line> expected = lines_by_the_rules(bytes, rules);
+      for (const std::size_t chunk : {1u, 2u, 3u, 63u, 64u, 65u, 255u, 256u, 4096u, 65536u})
+        EXPECT_EQ(first_difference(bytes, rules, chunk, expected), "")
+            << "round " << round << " chunk " << chunk << (rules == line_rules::modern ? " modern" : " classic");
+    }
+  }
+}
+
+// The first of `rounds` random stretches of 64 bytes (many of them CR and LF) on which the vector
+// form's bits differ from the plain form's; -1 when there is none.
+int first_stretch_of_other_bits(int rounds) {
+  std::mt19937 random(64);
+  std::uniform_int_distribution<int> byte(0, 255);
+  unsigned char bytes[64];
+  for (int round = 0; round < rounds; ++round) {
+    for (unsigned char& b : bytes) {
+      const int p = byte(random);
+      b = p < 40 ? 0x0D : (p < 80 ? 0x0A : static_cast<unsigned char>(byte(random)));
+    }
+    for (const bool line_feeds : {false, true})
+      if (line_end_bits(bytes, line_feeds) != line_end_bits_plain(bytes, line_feeds)) return round;
+  }
+  return -1;
+}
+
+// The bytes that may end a line, 64 at a time: the vector form gives the plain form's bits.
+TEST(LineEndBits, TheVectorFormGivesThePlainFormsBits) {
+  EXPECT_EQ(first_stretch_of_other_bits(20000), -1);
+  // A stretch shorter than a word: the bits after it are 0.
+  const std::string tail = "a\rb\nc";
+  std::uint64_t word = ~std::uint64_t{0};
+  line_end_words(reinterpret_cast<const unsigned char*>(tail.data()), tail.size(), true, &word);
+  EXPECT_EQ(word, (std::uint64_t{1} << 1) | (std::uint64_t{1} << 3));
+  line_end_words(reinterpret_cast<const unsigned char*>(tail.data()), tail.size(), false, &word);
+  EXPECT_EQ(word, std::uint64_t{1} << 1);
 }
 
 }  // namespace

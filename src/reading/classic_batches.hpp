@@ -1,0 +1,393 @@
+// The classic layout read in batches on several threads, giving what one reading from the start
+// gives. No marker starts a classic case, so the batches guess.
+//
+// The print-out is cut every 512 KiB. In each batch after the first, the place where a case begins
+// is guessed: the line after a shifting line, which stands 6 lines after the second "THE MOL" line
+// of a case (the one that a "***" line follows before any other "THE MOL" line). Each batch is read
+// on its own from its guess (with the next batch after it, for a case that runs on past the cut),
+// the first from the print-out's start. Then, batch after batch in order, the guess is checked: a
+// batch's reading is taken only when the reading before it ended exactly there, after a line end;
+// otherwise the batch is read again from where that reading ended (its next case's lines counted
+// as that reading would have counted them). A case that runs on past the
+// next batch too is read with the rest of the print-out in one piece. The cuts and the guesses
+// depend on the bytes alone, so any number of threads gives the same cases, failure and lines.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/work_pool.hpp"
+#include "reading/classic_layout.hpp"
+#include "reading/failure.hpp"
+#include "reading/kept_texts.hpp"
+#include "reading/line_fields.hpp"
+#include "reading/line_reader.hpp"
+#include "reading/line_steps.hpp"
+#include "reading/modern_batches.hpp"
+#include "reading/print_out_cases.hpp"
+
+namespace tornevix {
+
+namespace classic_batches {
+
+// Where a batch's guess puts the start of a case: an offset in its own bytes, right after a line
+// end; nullopt when none lies there.
+std::optional<std::size_t> guessed_case_start(std::string_view own, std::string_view after);
+
+// What reading one batch gave; lines are counted from 1 at the reading's start.
+template <class Rows>
+struct outcome {
+  Rows rows;
+  std::size_t cases = 0;
+  std::optional<read_failure> failure;
+  std::optional<std::size_t> start;      // where the reading began in the batch's own bytes
+  std::optional<std::size_t> next_case;  // where the next case begins, from the batch's start
+  bool ran_past_its_bytes = false;       // a case needed bytes beyond those given
+  bool reached_the_end = false;          // the reading met the end of the data
+  std::uint64_t case_start = 1;          // where the next case's lines count from, as read
+  std::uint64_t last_cut = 0;            // the line cut last (0: none)
+  std::uint64_t line_ends_read = 0;      // line ends taken, up to where the reading stopped
+  std::uint64_t last_line = 0;           // the line read last (0: none)
+};
+
+// Where a batch's reading begins: at `start` in its own bytes, or at the print-out's start (the
+// first line then skipped); `first_case_start` is the line the first case's lines count from (a
+// line cut at 255 bytes before it is not the case's), counted from the reading's start: 1 after
+// a case that ended in a line end, 2 after one whose last line was cut (its rest is read first,
+// on the same line), 0 after a first line that ended. `cut_before`: whether the part of its
+// first line before it was cut at 255 bytes (a failure of its first case then names that line).
+struct reading_start {
+  std::size_t start = 0;
+  bool at_print_out_start = false;
+  std::uint64_t first_case_start = 1;
+  std::uint64_t cut_before = 0;  // 1: the line the reading begins in was cut before its start
+};
+
+// What the reading does at `next`, where the next line begins: a case begins there, the next
+// batch's first case does, or the bytes given end there (short of the data's end, the line read
+// last may have been cut short by them: the reading is done again with more).
+enum class before_a_case : std::uint8_t { read_it, next_batch, bytes_short };
+inline before_a_case at_next_line(std::size_t next, const batches::batch_bytes_read& batch) {
+  const std::size_t given = batch.own.size() + batch.after.size();
+  if (next == given && !batch.all_of_the_rest) return before_a_case::bytes_short;
+  if (next >= batch.own.size() && next < given) return before_a_case::next_batch;
+  return before_a_case::read_it;
+}
+
+// Whether a case's failure may come from the end of the bytes given rather than from the case:
+// short of the data's end, the data ended in it, or it met the end of the bytes (its last line
+// may have been cut short).
+inline bool short_of_bytes(const read_failure& failed, line_reader& lines,
+                           const batches::batch_bytes_read& batch) {
+  if (batch.all_of_the_rest || failed.interrupted) return false;
+  return failed.number == failure_number::read_past_end || lines.at_end().value_or(true);
+}
+
+// One batch's reading: the cases that begin in the batch's own bytes (`batch.own`, then
+// `batch.after` for a case that runs on), from `from`.
+template <class Rows>
+class batch_reading {
+ public:
+  batch_reading(const batches::batch_bytes_read& batch, reading_start from)
+      : batch_(batch),
+        from_(from),
+        lines_(batch.own.substr(from.start), line_rules::classic, batches::block_in_memory, batch.after),
+        case_start_(from.first_case_start) {
+    read_.start = from.start;
+  }
+
+  outcome<Rows> run() {
+    if (from_.at_print_out_start) {
+      if (auto failed = skip_first_line(lines_)) return stop_with(*failed);
+    }
+    for (;;) {
+      const std::size_t next = from_.start + lines_.next_line_offset();
+      const before_a_case at = at_next_line(next, batch_);
+      if (at == before_a_case::bytes_short) return ran_past();
+      if (at == before_a_case::next_batch) {
+        read_.next_case = next;
+        break;
+      }
+      read_failure failure;
+      const std::optional<bool> another = another_case_block(lines_, failure);
+      if (!another) return stop_with(failure);
+      if (!*another) {
+        read_.reached_the_end = true;
+        break;
+      }
+      if (auto failed = read_classic_case(lines_, record_, unlimited_texts::long_fields))
+        return short_of_bytes(*failed, lines_, batch_) ? ran_past() : stop_with(*failed);
+      case_start_ = lines_.line_number() + 1;
+      read_.rows.add(record_, nullptr);
+      ++read_.cases;
+    }
+    read_.line_ends_read = lines_.line_ends_taken();
+    read_.last_line = lines_.line_number();
+    read_.case_start = case_start_;
+    read_.last_cut = last_cut();
+    return std::move(read_);
+  }
+
+ private:
+  std::uint64_t last_cut() const {
+    return lines_.last_cut_line() != 0 ? lines_.last_cut_line() : from_.cut_before;
+  }
+
+  outcome<Rows> ran_past() {
+    read_.ran_past_its_bytes = true;
+    return std::move(read_);
+  }
+
+  // A failure ends the reading; when the bytes given reach the data's end, whether the data end
+  // after it, as one reading from the start would look.
+  outcome<Rows> stop_with(read_failure failure) {
+    failure.cut_line = last_cut() >= case_start_ ? last_cut() : 0;
+    read_.failure = failure;
+    read_.last_line = lines_.line_number();
+    if (batch_.all_of_the_rest && !failure.interrupted) read_.reached_the_end = lines_.at_end().value_or(false);
+    read_.line_ends_read = lines_.line_ends_taken();
+    return std::move(read_);
+  }
+
+  const batches::batch_bytes_read& batch_;
+  reading_start from_;
+  line_reader lines_;
+  case_record record_;
+  std::uint64_t case_start_;
+  outcome<Rows> read_;
+};
+
+template <class Rows>
+outcome<Rows> read_batch(const batches::batch_bytes_read& batch, reading_start from) noexcept {
+  try {
+    return batch_reading<Rows>(batch, from).run();
+  } catch (const std::bad_alloc&) {
+    outcome<Rows> read;
+    read.failure = failure_at(failure_number::out_of_memory, failure_place::case_pass_test);
+    return read;
+  }
+}
+
+// A batch after the first: read from its guess, if it has one in its own bytes.
+template <class Rows>
+outcome<Rows> read_from_guess(const batches::batch_bytes_read& batch) noexcept {
+  std::optional<std::size_t> guess;
+  try {
+    guess = guessed_case_start(batch.own, batch.after);
+  } catch (const std::bad_alloc&) {
+  }
+  if (!guess) return {};  // no start: the batch is read again from where the one before ended
+  return read_batch<Rows>(batch, {*guess, false, 1});
+}
+
+// One batch and what is known of its reading.
+template <class Rows>
+struct slot {
+  std::shared_ptr<const batches::framed_batch> framed;
+  std::shared_ptr<const std::string> next_bytes;  // the next batch's, once framed
+  bool first = false;                             // the print-out's first batch
+  bool last = false;                              // no batch follows
+  std::optional<std::future<outcome<Rows>>> reading;
+};
+
+// Lines counted in a reading, counted from the print-out's start instead: `base` line ends came
+// before the reading began, and `before` is the line read last before it (a failure met before
+// the reading read a line is on that line).
+inline void rebase_lines(read_failure& failure, std::uint64_t base, std::uint64_t before) {
+  failure.line = failure.line != 0 ? failure.line + base : before;
+  if (failure.cut_line != 0) failure.cut_line += base;
+}
+
+template <class Rows, class Take>
+class coordinator {
+ public:
+  coordinator(const unread_input& input, work_pool* pool, Take& take, std::size_t batch_bytes)
+      : framer_(input, batch_bytes, batches::batch_cuts::at_fixed_offsets), pool_(pool), take_(take) {}
+
+  std::optional<read_failure> read() {
+    std::optional<read_failure> failure = take_batches();
+    // The readings still under way refer to the batches: they end before the batches do.
+    for (slot<Rows>& s : slots_)
+      if (s.reading && s.reading->valid() && pool_ != nullptr) pool_->wait(*s.reading);
+    return failure;
+  }
+
+  batches_end end() const { return {read_to_the_end_, line_ends_, framer_.end_mark()}; }
+
+ private:
+  std::size_t batches_waiting() const {
+    constexpr std::size_t most_batches_waiting = 16;
+    return pool_ == nullptr ? 2 : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool_->size() + 2);
+  }
+
+  std::optional<read_failure> framing_failure() const {
+    if (framer_.stop() == line_stop::interrupted) return stopped_by_signal();
+    if (framer_.stop() == line_stop::os_failure)
+      return failure_at(failure_number_for(framer_.error(), file_use::reading), failure_place::case_pass_test);
+    return std::nullopt;
+  }
+
+  std::optional<read_failure> take_batches() {
+    std::uint64_t lines_before = 0;  // line ends before the reading of the first waiting batch
+    std::uint64_t line_before = 0;   // the line read last before it
+    reading_start resume{0, true, 1};
+    frame_ahead();
+    if (auto failed = framing_failure()) return failed;
+    if (slots_.empty()) {  // no byte at all: the first line cannot be read
+      read_to_the_end_ = true;
+      return failure_at(failure_number::read_past_end, failure_place::discard_first_line);
+    }
+    while (!slots_.empty()) {
+      slot<Rows>& front = slots_.front();
+      std::optional<outcome<Rows>> taken = reading_of_front(resume);
+      if (!taken) return framing_failure();
+      outcome<Rows> read = std::move(*taken);
+      if (read.failure && read.failure->interrupted) return read.failure;
+      take_(std::move(read.rows), std::vector<broken_case>());
+      if (read.failure) {
+        rebase_lines(*read.failure, lines_before, line_before);
+        read_to_the_end_ = read.reached_the_end;
+        line_ends_ = lines_before + read.line_ends_read;
+        return read.failure;
+      }
+      if (read.reached_the_end || !read.next_case) {
+        read_to_the_end_ = read.reached_the_end;
+        line_ends_ = lines_before + read.line_ends_read;
+        break;
+      }
+      line_before = read.last_line != 0 ? lines_before + read.last_line : line_before;
+      lines_before += read.line_ends_read;
+      // The lines the next reading counts from 1 begin after the line ends this one took.
+      resume = {*read.next_case - front.framed->bytes.size(), false, read.case_start - read.line_ends_read,
+                read.last_cut > read.line_ends_read ? read.last_cut - read.line_ends_read : 0};
+      slots_.pop_front();
+      frame_ahead();
+      if (auto failed = framing_failure()) return failed;
+    }
+    return framing_failure();
+  }
+
+  // The reading of the first waiting batch from `resume`: its own when its guess holds (the
+  // reading before ended right there, after a line end, and its lines count as that reading's
+  // would), else a reading from there; with the rest of the print-out when a case runs on past
+  // the next batch. nullopt when the framing failed.
+  std::optional<outcome<Rows>> reading_of_front(reading_start resume) {
+    slot<Rows>& front = slots_.front();
+    outcome<Rows> read = pool_wait(*front.reading);
+    const bool guess_held = read.start.has_value() && *read.start == resume.start &&
+                            resume.first_case_start == 1 && resume.cut_before == 0 && !resume.at_print_out_start;
+    if (!front.first && !guess_held) read = read_batch<Rows>(bytes_of(0), resume);
+    if (read.ran_past_its_bytes) return read_the_rest(resume);
+    return read;
+  }
+
+  // What slot `s` is read with.
+  batches::batch_bytes_read bytes_of(std::size_t s) const {
+    const slot<Rows>& one = slots_[s];
+    return {
+        one.framed->bytes,  {},   false, one.next_bytes ? std::string_view(*one.next_bytes) : std::string_view(),
+        reaches_the_end(s), false};
+  }
+
+  // A case runs on past the next batch: the rest of the print-out, from `resume` in the first
+  // waiting batch on, read in one piece; nullopt when the framing failed.
+  std::optional<outcome<Rows>> read_the_rest(reading_start resume) {
+    std::string rest = slots_.front().framed->bytes;
+    for (std::size_t s = 1; s < slots_.size(); ++s) rest += slots_[s].framed->bytes;
+    rest += framer_.rest();
+    if (framing_failure()) return std::nullopt;
+    batches::batch_bytes_read all = bytes_of(0);
+    all.own = rest;
+    all.after = {};
+    all.all_of_the_rest = true;
+    return read_batch<Rows>(all, resume);
+  }
+
+  outcome<Rows> pool_wait(std::future<outcome<Rows>>& reading) {
+    return pool_ != nullptr ? pool_->wait(reading) : reading.get();
+  }
+
+  // Frames batches until enough wait, and starts the reading of each whose next batch is there.
+  void frame_ahead() {
+    while (!framing_done_ && slots_.size() < batches_waiting()) {
+      std::optional<batches::framed_batch> framed = framer_.next();
+      if (!framed) {
+        framing_done_ = true;
+        break;
+      }
+      slot<Rows> one;
+      one.framed = std::make_shared<const batches::framed_batch>(std::move(*framed));
+      one.first = !any_framed_;
+      any_framed_ = true;
+      if (!slots_.empty())
+        slots_.back().next_bytes = std::shared_ptr<const std::string>(one.framed, &one.framed->bytes);
+      slots_.push_back(std::move(one));
+      start_readings();
+    }
+    if (framing_done_ && !slots_.empty()) slots_.back().last = true;
+    start_readings();
+  }
+
+  bool reaches_the_end(std::size_t s) const {
+    return slots_[s].last || (s + 1 < slots_.size() && slots_[s + 1].last);
+  }
+
+  // A batch's reading starts once the next batch is framed, or no batch follows.
+  void start_readings() {
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+      slot<Rows>& one = slots_[s];
+      if (one.reading || !(one.next_bytes || one.last)) continue;
+      // The reading keeps what its bytes point into alive.
+      std::function<outcome<Rows>()> work = [framed = one.framed, next = one.next_bytes, read = bytes_of(s),
+                                             first = one.first] {
+        return first ? read_batch<Rows>(read, {0, true, 1}) : read_from_guess<Rows>(read);
+      };
+      if (pool_ != nullptr) {
+        one.reading = pool_->submit(std::move(work));
+      } else {
+        std::promise<outcome<Rows>> done;
+        done.set_value(work());
+        one.reading = done.get_future();
+      }
+    }
+  }
+
+  batches::batch_framer framer_;
+  work_pool* pool_;
+  Take& take_;
+  std::deque<slot<Rows>> slots_;
+  bool framing_done_ = false;
+  bool any_framed_ = false;
+  bool read_to_the_end_ = false;
+  std::uint64_t line_ends_ = 0;
+};
+
+}  // namespace classic_batches
+
+// The cases of a classic print-out from what `input` still holds (no line read from it yet, the
+// print-out's first byte first), their rows made by `Rows::add(const case_record&, nullptr)` a
+// batch at a time and handed to `take(Rows&&, std::vector<broken_case>&&)` in order (a classic
+// case never breaks apart from the reading: the vector is empty). `pool`: the threads that read
+// the batches; none: all on this thread. `batch_bytes`: the batches' size, other than the default
+// only to try the cuts often (the fuzz target). The failure that stopped the reading, as one
+// reading from the start meets it, with its lines counted from the print-out's start.
+template <class Rows, class Take>
+std::optional<read_failure> read_classic_in_batches(const unread_input& input, work_pool* pool, Take&& take,
+                                                    std::size_t batch_bytes = batch_size,
+                                                    batches_end* end = nullptr) {
+  classic_batches::coordinator<Rows, std::remove_reference_t<Take>> coordinator(input, pool, take, batch_bytes);
+  std::optional<read_failure> failure = coordinator.read();
+  if (end != nullptr) *end = coordinator.end();
+  return failure;
+}
+
+}  // namespace tornevix
