@@ -18,6 +18,9 @@ std::uint64_t bytes_left_to_read(file_handle file);
 // Puts the file's next read back at its first byte; false when it cannot be (a pipe).
 bool rewind_file(file_handle file);
 
+// Puts the next read of a regular file at `offset`; false when it cannot be (a pipe).
+bool place_next_read(file_handle file, std::uint64_t offset);
+
 // Where the next read of a regular file starts, and how many bytes follow; nullopt for a pipe or
 // a device, whose bytes can only be read in order.
 struct file_place {

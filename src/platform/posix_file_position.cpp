@@ -27,7 +27,11 @@ std::uint64_t bytes_left_to_read(file_handle file) {
   }
 }
 
-bool rewind_file(file_handle file) { return ::lseek(static_cast<int>(file), 0, SEEK_SET) == 0; }
+bool rewind_file(file_handle file) { return place_next_read(file, 0); }
+
+bool place_next_read(file_handle file, std::uint64_t offset) {
+  return ::lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
 
 std::optional<file_place> regular_file_place(file_handle file) {
   const int fd = static_cast<int>(file);

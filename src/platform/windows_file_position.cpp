@@ -23,10 +23,13 @@ std::uint64_t bytes_left_to_read(file_handle file) {
   }
 }
 
-bool rewind_file(file_handle file) {
+bool rewind_file(file_handle file) { return place_next_read(file, 0); }
+
+bool place_next_read(file_handle file, std::uint64_t offset) {
   const HANDLE handle = as_handle(file);
-  return ::GetFileType(handle) == FILE_TYPE_DISK &&
-         ::SetFilePointerEx(handle, LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
+  LARGE_INTEGER place{};
+  place.QuadPart = static_cast<LONGLONG>(offset);
+  return ::GetFileType(handle) == FILE_TYPE_DISK && ::SetFilePointerEx(handle, place, nullptr, FILE_BEGIN) != 0;
 }
 
 std::optional<file_place> regular_file_place(file_handle file) {

@@ -9,7 +9,7 @@
 // batch's reading is taken only when the reading before it ended exactly there, after a line end;
 // otherwise the batch is read again from where that reading ended (its next case's lines counted
 // as that reading would have counted them). A case that runs on past the
-// next batch too is read with the rest of the print-out in one piece. The cuts and the guesses
+// next batch too is read with the rest of the print-out in one pass, a block at a time. The cuts and the guesses
 // depend on the bytes alone, so any number of threads gives the same cases, failure and lines.
 #pragma once
 
@@ -76,34 +76,46 @@ struct reading_start {
 // batch's first case does, or the bytes given end there (short of the data's end, the line read
 // last may have been cut short by them: the reading is done again with more).
 enum class before_a_case : std::uint8_t { read_it, next_batch, bytes_short };
-inline before_a_case at_next_line(std::size_t next, const batches::batch_bytes_read& batch) {
-  const std::size_t given = batch.own.size() + batch.after.size();
-  if (next == given && !batch.all_of_the_rest) return before_a_case::bytes_short;
-  if (next >= batch.own.size() && next < given) return before_a_case::next_batch;
+
+// What a reading is given: its own bytes, and all it may read (its own and the next batch's), or
+// the rest of the print-out.
+struct bytes_given {
+  std::uint64_t own = 0;
+  std::uint64_t all = 0;
+  bool all_of_the_rest = false;
+
+  static bytes_given of(const batches::batch_bytes_read& batch) {
+    return {batch.own.size(), batch.own.size() + batch.after.size(), batch.all_of_the_rest};
+  }
+  static bytes_given rest() { return {UINT64_MAX, UINT64_MAX, true}; }
+};
+
+inline before_a_case at_next_line(std::uint64_t next, const bytes_given& given) {
+  if (next == given.all && !given.all_of_the_rest) return before_a_case::bytes_short;
+  if (next >= given.own && next < given.all) return before_a_case::next_batch;
   return before_a_case::read_it;
 }
 
 // Whether a case's failure may come from the end of the bytes given rather than from the case:
 // short of the data's end, the data ended in it, or it met the end of the bytes (its last line
 // may have been cut short).
-inline bool short_of_bytes(const read_failure& failed, line_reader& lines,
-                           const batches::batch_bytes_read& batch) {
-  if (batch.all_of_the_rest || failed.interrupted) return false;
+inline bool short_of_bytes(const read_failure& failed, line_reader& lines, const bytes_given& given) {
+  if (given.all_of_the_rest || failed.interrupted) return false;
   return failed.number == failure_number::read_past_end || lines.at_end().value_or(true);
 }
 
-// One batch's reading: the cases that begin in the batch's own bytes (`batch.own`, then
-// `batch.after` for a case that runs on), from `from`.
+// One batch's reading: the cases that begin in the batch's own bytes (read by `lines` from `from`
+// on: the batch's own, then the next batch's bytes for a case that runs on; or the rest of the
+// print-out).
 template <class Rows>
 class batch_reading {
  public:
-  batch_reading(const batches::batch_bytes_read& batch, reading_start from)
-      : batch_(batch),
-        from_(from),
-        lines_(batch.own.substr(from.start), line_rules::classic, batches::block_in_memory, batch.after),
-        case_start_(from.first_case_start) {
+  batch_reading(line_reader lines, const bytes_given& given, reading_start from)
+      : given_(given), from_(from), lines_(std::move(lines)), case_start_(from.first_case_start) {
     read_.start = from.start;
   }
+
+  const data_end_mark& end_mark() const { return lines_.end_mark(); }
 
   outcome<Rows> run() {
     if (from_.at_print_out_start) {
@@ -111,7 +123,7 @@ class batch_reading {
     }
     for (;;) {
       const std::size_t next = from_.start + lines_.next_line_offset();
-      const before_a_case at = at_next_line(next, batch_);
+      const before_a_case at = at_next_line(next, given_);
       if (at == before_a_case::bytes_short) return ran_past();
       if (at == before_a_case::next_batch) {
         read_.next_case = next;
@@ -125,7 +137,7 @@ class batch_reading {
         break;
       }
       if (auto failed = read_classic_case(lines_, record_, unlimited_texts::long_fields))
-        return short_of_bytes(*failed, lines_, batch_) ? ran_past() : stop_with(*failed);
+        return short_of_bytes(*failed, lines_, given_) ? ran_past() : stop_with(*failed);
       case_start_ = lines_.line_number() + 1;
       read_.rows.add(record_, nullptr);
       ++read_.cases;
@@ -153,12 +165,12 @@ class batch_reading {
     failure.cut_line = last_cut() >= case_start_ ? last_cut() : 0;
     read_.failure = failure;
     read_.last_line = lines_.line_number();
-    if (batch_.all_of_the_rest && !failure.interrupted) read_.reached_the_end = lines_.at_end().value_or(false);
+    if (given_.all_of_the_rest && !failure.interrupted) read_.reached_the_end = lines_.at_end().value_or(false);
     read_.line_ends_read = lines_.line_ends_taken();
     return std::move(read_);
   }
 
-  const batches::batch_bytes_read& batch_;
+  bytes_given given_;
   reading_start from_;
   line_reader lines_;
   case_record record_;
@@ -169,7 +181,26 @@ class batch_reading {
 template <class Rows>
 outcome<Rows> read_batch(const batches::batch_bytes_read& batch, reading_start from) noexcept {
   try {
-    return batch_reading<Rows>(batch, from).run();
+    line_reader lines(batch.own.substr(from.start), line_rules::classic, batches::block_in_memory, batch.after);
+    return batch_reading<Rows>(std::move(lines), bytes_given::of(batch), from).run();
+  } catch (const std::bad_alloc&) {
+    outcome<Rows> read;
+    read.failure = failure_at(failure_number::out_of_memory, failure_place::case_pass_test);
+    return read;
+  }
+}
+
+// The rest of the print-out read in one pass from `rest` (where `from` begins), a block at a
+// time, so that a case that runs on over a long stretch is never held whole; `mark`: the 1Ah byte
+// the reading met, if it met one.
+template <class Rows>
+outcome<Rows> read_rest(const unread_input& rest, reading_start from, data_end_mark& mark) noexcept {
+  try {
+    from.start = 0;
+    batch_reading<Rows> reading(line_reader(rest, line_rules::classic), bytes_given::rest(), from);
+    outcome<Rows> read = reading.run();
+    mark = reading.end_mark();
+    return read;
   } catch (const std::bad_alloc&) {
     outcome<Rows> read;
     read.failure = failure_at(failure_number::out_of_memory, failure_place::case_pass_test);
@@ -215,13 +246,13 @@ class coordinator {
 
   std::optional<read_failure> read() {
     std::optional<read_failure> failure = take_batches();
-    // The readings still under way refer to the batches: they end before the batches do.
-    for (slot<Rows>& s : slots_)
-      if (s.reading && s.reading->valid() && pool_ != nullptr) pool_->wait(*s.reading);
+    end_readings();
     return failure;
   }
 
-  batches_end end() const { return {read_to_the_end_, line_ends_, framer_.end_mark()}; }
+  batches_end end() const {
+    return {read_to_the_end_, line_ends_, framer_.end_mark().met ? framer_.end_mark() : rest_mark_};
+  }
 
  private:
   std::size_t batches_waiting() const {
@@ -299,17 +330,35 @@ class coordinator {
   }
 
   // A case runs on past the next batch: the rest of the print-out, from `resume` in the first
-  // waiting batch on, read in one piece; nullopt when the framing failed.
+  // waiting batch on, read in one pass. The readings ahead are of no more use; the batches framed
+  // are handed to the reading and let go.
   std::optional<outcome<Rows>> read_the_rest(reading_start resume) {
-    std::string rest = slots_.front().framed->bytes;
-    for (std::size_t s = 1; s < slots_.size(); ++s) rest += slots_[s].framed->bytes;
-    rest += framer_.rest();
-    if (framing_failure()) return std::nullopt;
-    batches::batch_bytes_read all = bytes_of(0);
-    all.own = rest;
-    all.after = {};
-    all.all_of_the_rest = true;
-    return read_batch<Rows>(all, resume);
+    end_readings();
+    std::size_t size = slots_.front().framed->bytes.size() - resume.start;
+    for (std::size_t s = 1; s < slots_.size(); ++s) size += slots_[s].framed->bytes.size();
+    std::string held;
+    held.reserve(size);
+    held.append(slots_.front().framed->bytes, resume.start);
+    slots_.front() = {};
+    for (std::size_t s = 1; s < slots_.size(); ++s) {
+      held += slots_[s].framed->bytes;
+      slots_[s] = {};
+    }
+    slots_.clear();
+    const unread_input rest = framer_.rest_after(held);
+    return read_rest<Rows>(rest, resume, rest_mark_);
+  }
+
+  // The readings still under way refer to the batches: they end before the batches do, whatever
+  // they end with.
+  void end_readings() noexcept {
+    for (slot<Rows>& s : slots_) {
+      if (!s.reading || !s.reading->valid() || pool_ == nullptr) continue;
+      try {
+        pool_->wait(*s.reading);
+      } catch (...) {
+      }
+    }
   }
 
   outcome<Rows> pool_wait(std::future<outcome<Rows>>& reading) {
@@ -369,6 +418,7 @@ class coordinator {
   bool any_framed_ = false;
   bool read_to_the_end_ = false;
   std::uint64_t line_ends_ = 0;
+  data_end_mark rest_mark_;  // the 1Ah byte the reading of the rest met
 };
 
 }  // namespace classic_batches

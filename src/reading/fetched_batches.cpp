@@ -61,11 +61,24 @@ struct window_reading {
     }
   }
 
+  // Where a batch begins whose stretch from `from` holds no heading: at `from`, or after the LF
+  // of a CR LF that `from` would cut in two; the data's end when they end before it. nullopt when
+  // a read failed.
+  std::optional<std::uint64_t> stretch_start(std::uint64_t from) {
+    if (!read_to(from + 1)) return std::nullopt;
+    if (from >= end()) return end();
+    const auto at = static_cast<std::size_t>(from - batch.window_start);
+    if (at > 0 && batch.window[at - 1] == '\r' && batch.window[at] == '\n') return from + 1;
+    return from;
+  }
+
   // The first place after a line end at or after `from` (the data's end when none comes first):
-  // after the LF of a CR LF, so that no line end is cut in two.
-  std::uint64_t line_start_from(std::uint64_t from) {
+  // after the LF of a CR LF, so that no line end is cut in two. nullopt when none comes before
+  // `limit`.
+  std::optional<std::uint64_t> line_start_from(std::uint64_t from, std::uint64_t limit) {
     std::size_t at = static_cast<std::size_t>(from - batch.window_start);
     for (;;) {
+      if (batch.window_start + at >= limit && !ended) return std::nullopt;
       const std::size_t line_end = batch.window.find_first_of("\r\n", std::min(at, batch.window.size()));
       const bool carriage_return_last =
           line_end != std::string::npos && batch.window[line_end] == '\r' && line_end + 1 == batch.window.size();
@@ -139,21 +152,32 @@ fetched_batch fetch_batch(const batch_source& source, std::uint64_t k, std::size
   batch.window.reserve(static_cast<std::size_t>(std::min(wanted, source.size()) - batch.window_start));
   if (!window.read_to(wanted)) return batch;
   // Batch 0 begins at the first byte; another at its cut, the first heading whose line end lies in
-  // its stretch of batch_bytes (a batch without one has no bytes of its own: the batch before
-  // runs on over its stretch). Each ends where the next batch with a cut begins.
-  const std::optional<std::uint64_t> own_start =
-      k == 0 ? std::optional<std::uint64_t>(0) : window.cut_from(nominal, nominal + batch_bytes);
-  if (batch.stop != line_stop::none) return batch;
-  if (!own_start) {
-    batch.skipped = true;
+  // its stretch of batch_bytes, or where its stretch begins when it holds none. Each ends where
+  // the next begins.
+  const auto begins_at = [&](std::uint64_t from) -> std::optional<std::uint64_t> {
+    if (from == 0) return 0;
+    std::optional<std::uint64_t> cut = window.cut_from(from, from + batch_bytes);
+    if (!cut && batch.stop == line_stop::none) cut = window.stretch_start(from);
+    return batch.stop == line_stop::none ? cut : std::nullopt;
+  };
+  const std::optional<std::uint64_t> own_start = begins_at(nominal);
+  if (!own_start) return batch;
+  if (*own_start >= window.end() && window.ended) {
+    batch.skipped = true;  // the data ended before
     return batch;
   }
   batch.own_start = *own_start;
-  const std::optional<std::uint64_t> next = window.cut_from(nominal + batch_bytes);
+  const std::optional<std::uint64_t> next = begins_at(nominal + batch_bytes);
+  if (!next) return batch;
+  const std::uint64_t own_end = std::min(*next, window.end());
+  // The bytes after the batch end at a line end, so that its reading never takes a line cut short
+  // for a whole one; where no line ends soon enough (one line of many KiB), the batch is left to
+  // the reading of the rest.
+  const std::optional<std::uint64_t> line_start =
+      window.line_start_from(own_end + after_margin, own_end + after_margin + after_margin);
   if (batch.stop != line_stop::none) return batch;
-  const std::uint64_t own_end = next.value_or(window.end());
-  const std::uint64_t after_end = next ? window.line_start_from(*next + after_margin) : window.end();
-  if (batch.stop != line_stop::none) return batch;
+  batch.unsure = !line_start;
+  const std::uint64_t after_end = line_start.value_or(window.end());
   batch.reaches_the_end = window.ended && after_end == window.end();
   batch.own_begin = static_cast<std::size_t>(batch.own_start - batch.window_start);
   batch.own_end = static_cast<std::size_t>(own_end - batch.window_start);
@@ -173,16 +197,22 @@ fetched_batch fetch_batch(const batch_source& source, std::uint64_t k, std::size
   return batch;
 }
 
-fetched_batch fetch_rest(const batch_source& source, std::uint64_t from) {
-  fetched_batch batch;
-  batch.window_start = from;
-  batch.own_start = from;
-  window_reading window{source, batch};
-  if (!window.read_to(source.size())) return batch;
-  batch.own_end = batch.window.size();
-  batch.after_end = batch.window.size();
-  batch.reaches_the_end = true;
-  return batch;
+std::optional<unread_input> batch_source::rest_from(std::uint64_t offset) const {
+  const auto from = [offset](std::string_view piece, std::uint64_t piece_start) {
+    if (offset <= piece_start) return piece;
+    return offset - piece_start >= piece.size() ? std::string_view()
+                                                : piece.substr(static_cast<std::size_t>(offset - piece_start));
+  };
+  unread_input rest;
+  rest.block = from(block_, 0);
+  rest.memory = from(memory_, block_.size());
+  rest.ended = file_ == platform::no_file;
+  if (rest.ended) return rest;
+  const std::uint64_t file_from = block_.size() + memory_.size();
+  if (!platform::place_next_read(file_, file_start_ + (std::max(offset, file_from) - file_from)))
+    return std::nullopt;
+  rest.file = file_;
+  return rest;
 }
 
 }  // namespace tornevix::batches

@@ -3,14 +3,18 @@
 // no byte, so that reading the file is shared out among the threads as the cases are.
 //
 // Batch k begins at the first ingredient heading line right after a line end that lies in bytes
-// k * batch_bytes to (k + 1) * batch_bytes (batch 0 at the first byte), and ends where the next
-// batch that has such a heading begins; a batch without one has no bytes of its own. Its
-// reading takes its own bytes, the last KiB before them (for a look back from its first case) and
-// at least 64 KiB of the next batch's, up to a line end (for a case that runs on past the cut).
+// k * batch_bytes to (k + 1) * batch_bytes (batch 0 at the first byte); a stretch without one is
+// cut where it begins (never inside a CR LF), so that no batch holds more than two stretches
+// however long a stretch without a case runs. A batch ends where the next begins. Its reading
+// takes its own bytes, the last KiB before them (for a look back from its first case) and at least
+// 64 KiB of the next batch's, up to a line end (for a case that runs on past the cut). A case, or
+// a search for the next heading, that runs on past those is read with the rest of the print-out
+// in one pass, a block at a time.
 // Then the batches are checked and taken in order as reading/modern_batches.hpp tells. The cuts
 // depend on the bytes alone, so any number of threads gives the same cases, failure and lines.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,6 +46,9 @@ class batch_source {
   bool append(std::uint64_t offset, std::uint64_t end, std::string& into, line_stop& stop,
               platform::os_error& error) const;
   std::atomic<std::uint64_t>* counter() const { return counter_; }
+  // The bytes from `offset` on, for a reader that takes them in order (the file's next read put
+  // there); nullopt when the file's next read cannot be placed.
+  std::optional<unread_input> rest_from(std::uint64_t offset) const;
 
  private:
   std::string_view block_;
@@ -63,7 +70,8 @@ struct fetched_batch {
   std::string before;  // the last KiB before the batch
   bool before_from_start = true;
   bool reaches_the_end = false;           // its own bytes and those after them reach the data's end
-  bool skipped = false;                   // no batch begins in its stretch
+  bool skipped = false;                   // the data ended before its stretch
+  bool unsure = false;                    // no line end soon after it: it is read with the rest
   std::optional<std::uint64_t> end_mark;  // a 1Ah byte the window met, from the first byte
   line_stop stop = line_stop::none;
   platform::os_error error = platform::os_error::none;
@@ -76,9 +84,6 @@ struct fetched_batch {
 // first byte.
 fetched_batch fetch_batch(const batch_source& source, std::uint64_t k, std::size_t batch_bytes,
                           std::string_view before, bool before_from_start);
-
-// Everything from `from` to the data's end, in one piece (a 1Ah byte ends it, and is told).
-fetched_batch fetch_rest(const batch_source& source, std::uint64_t from);
 
 template <class Rows>
 struct fetched_reading {
@@ -153,23 +158,21 @@ class fetching_coordinator {
         start_readings();
         continue;
       }
-      batch_outcome<Rows> outcome =
-          resume == 0 ? std::move(read.outcome) : read_batch<Rows>(bytes_of(batch), resume);
+      if (resume > batch.own().size()) {
+        // The reading before ran on over all of this batch (a case read its heading as one of its
+        // own lines): the next case begins in a batch after it.
+        lines_before += line_ends_in(batch.own());
+        resume -= batch.own().size();
+        start_readings();
+        continue;
+      }
+      batch_outcome<Rows> outcome = outcome_of(read, resume);
       const std::uint64_t lines_to_start = outcome.line_ends_before_start;
       const std::uint64_t lines_of_own = outcome.line_ends_of_own;
       std::optional<std::uint64_t> mark = batch.end_mark;
       const bool read_rest = outcome.ran_past_its_bytes;
-      if (outcome.ran_past_its_bytes) {
-        // A case runs on past the bytes after the batch: the rest of the print-out in one piece.
-        fetched_batch rest = fetch_rest(source_, batch.own_start);
-        if (auto failed = fetching_failure(rest)) {
-          stopped_ = true;
-          return failed;
-        }
-        rest.before = batch.before;
-        rest.before_from_start = batch.before_from_start;
-        outcome = read_batch<Rows>(bytes_of(rest), resume);
-        mark = rest.end_mark;
+      if (read_rest) {
+        if (auto failed = take_the_rest(batch, resume, outcome, mark)) return failed;
       }
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
       if (auto failed = hand_on(outcome, lines_before + lines_to_start)) return failed;
@@ -200,6 +203,53 @@ class fetching_coordinator {
     waiting_.clear();
   }
 
+  // What a batch's reading gives from `resume` on: the workers' reading when it began there.
+  batch_outcome<Rows> outcome_of(fetched_reading<Rows>& read, std::size_t resume) const {
+    const fetched_batch& batch = *read.batch;
+    if (batch.unsure) return left_to_the_rest(batch, resume);
+    if (resume == 0) return std::move(read.outcome);
+    return read_batch<Rows>(bytes_of(batch), resume);
+  }
+
+  // A case, or the search for the next one, runs on past the bytes after the batch: the rest of
+  // the print-out read in one pass takes the place of `outcome`, and its end mark that of `mark`.
+  // The readings ahead are of no more use.
+  std::optional<read_failure> take_the_rest(const fetched_batch& batch, std::size_t resume,
+                                            batch_outcome<Rows>& outcome, std::optional<std::uint64_t>& mark) {
+    end_readings();
+    std::optional<rest_outcome<Rows>> rest = read_the_rest(batch, resume, outcome.line_ends_before_start);
+    if (!rest) {
+      stopped_ = true;
+      return failure_at(failure_number_for(platform::os_error::device_fault, file_use::reading),
+                        failure_place::search_case_heading);
+    }
+    outcome = std::move(rest->outcome);
+    mark.reset();
+    if (rest->mark.met) mark = batch.own_start + resume + rest->mark_at;
+    return std::nullopt;
+  }
+
+  // A batch whose reading is left to the reading of the rest, from `resume` on.
+  static batch_outcome<Rows> left_to_the_rest(const fetched_batch& batch, std::size_t resume) {
+    batch_outcome<Rows> outcome;
+    outcome.line_ends_before_start = line_ends_in(batch.own().substr(0, resume));
+    outcome.ran_past_its_bytes = true;
+    return outcome;
+  }
+
+  // The print-out read on in one pass from `resume` in `batch`, its lines counted from there;
+  // nullopt when the file's next read cannot be placed there.
+  std::optional<rest_outcome<Rows>> read_the_rest(const fetched_batch& batch, std::size_t resume,
+                                                  std::uint64_t line_ends_before_start) const {
+    std::optional<unread_input> rest = source_.rest_from(batch.own_start + resume);
+    if (!rest) return std::nullopt;
+    std::string before(batch.before);
+    before.append(batch.own().substr(0, resume));
+    rest->before_from_start = batch.before_from_start && before.size() <= look_back_bytes;
+    rest->before = std::string_view(before).substr(before.size() - std::min(before.size(), look_back_bytes));
+    return read_rest<Rows>(*rest, line_ends_before_start, details_);
+  }
+
   batch_bytes_read bytes_of(const fetched_batch& batch) const {
     return {batch.own(), batch.before, batch.before_from_start, batch.after(), batch.reaches_the_end, details_};
   }
@@ -224,7 +274,7 @@ class fetching_coordinator {
         auto batch =
             std::make_shared<fetched_batch>(fetch_batch(source_, k, batch_bytes_, before_, before_from_start_));
         read.batch = batch;
-        if (batch->stop == line_stop::none && !batch->skipped)
+        if (batch->stop == line_stop::none && !batch->skipped && !batch->unsure)
           read.outcome = read_batch<Rows>(bytes_of(*batch), 0);
         return read;
       };

@@ -56,7 +56,19 @@ batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes, b
   pending_.assign(input.block);
 }
 
+// A cut at or before `most` where no heading stands: after the last line end past the batch's
+// size (never inside a CR LF), or at `most` where no line ends there (`mid_line` then).
+std::size_t batch_framer::forced_cut(std::size_t most, bool& mid_line) const {
+  const std::size_t line_end = pending_.find_last_of("\r\n", most - 1);
+  mid_line = line_end == std::string::npos || line_end < batch_bytes_;
+  if (mid_line) return most;
+  std::size_t cut = line_end + 1;
+  if (pending_[line_end] == '\r' && pending_[cut] == '\n') ++cut;
+  return cut;
+}
+
 std::optional<framed_batch> batch_framer::next() {
+  bool cut_mid_line = false;
   for (;;) {
     if (stop_ != line_stop::none) return std::nullopt;
     std::size_t cut = std::string_view::npos;
@@ -66,14 +78,22 @@ std::optional<framed_batch> batch_framer::next() {
       const cut_search search = heading_after_line_end(pending_, std::max(searched_to_, batch_bytes_));
       cut = search.heading;
       searched_to_ = search.resume;
+      // A quarter of a batch past its size without a heading line: cut where the stretch stands
+      // (never inside a CR LF), so that no batch grows with a stretch without a case; the batches'
+      // readings find the cases wherever they begin.
+      const std::size_t most = batch_bytes_ + batch_bytes_ / 4;
+      if (cut == std::string_view::npos && searched_to_ >= most && pending_.size() > most + 1)
+        cut = forced_cut(most, cut_mid_line);
     }
     std::optional<framed_batch> framed;
     if (cut != std::string_view::npos) {
+      const bool mid_line = std::exchange(cut_mid_line, false);
       searched_to_ = 0;  // the next batch's own search starts afresh
       std::string next_batch = pending_.substr(cut);
       next_batch.reserve(batch_bytes_ + read_size);
       pending_.resize(cut);
       framed = framed_batch{std::exchange(pending_, std::move(next_batch)), given_tail_, given_from_start_};
+      framed->ends_mid_line = mid_line;
     } else if (ended_) {
       if (pending_.empty()) return std::nullopt;
       framed = framed_batch{std::exchange(pending_, {}), given_tail_, given_from_start_};
@@ -90,9 +110,19 @@ std::optional<framed_batch> batch_framer::next() {
   }
 }
 
-std::string batch_framer::rest() {
-  while (!ended_ && stop_ == line_stop::none) read_more();
-  return std::exchange(pending_, {});
+unread_input batch_framer::rest_after(std::string& held) {
+  held.append(pending_);
+  pending_ = {};
+  unread_input rest;
+  rest.block = held;
+  rest.ended = ended_;
+  if (!ended_) {
+    rest.memory = input_.memory;
+    rest.file = input_.file;
+    rest.bytes_read_counter = input_.bytes_read_counter;
+  }
+  ended_ = true;
+  return rest;
 }
 
 void batch_framer::read_more() {

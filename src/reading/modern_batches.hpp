@@ -17,6 +17,7 @@
 // files are cut at fixed offsets and read by the batches themselves (reading/fetched_batches.hpp).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -83,6 +84,7 @@ struct framed_batch {
   std::string bytes;
   std::string before;
   bool before_from_start = true;  // `before` begins at the print-out's first byte
+  bool ends_mid_line = false;     // cut inside one long line, the data going on after it
 };
 
 // Where batches are cut: just before an ingredient heading line (today's layout), or every
@@ -98,8 +100,10 @@ class batch_framer {
   // says why). The bytes read go out as they lie: only what follows the cut is copied, to begin
   // the next batch.
   std::optional<framed_batch> next();
-  // Everything not yet given out, in one piece.
-  std::string rest();
+  // Everything not yet given out, for a reader that takes it in order: what the framing holds,
+  // appended to `held` (which the reader's bytes then begin with and point into), then what the
+  // print-out still holds. Nothing more is framed after.
+  unread_input rest_after(std::string& held);
   line_stop stop() const { return stop_; }
   platform::os_error error() const { return error_; }
   // The 1Ah byte that ended the data, once the framing met one.
@@ -107,6 +111,7 @@ class batch_framer {
 
  private:
   void read_more();
+  std::size_t forced_cut(std::size_t most, bool& mid_line) const;
 
   unread_input input_;
   bool ended_;
@@ -178,6 +183,48 @@ struct batch_bytes_read {
   bool details = false;
 };
 
+// Reads cases from `lines` into `outcome` until the next case's heading lies at or past
+// `own_size` (counted from the batch's start; the reading began at `start`), the data end or a
+// failure ends the reading.
+template <class Rows>
+void read_cases(line_reader& lines, batch_outcome<Rows>& outcome, std::size_t start, std::uint64_t own_size,
+                bool all_of_the_rest, bool details_wanted) {
+  case_details details;
+  case_details* const wanted = details_wanted ? &details : nullptr;
+  case_record record;
+  unlimited_texts keeper;
+  read_failure failure;
+  bool heading_read = false;  // the line read last is the next case's heading
+  for (;;) {
+    if (!heading_read) {
+      const std::optional<bool> found = find_case_heading(lines, keeper, failure);
+      if (!found) {
+        outcome.failure = failure;
+        return;
+      }
+      if (!*found) {
+        outcome.ran_past_its_bytes = !all_of_the_rest;
+        return;
+      }
+    }
+    const std::uint64_t heading = start + lines.last_line_offset();
+    if (heading >= own_size) {  // the next batch's first case, or one after it
+      outcome.next_case = static_cast<std::size_t>(heading);
+      return;
+    }
+    const std::uint64_t case_line = lines.line_number();
+    if (std::optional<read_failure> failed = read_modern_case(lines, record, keeper, wanted)) {
+      const going_on next = after_failed_case(outcome, *failed, lines, keeper, case_line, all_of_the_rest);
+      if (next == going_on::no) return;
+      heading_read = next == going_on::at_heading;
+      continue;
+    }
+    heading_read = false;
+    outcome.rows.add(record, wanted);
+    ++outcome.cases;
+  }
+}
+
 // Reads the cases whose headings begin in the batch's own bytes, from `start` on.
 template <class Rows>
 batch_outcome<Rows> read_batch(const batch_bytes_read& batch, std::size_t start) noexcept {
@@ -192,45 +239,41 @@ batch_outcome<Rows> read_batch(const batch_bytes_read& batch, std::size_t start)
     const bool before_from_start = batch.before_from_start && before.size() <= look_back_bytes;
     line_reader lines(own.substr(start), line_rules::modern, block_in_memory, batch.after, before,
                       before_from_start);
-    case_details details;
-    case_details* const wanted = batch.details ? &details : nullptr;
-    case_record record;
-    unlimited_texts keeper;
-    read_failure failure;
-    bool heading_read = false;  // the line read last is the next case's heading
-    for (;;) {
-      if (!heading_read) {
-        const std::optional<bool> found = find_case_heading(lines, keeper, failure);
-        if (!found) {
-          outcome.failure = failure;
-          return outcome;
-        }
-        if (!*found) {
-          outcome.ran_past_its_bytes = !batch.all_of_the_rest;
-          return outcome;
-        }
-      }
-      const std::size_t heading = start + lines.last_line_offset();
-      if (heading >= own.size()) {  // the next batch's first case, or one after it
-        outcome.next_case = heading;
-        return outcome;
-      }
-      const std::uint64_t case_line = lines.line_number();
-      if (std::optional<read_failure> failed = read_modern_case(lines, record, keeper, wanted)) {
-        const going_on next =
-            after_failed_case(outcome, *failed, lines, keeper, case_line, batch.all_of_the_rest);
-        if (next == going_on::no) return outcome;
-        heading_read = next == going_on::at_heading;
-        continue;
-      }
-      heading_read = false;
-      outcome.rows.add(record, wanted);
-      ++outcome.cases;
-    }
+    read_cases(lines, outcome, start, own.size(), batch.all_of_the_rest, batch.details);
   } catch (const std::bad_alloc&) {
     outcome.failure = failure_at(failure_number::out_of_memory, failure_place::search_case_heading);
   }
   return outcome;
+}
+
+// What reading the rest of a print-out in one pass gave: the cases, and the 1Ah byte that ended
+// the data, if the reading met one (`mark_at`: where, from the reading's start).
+template <class Rows>
+struct rest_outcome {
+  batch_outcome<Rows> outcome;
+  data_end_mark mark;
+  std::uint64_t mark_at = 0;
+};
+
+// The rest of a print-out read in one pass from `rest` (its lines counted from 1 at its start,
+// `line_ends_before_start` line ends before it in the batch it began in), for a case or a search
+// for a heading that runs on past a batch and the bytes after it. Its bytes are read as they come,
+// a block at a time, so that a long stretch without a case is never held whole.
+template <class Rows>
+rest_outcome<Rows> read_rest(const unread_input& rest, std::uint64_t line_ends_before_start,
+                             bool details) noexcept {
+  rest_outcome<Rows> read;
+  try {
+    read.outcome.line_ends_before_start = line_ends_before_start;
+    line_reader lines(rest, line_rules::modern);
+    read_cases(lines, read.outcome, 0, UINT64_MAX, true, details);
+    read.outcome.line_ends_of_own = line_ends_before_start + lines.line_ends_taken();
+    read.mark = lines.end_mark();
+    if (read.mark.met) read.mark_at = lines.next_line_offset();
+  } catch (const std::bad_alloc&) {
+    read.outcome.failure = failure_at(failure_number::out_of_memory, failure_place::search_case_heading);
+  }
+  return read;
 }
 
 // One batch and what is known of its reading.
@@ -261,15 +304,15 @@ class batch_coordinator {
 
   std::optional<read_failure> read() {
     std::optional<read_failure> failure = take_batches();
-    // The readings still under way refer to the batches: they end before the batches do.
-    for (batch_slot<Rows>& slot : slots_)
-      if (slot.reading && slot.reading->valid() && pool_ != nullptr) pool_->wait(*slot.reading);
+    end_readings();
     if (!failure && cases_ == 0)
       return failure_at(failure_number::read_past_end, failure_place::search_case_heading);
     return failure;
   }
 
-  batches_end end() const { return {!stopped_ && read_to_the_end_, line_ends_, framer_.end_mark()}; }
+  batches_end end() const {
+    return {!stopped_ && read_to_the_end_, line_ends_, framer_.end_mark().met ? framer_.end_mark() : rest_mark_};
+  }
 
  private:
   std::size_t batches_waiting() const {
@@ -294,33 +337,44 @@ class batch_coordinator {
     line_ends_ = lines_before;
     while (!slots_.empty()) {
       batch_slot<Rows>& slot = slots_.front();
-      batch_outcome<Rows> outcome =
-          resume == 0 ? pool_wait(*slot.reading) : read_batch<Rows>(bytes_of(0), resume);
+      batch_outcome<Rows> outcome = unsure(0)     ? left_to_the_rest(*slot.bytes, resume)
+                                    : resume == 0 ? pool_wait(*slot.reading)
+                                                  : read_batch<Rows>(bytes_of(0), resume);
       const std::uint64_t lines_to_start = outcome.line_ends_before_start;
       const std::uint64_t lines_of_own = outcome.line_ends_of_own;
+      const std::uint64_t lines_of_next = slot.next_bytes ? line_ends_in(*slot.next_bytes) : 0;
+      const std::size_t own_size = slot.bytes->size();
       const bool read_rest = outcome.ran_past_its_bytes;
-      if (outcome.ran_past_its_bytes) {
-        std::optional<batch_outcome<Rows>> whole = read_the_rest(resume);
-        if (!whole) return framing_failure();
-        outcome = std::move(*whole);
-      }
+      if (read_rest) outcome = read_the_rest(resume, lines_to_start);
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
       if (auto failed = hand_on(outcome, lines_before + lines_to_start)) return failed;
       if (!outcome.next_case) {
         // The data ended in the batch's own bytes or in the next batch's, all of which were read.
         read_to_the_end_ = true;
-        line_ends_ = lines_before + outcome.line_ends_of_own +
-                     (read_rest || !slot.next_bytes ? 0 : line_ends_in(*slot.next_bytes));
+        line_ends_ = lines_before + outcome.line_ends_of_own + (read_rest ? 0 : lines_of_next);
         break;
       }
       lines_before += lines_of_own;
-      resume = *outcome.next_case - slot.bytes->size();
+      resume = *outcome.next_case - own_size;
       slots_.pop_front();
       frame_ahead();
       if (auto failed = framing_failure()) return failed;
     }
     stopped_ = framing_failure().has_value();
     return framing_failure();
+  }
+
+  // Whether slot `s` is left to the reading of the rest: the next batch, which its reading takes
+  // too, ends inside a line, so that its last line may be cut short.
+  bool unsure(std::size_t s) const {
+    return s + 1 < slots_.size() && slots_[s + 1].framed->ends_mid_line && !slots_[s + 1].last;
+  }
+
+  static batch_outcome<Rows> left_to_the_rest(std::string_view own, std::size_t resume) {
+    batch_outcome<Rows> outcome;
+    outcome.line_ends_before_start = line_ends_in(own.substr(0, resume));
+    outcome.ran_past_its_bytes = true;
+    return outcome;
   }
 
   // What slot `s` is read with.
@@ -334,18 +388,48 @@ class batch_coordinator {
             details_};
   }
 
-  // A case runs on past the next batch: the rest of the print-out, from `resume` in the first
-  // waiting batch on, read in one piece; nullopt when the framing failed.
-  std::optional<batch_outcome<Rows>> read_the_rest(std::size_t resume) {
-    std::string rest = *slots_.front().bytes;
-    for (std::size_t s = 1; s < slots_.size(); ++s) rest += *slots_[s].bytes;
-    rest += framer_.rest();
-    if (framing_failure()) return std::nullopt;
-    batch_bytes_read all = bytes_of(0);
-    all.own = rest;
-    all.after = {};
-    all.all_of_the_rest = true;
-    return read_batch<Rows>(all, resume);
+  // A case, or the search for the next one, runs on past the next batch: the rest of the
+  // print-out, from `resume` in the first waiting batch on, read in one pass. The readings ahead
+  // are of no more use; the batches framed are handed to the reading and let go.
+  batch_outcome<Rows> read_the_rest(std::size_t resume, std::uint64_t line_ends_before_start) {
+    end_readings();
+    std::string before;
+    std::string held;
+    bool before_from_start = false;
+    {
+      const framed_batch& first = *slots_.front().framed;
+      before = first.before;
+      before.append(first.bytes, 0, resume);
+      before_from_start = first.before_from_start && before.size() <= look_back_bytes;
+      std::size_t size = first.bytes.size() - resume;
+      for (std::size_t s = 1; s < slots_.size(); ++s) size += slots_[s].bytes->size();
+      held.reserve(size);
+      held.append(first.bytes, resume);
+    }
+    slots_.front() = {};
+    for (std::size_t s = 1; s < slots_.size(); ++s) {
+      held += *slots_[s].bytes;
+      slots_[s] = {};
+    }
+    slots_.clear();
+    unread_input rest = framer_.rest_after(held);
+    rest.before_from_start = before_from_start;
+    rest.before = std::string_view(before).substr(before.size() - std::min(before.size(), look_back_bytes));
+    rest_outcome<Rows> read = read_rest<Rows>(rest, line_ends_before_start, details_);
+    rest_mark_ = read.mark;
+    return std::move(read.outcome);
+  }
+
+  // The readings still under way refer to the batches: they end before the batches do, whatever
+  // they end with.
+  void end_readings() noexcept {
+    for (batch_slot<Rows>& slot : slots_) {
+      if (!slot.reading || !slot.reading->valid() || pool_ == nullptr) continue;
+      try {
+        pool_->wait(*slot.reading);
+      } catch (...) {
+      }
+    }
   }
 
   // A batch's rows and broken cases handed on, their lines counted from the print-out's start
@@ -393,6 +477,12 @@ class batch_coordinator {
     for (std::size_t s = 0; s < slots_.size(); ++s) {
       batch_slot<Rows>& slot = slots_[s];
       if (slot.reading || !(slot.next_bytes || slot.last)) continue;
+      if (unsure(s)) {
+        std::promise<batch_outcome<Rows>> left;  // read with the rest when its turn comes
+        left.set_value({});
+        slot.reading = left.get_future();
+        continue;
+      }
       // The reading keeps what its bytes point into alive.
       std::function<batch_outcome<Rows>()> work = [framed = slot.framed, next = slot.next_bytes,
                                                    read = bytes_of(s)] { return read_batch<Rows>(read, 0); };
@@ -414,6 +504,7 @@ class batch_coordinator {
   bool framing_done_ = false;
   std::size_t cases_ = 0;
   std::uint64_t line_ends_before_;  // before the input
+  data_end_mark rest_mark_;         // the 1Ah byte the reading of the rest met
   bool read_to_the_end_ = false;
   bool stopped_ = false;
   std::uint64_t line_ends_ = 0;

@@ -397,6 +397,35 @@ TEST(FileMode, LargePrintOutsGiveWhatOneReadingGives) {
   }
 }
 
+// A stretch of megabytes that no heading breaks (between cases, one long line, inside a case,
+// before a 1Ah byte) is read in batches as one reading from the start reads it, from a file and
+// from standard input, at every -j.
+TEST(FileMode, LongStretchesWithoutAHeadingGiveWhatOneReadingGives) {
+  for (const named_print_out& print_out : long_stretch_print_outs()) {
+    scratch_directory where;
+    where.write(print_out.name, print_out.bytes);
+    const tool_run single = run_in(where, {print_out.name, "-j", "1"});
+    EXPECT_EQ(static_cast<std::size_t>(std::count(single.console.begin(), single.console.end(), '\n')),
+              print_out.cases + 1)
+        << print_out.name;
+    for (const char* jobs : {"3", "8"}) {
+      const tool_run run = run_in(where, {print_out.name, "-j", jobs});
+      EXPECT_EQ(run.exit_status, single.exit_status) << print_out.name << " -j " << jobs;
+      EXPECT_EQ(run.errors, single.errors) << print_out.name << " -j " << jobs;
+      EXPECT_TRUE(run.console == single.console) << print_out.name << " -j " << jobs;
+    }
+    run_options from_input;
+    from_input.standard_input_file = print_out.name;
+    from_input.arguments = {"-", "-j", "1"};
+    const tool_run input_single = run_tool_in(where, from_input);
+    from_input.arguments = {"-", "-j", "8"};
+    const tool_run input_many = run_tool_in(where, from_input);
+    EXPECT_EQ(input_many.exit_status, input_single.exit_status) << print_out.name;
+    EXPECT_EQ(input_many.errors, input_single.errors) << print_out.name;
+    EXPECT_TRUE(input_many.console == input_single.console) << print_out.name;
+  }
+}
+
 // A classic print-out larger than several batches is read on several threads from guessed case
 // starts, checked in order: the table, the messages and the status are those of one thread, with
 // a failure in a late batch told on its line (a value beyond single precision), or the print-out

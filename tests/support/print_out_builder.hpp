@@ -2,6 +2,7 @@
 // with small whole numbers whose number text is plain (' 7 '), so expected rows read easily.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,33 @@ inline std::string sweep(int cases) {
     bytes +=
         modern_case({ingredient("1", "OXIDIZER", std::to_string(60 + k % 20)), ingredient("2", "FUEL", "30")});
   return bytes;
+}
+
+// Print-outs of today's layout with a stretch of 3 MB that no case heading breaks, which its
+// reading in batches must take as one reading from the start does, never holding it whole:
+// lines of product numbers between two cases, one line of 3 MB without a line end until its own,
+// the same stretch inside a case (before its performance block), and a stretch followed by a 1Ah
+// byte with bytes after it. Each has a few hundred cases before and after the stretch.
+struct named_print_out {
+  std::string name;
+  std::string bytes;
+  std::size_t cases = 0;  // read whole
+};
+inline std::vector<named_print_out> long_stretch_print_outs() {
+  const std::string before = sweep(300);
+  const std::string after = sweep(400);
+  const std::string product_line =
+      " 1,216682e+000 H2O       2,0e-003 CO        1,0e-003 CO2       1,0e-004 N2\r\n";
+  std::string products;
+  while (products.size() < std::size_t{3} * 1024 * 1024) products += product_line;
+  std::string long_case = modern_case({ingredient("1", "OXIDIZER", "99"), ingredient("2", "FUEL", "1")});
+  long_case.insert(long_case.find(" *** PERFORMANCE"), products);
+  return {
+      {"products.txt", before + products + after, 700},
+      {"one-line.txt", before + std::string(std::size_t{3} * 1024 * 1024, 'x') + "\r\n" + after, 700},
+      {"long-case.txt", before + long_case + after, 701},
+      {"end-mark.txt", before + products + "\x1A" + after, 300},
+  };
 }
 
 }  // namespace tornevix::testing

@@ -41,6 +41,25 @@ int shell_status(const scratch_directory& where, const std::string& script) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A stretch of megabytes that no heading breaks, coming through a pipe (whose bytes are framed in
+// order, never read at offsets), is read as one reading from the start reads it.
+TEST(FileModePosix, LongStretchesThroughAPipeGiveWhatOneReadingGives) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the shell cannot start the emulated tool by its name";
+  for (const named_print_out& print_out : long_stretch_print_outs()) {
+    scratch_directory where;
+    where.write(print_out.name, print_out.bytes);
+    run_options from_file;
+    from_file.standard_input_file = print_out.name;
+    from_file.arguments = {"-", "-j", "1"};
+    const tool_run single = run_tool_in(where, from_file);
+    EXPECT_EQ(shell_status(where, "cat " + print_out.name + " | \"$0\" - -j 8 > table 2> errors"),
+              single.exit_status)
+        << print_out.name;
+    EXPECT_EQ(where.read("errors"), single.errors) << print_out.name;
+    EXPECT_TRUE(where.read("table") == single.console) << print_out.name;
+  }
+}
+
 TEST(FileModePosix, StandardOutputThatTakesNothingIsFailure61) {
   if (tool_runs_under_emulator()) GTEST_SKIP() << "the shell cannot start the emulated tool by its name";
   scratch_directory where;
