@@ -1,6 +1,7 @@
 // The file mode's named outputs on Windows: a file replaced through a new one in its folder,
 // deleted by the system when its handle closes unless committed; a device (NUL, CON, a pipe)
 // written straight to.
+#include <cstdint>
 #include <string>
 
 #include "platform/ascii_case.hpp"
@@ -48,6 +49,17 @@ std::string name_beside(const std::string& target, int attempt) {
   return target + ".tornevix-" + std::to_string(mixed % 1000000000000ULL);
 }
 
+// A name in `folder` for the new file of an output: it begins with a dot, so that a walk of the
+// folder in the same run takes it for hidden and does not read it.
+std::string new_file_name_in(const std::string& folder, int attempt) {
+  const std::uint64_t mixed = (::GetTickCount64() << 20) ^
+                              (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 8) ^
+                              static_cast<std::uint64_t>(attempt);
+  const char last = folder.back();
+  const std::string separator = last == '\\' || last == '/' || last == ':' ? "" : "\\";
+  return folder + separator + ".tornevix-" + std::to_string(mixed % 1000000000000ULL) + ".tmp";
+}
+
 // The file a symbolic link names, followed: the link itself stays as it is.
 std::string link_followed(const std::string& name) {
   const DWORD attributes = ::GetFileAttributesW(wide_text(name).c_str());
@@ -89,21 +101,23 @@ output_result open_output(const std::string& name) {
   // The new file is marked for deletion at once: if the run ends before committing it, even
   // killed, the system removes it when the handle closes.
   made.file.target = link_followed(name);
-  wchar_t temporary[MAX_PATH + 1]{};
-  if (::GetTempFileNameW(wide_text(folder_of(made.file.target)).c_str(), L"tnx", 0, temporary) == 0)
-    return {{}, error_of(::GetLastError())};
-  const HANDLE handle = ::CreateFileW(temporary, GENERIC_WRITE | DELETE, 0, nullptr, TRUNCATE_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    ::DeleteFileW(temporary);
-    return {{}, error_of(error)};
+  const std::string folder = folder_of(made.file.target);
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::wstring temporary;
+  for (int attempt = 0; attempt < 64 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = wide_text(new_file_name_in(folder, attempt));
+    handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS &&
+        ::GetLastError() != ERROR_ALREADY_EXISTS)
+      break;
   }
+  if (handle == INVALID_HANDLE_VALUE) return {{}, error_of(::GetLastError())};
   owned_file file(as_file(handle));
   if (!set_delete_on_close(handle, true)) {
     const DWORD error = ::GetLastError();
     file.close();
-    ::DeleteFileW(temporary);
+    ::DeleteFileW(temporary.c_str());
     return {{}, error_of(error)};
   }
   made.file.file = std::move(file);

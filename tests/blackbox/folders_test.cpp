@@ -16,7 +16,7 @@ namespace tornevix::testing {
 namespace {
 
 void make_folders(const scratch_directory& where, const std::vector<std::string>& folders) {
-  for (const std::string& folder : folders) std::filesystem::create_directories(where.path / folder);
+  for (const std::string& folder : folders) std::filesystem::create_directories(where.path / utf8_path(folder));
 }
 
 // The SOURCE and CASE fields of every row of a TSV table, "SOURCE CASE" each.
@@ -150,12 +150,13 @@ TEST(Folders, TheRunsOwnOutputsAreNotReadBack) {
 }
 
 // 10,000 files in nested folders, in one run: every one read, in the order of the names, the same
-// with one thread and with several.
+// with one thread and with several. No two names differ in letter case alone, which a file system
+// that ignores case (Windows) would take for one.
 TEST(Folders, TenThousandFilesInNestedFolders) {
   scratch_directory where;
   std::vector<std::string> folders;
-  for (const char* top : {"b", "A", "a", "10", "9"})
-    for (const char* middle : {"x", "X", "x-y"}) folders.push_back(std::string("runs/") + top + "/" + middle);
+  for (const char* top : {"b", "B0", "a", "10", "9"})
+    for (const char* middle : {"x", "Y", "x-y"}) folders.push_back(std::string("runs/") + top + "/" + middle);
   make_folders(where, folders);
   const std::string bytes = one_case("70");
   std::vector<std::string> files;

@@ -55,11 +55,13 @@ TEST(FormulaFields, TextThatLooksLikeAFormulaGetsAQuoteMark) {
   EXPECT_EQ(lines[1][2], "70");
   EXPECT_EQ(lines[1][7 + 2], "-5");  // T(K)CHAMBER, after the two densities
 
-  const tool_run csv = run_in(where, {"--format=csv", "--", "=cmd.txt"});
+  // Into a file: the CSV's CR LF line ends are its own bytes, whatever a console makes of them.
+  const tool_run csv = run_in(where, {"--format=csv", "-o", "t.csv", "--", "=cmd.txt"});
   EXPECT_EQ(csv.exit_status, 0) << csv.errors;
-  EXPECT_EQ(csv.console.substr(0, csv.console.find("DENSITY")),
+  const std::string table = where.read("t.csv");
+  EXPECT_EQ(table.substr(0, table.find("DENSITY")),
             "SOURCE,CASE,\"'=HYPERLINK(\"\"x\"\")\",'-RMN-,'+PLUS,'@SUM,PLAIN=NAME,");
-  EXPECT_EQ(csv.console.substr(csv.console.find("\r\n") + 2, 25), "'=cmd.txt,1,70,10,10,5,5,");
+  EXPECT_EQ(table.substr(table.find("\r\n") + 2, 25), "'=cmd.txt,1,70,10,10,5,5,");
 
   // Standard input's name, a lone "-", is no formula.
   run_options piped;

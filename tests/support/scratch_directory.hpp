@@ -12,6 +12,12 @@
 
 namespace tornevix::testing {
 
+// A path from a name written in UTF-8, as the tests write every name: on Windows a std::string
+// would be taken in the system's code page instead.
+inline std::filesystem::path utf8_path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 struct scratch_directory {
   std::filesystem::path path;
 
@@ -38,14 +44,14 @@ struct scratch_directory {
   scratch_directory& operator=(const scratch_directory&) = delete;
 
   void write(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(path / name, std::ios::binary);
+    std::ofstream out(path / utf8_path(name), std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   std::string read(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
+    std::ifstream in(path / utf8_path(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  bool exists(const std::string& name) const { return std::filesystem::exists(path / name); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path / utf8_path(name)); }
 };
 
 // Makes a directory the current one for as long as it lives.
