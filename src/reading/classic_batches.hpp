@@ -28,6 +28,7 @@
 #include "platform/work_pool.hpp"
 #include "reading/classic_layout.hpp"
 #include "reading/failure.hpp"
+#include "reading/framed_slots.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/line_fields.hpp"
 #include "reading/line_reader.hpp"
@@ -220,16 +221,6 @@ outcome<Rows> read_from_guess(const batches::batch_bytes_read& batch) noexcept {
   return read_batch<Rows>(batch, {*guess, false, 1});
 }
 
-// One batch and what is known of its reading.
-template <class Rows>
-struct slot {
-  std::shared_ptr<const batches::framed_batch> framed;
-  std::shared_ptr<const std::string> next_bytes;  // the next batch's, once framed
-  bool first = false;                             // the print-out's first batch
-  bool last = false;                              // no batch follows
-  std::optional<std::future<outcome<Rows>>> reading;
-};
-
 // Lines counted in a reading, counted from the print-out's start instead: `base` line ends came
 // before the reading began, and `before` is the line read last before it (a failure met before
 // the reading read a line is on that line).
@@ -242,11 +233,13 @@ template <class Rows, class Take>
 class coordinator {
  public:
   coordinator(const unread_input& input, work_pool* pool, Take& take, std::size_t batch_bytes)
-      : framer_(input, batch_bytes, batches::batch_cuts::at_fixed_offsets), pool_(pool), take_(take) {}
+      : framer_(input, batch_bytes, batches::batch_cuts::at_fixed_offsets),
+        take_(take),
+        slots_(framer_, pool, batches_waiting(pool)) {}
 
   std::optional<read_failure> read() {
     std::optional<read_failure> failure = take_batches();
-    end_readings();
+    slots_.end_readings();
     return failure;
   }
 
@@ -255,9 +248,9 @@ class coordinator {
   }
 
  private:
-  std::size_t batches_waiting() const {
+  static std::size_t batches_waiting(const work_pool* pool) {
     constexpr std::size_t most_batches_waiting = 16;
-    return pool_ == nullptr ? 2 : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool_->size() + 2);
+    return pool == nullptr ? 2 : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool->size() + 2);
   }
 
   std::optional<read_failure> framing_failure() const {
@@ -273,12 +266,11 @@ class coordinator {
     reading_start resume{0, true, 1};
     frame_ahead();
     if (auto failed = framing_failure()) return failed;
-    if (slots_.empty()) {  // no byte at all: the first line cannot be read
+    if (slots_.slots().empty()) {  // no byte at all: the first line cannot be read
       read_to_the_end_ = true;
       return failure_at(failure_number::read_past_end, failure_place::discard_first_line);
     }
-    while (!slots_.empty()) {
-      slot<Rows>& front = slots_.front();
+    while (!slots_.slots().empty()) {
       std::optional<outcome<Rows>> taken = reading_of_front(resume);
       if (!taken) return framing_failure();
       outcome<Rows> read = std::move(*taken);
@@ -298,7 +290,8 @@ class coordinator {
       line_before = read.last_line != 0 ? lines_before + read.last_line : line_before;
       lines_before += read.line_ends_read;
       // The lines the next reading counts from 1 begin after the line ends this one took.
-      resume = {*read.next_case - front.framed->bytes.size(), false, read.case_start - read.line_ends_read,
+      resume = {*read.next_case - slots_.slots().front().bytes().size(), false,
+                read.case_start - read.line_ends_read,
                 read.last_cut > read.line_ends_read ? read.last_cut - read.line_ends_read : 0};
       slots_.pop_front();
       frame_ahead();
@@ -312,110 +305,50 @@ class coordinator {
   // would), else a reading from there; with the rest of the print-out when a case runs on past
   // the next batch. nullopt when the framing failed.
   std::optional<outcome<Rows>> reading_of_front(reading_start resume) {
-    slot<Rows>& front = slots_.front();
-    outcome<Rows> read = pool_wait(*front.reading);
+    const bool first = slots_.slots().front().first;
+    outcome<Rows> read = slots_.wait_front();
     const bool guess_held = read.start.has_value() && *read.start == resume.start &&
                             resume.first_case_start == 1 && resume.cut_before == 0 && !resume.at_print_out_start;
-    if (!front.first && !guess_held) read = read_batch<Rows>(bytes_of(0), resume);
+    if (!first && !guess_held) read = read_batch<Rows>(bytes_of(0), resume);
     if (read.ran_past_its_bytes) return read_the_rest(resume);
     return read;
   }
 
   // What slot `s` is read with.
   batches::batch_bytes_read bytes_of(std::size_t s) const {
-    const slot<Rows>& one = slots_[s];
-    return {
-        one.framed->bytes,  {},   false, one.next_bytes ? std::string_view(*one.next_bytes) : std::string_view(),
-        reaches_the_end(s), false};
+    const auto& one = slots_.slots()[s];
+    return {one.bytes(),
+            {},
+            false,
+            one.next_bytes ? std::string_view(*one.next_bytes) : std::string_view(),
+            slots_.reaches_the_end(s),
+            false};
   }
 
   // A case runs on past the next batch: the rest of the print-out, from `resume` in the first
   // waiting batch on, read in one pass. The readings ahead are of no more use; the batches framed
   // are handed to the reading and let go.
   std::optional<outcome<Rows>> read_the_rest(reading_start resume) {
-    end_readings();
-    std::size_t size = slots_.front().framed->bytes.size() - resume.start;
-    for (std::size_t s = 1; s < slots_.size(); ++s) size += slots_[s].framed->bytes.size();
-    std::string held;
-    held.reserve(size);
-    held.append(slots_.front().framed->bytes, resume.start);
-    slots_.front() = {};
-    for (std::size_t s = 1; s < slots_.size(); ++s) {
-      held += slots_[s].framed->bytes;
-      slots_[s] = {};
-    }
-    slots_.clear();
+    std::string held = slots_.take_bytes_from(resume.start);
     const unread_input rest = framer_.rest_after(held);
     return read_rest<Rows>(rest, resume, rest_mark_);
   }
 
-  // The readings still under way refer to the batches: they end before the batches do, whatever
-  // they end with.
-  void end_readings() noexcept {
-    for (slot<Rows>& s : slots_) {
-      if (!s.reading || !s.reading->valid() || pool_ == nullptr) continue;
-      try {
-        pool_->wait(*s.reading);
-      } catch (...) {
-      }
-    }
-  }
-
-  outcome<Rows> pool_wait(std::future<outcome<Rows>>& reading) {
-    return pool_ != nullptr ? pool_->wait(reading) : reading.get();
-  }
-
   // Frames batches until enough wait, and starts the reading of each whose next batch is there.
   void frame_ahead() {
-    while (!framing_done_ && slots_.size() < batches_waiting()) {
-      std::optional<batches::framed_batch> framed = framer_.next();
-      if (!framed) {
-        framing_done_ = true;
-        break;
-      }
-      slot<Rows> one;
-      one.framed = std::make_shared<const batches::framed_batch>(std::move(*framed));
-      one.first = !any_framed_;
-      any_framed_ = true;
-      if (!slots_.empty())
-        slots_.back().next_bytes = std::shared_ptr<const std::string>(one.framed, &one.framed->bytes);
-      slots_.push_back(std::move(one));
-      start_readings();
-    }
-    if (framing_done_ && !slots_.empty()) slots_.back().last = true;
-    start_readings();
-  }
-
-  bool reaches_the_end(std::size_t s) const {
-    return slots_[s].last || (s + 1 < slots_.size() && slots_[s + 1].last);
-  }
-
-  // A batch's reading starts once the next batch is framed, or no batch follows.
-  void start_readings() {
-    for (std::size_t s = 0; s < slots_.size(); ++s) {
-      slot<Rows>& one = slots_[s];
-      if (one.reading || !(one.next_bytes || one.last)) continue;
+    slots_.frame_ahead([this](std::size_t s) {
+      const auto& one = slots_.slots()[s];
       // The reading keeps what its bytes point into alive.
-      std::function<outcome<Rows>()> work = [framed = one.framed, next = one.next_bytes, read = bytes_of(s),
-                                             first = one.first] {
-        return first ? read_batch<Rows>(read, {0, true, 1}) : read_from_guess<Rows>(read);
-      };
-      if (pool_ != nullptr) {
-        one.reading = pool_->submit(std::move(work));
-      } else {
-        std::promise<outcome<Rows>> done;
-        done.set_value(work());
-        one.reading = done.get_future();
-      }
-    }
+      return std::function<outcome<Rows>()>(
+          [framed = one.framed, next = one.next_bytes, read = bytes_of(s), first = one.first] {
+            return first ? read_batch<Rows>(read, {0, true, 1}) : read_from_guess<Rows>(read);
+          });
+    });
   }
 
   batches::batch_framer framer_;
-  work_pool* pool_;
   Take& take_;
-  std::deque<slot<Rows>> slots_;
-  bool framing_done_ = false;
-  bool any_framed_ = false;
+  batches::framed_slots<batches::batch_framer, outcome<Rows>> slots_;
   bool read_to_the_end_ = false;
   std::uint64_t line_ends_ = 0;
   data_end_mark rest_mark_;  // the 1Ah byte the reading of the rest met

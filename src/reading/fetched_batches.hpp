@@ -175,7 +175,7 @@ class fetching_coordinator {
         if (auto failed = take_the_rest(batch, resume, outcome, mark)) return failed;
       }
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
-      if (auto failed = hand_on(outcome, lines_before + lines_to_start)) return failed;
+      if (auto failed = hand_on(outcome, lines_before + lines_to_start, cases_, take_)) return failed;
       if (!outcome.next_case) {
         // The data ended in the batch's own bytes or in those after them, all of which were read.
         read_to_the_end_ = true;
@@ -252,14 +252,6 @@ class fetching_coordinator {
 
   batch_bytes_read bytes_of(const fetched_batch& batch) const {
     return {batch.own(), batch.before, batch.before_from_start, batch.after(), batch.reaches_the_end, details_};
-  }
-
-  std::optional<read_failure> hand_on(batch_outcome<Rows>& outcome, std::uint64_t lines_before) {
-    cases_ += outcome.cases;
-    for (broken_case& broken : outcome.broken) rebase_lines(broken.failure, lines_before);
-    take_(std::move(outcome.rows), std::move(outcome.broken));
-    if (outcome.failure) rebase_lines(*outcome.failure, lines_before);
-    return outcome.failure;
   }
 
   fetched_reading<Rows> pool_wait(std::future<fetched_reading<Rows>>& reading) {

@@ -32,6 +32,7 @@
 
 #include "platform/work_pool.hpp"
 #include "reading/failure.hpp"
+#include "reading/framed_slots.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/line_reader.hpp"
 #include "reading/modern_layout.hpp"
@@ -276,20 +277,23 @@ rest_outcome<Rows> read_rest(const unread_input& rest, std::uint64_t line_ends_b
   return read;
 }
 
-// One batch and what is known of its reading.
-template <class Rows>
-struct batch_slot {
-  std::shared_ptr<const framed_batch> framed;
-  std::shared_ptr<const std::string> bytes;       // the framed batch's own bytes
-  std::shared_ptr<const std::string> next_bytes;  // the next batch's, once framed
-  bool last = false;                              // no batch follows
-  std::optional<std::future<batch_outcome<Rows>>> reading;
-};
-
 // Lines counted in a batch's reading, counted from the print-out's start instead.
 inline void rebase_lines(read_failure& failure, std::uint64_t base) {
   if (failure.line != 0) failure.line += base;
   if (failure.cut_line != 0) failure.cut_line += base;
+}
+
+// A batch's rows and broken cases handed to `take`, their lines counted from the print-out's start
+// (`lines_before` line ends before the batch's reading began), its cases added to `cases`; what
+// ended the reading, if anything did.
+template <class Rows, class Take>
+std::optional<read_failure> hand_on(batch_outcome<Rows>& outcome, std::uint64_t lines_before, std::size_t& cases,
+                                    Take& take) {
+  cases += outcome.cases;
+  for (broken_case& broken : outcome.broken) rebase_lines(broken.failure, lines_before);
+  take(std::move(outcome.rows), std::move(outcome.broken));
+  if (outcome.failure) rebase_lines(*outcome.failure, lines_before);
+  return outcome.failure;
 }
 
 template <class Rows, class Take>
@@ -297,14 +301,14 @@ class batch_coordinator {
  public:
   batch_coordinator(const unread_input& input, work_pool* pool, Take& take, std::size_t batch_bytes, bool details)
       : framer_(input, batch_bytes),
-        pool_(pool),
         take_(take),
         details_(details),
-        line_ends_before_(input.line_ends_before) {}
+        line_ends_before_(input.line_ends_before),
+        slots_(framer_, pool, batches_waiting(pool)) {}
 
   std::optional<read_failure> read() {
     std::optional<read_failure> failure = take_batches();
-    end_readings();
+    slots_.end_readings();
     if (!failure && cases_ == 0)
       return failure_at(failure_number::read_past_end, failure_place::search_case_heading);
     return failure;
@@ -315,9 +319,9 @@ class batch_coordinator {
   }
 
  private:
-  std::size_t batches_waiting() const {
+  static std::size_t batches_waiting(const work_pool* pool) {
     constexpr std::size_t most_batches_waiting = 16;
-    return pool_ == nullptr ? 2 : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool_->size() + 2);
+    return pool == nullptr ? 2 : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool->size() + 2);
   }
 
   std::optional<read_failure> framing_failure() const {
@@ -333,21 +337,21 @@ class batch_coordinator {
     std::size_t resume = 0;                          // where in the first waiting batch the next case begins
     frame_ahead();
     if (auto failed = framing_failure()) return failed;
-    read_to_the_end_ = slots_.empty();  // no byte at all
+    read_to_the_end_ = slots_.slots().empty();  // no byte at all
     line_ends_ = lines_before;
-    while (!slots_.empty()) {
-      batch_slot<Rows>& slot = slots_.front();
-      batch_outcome<Rows> outcome = unsure(0)     ? left_to_the_rest(*slot.bytes, resume)
-                                    : resume == 0 ? pool_wait(*slot.reading)
+    while (!slots_.slots().empty()) {
+      const auto& slot = slots_.slots().front();
+      batch_outcome<Rows> outcome = unsure(0)     ? left_to_the_rest(slot.bytes(), resume)
+                                    : resume == 0 ? slots_.wait_front()
                                                   : read_batch<Rows>(bytes_of(0), resume);
       const std::uint64_t lines_to_start = outcome.line_ends_before_start;
       const std::uint64_t lines_of_own = outcome.line_ends_of_own;
       const std::uint64_t lines_of_next = slot.next_bytes ? line_ends_in(*slot.next_bytes) : 0;
-      const std::size_t own_size = slot.bytes->size();
+      const std::size_t own_size = slot.bytes().size();
       const bool read_rest = outcome.ran_past_its_bytes;
       if (read_rest) outcome = read_the_rest(resume, lines_to_start);
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
-      if (auto failed = hand_on(outcome, lines_before + lines_to_start)) return failed;
+      if (auto failed = hand_on(outcome, lines_before + lines_to_start, cases_, take_)) return failed;
       if (!outcome.next_case) {
         // The data ended in the batch's own bytes or in the next batch's, all of which were read.
         read_to_the_end_ = true;
@@ -367,7 +371,8 @@ class batch_coordinator {
   // Whether slot `s` is left to the reading of the rest: the next batch, which its reading takes
   // too, ends inside a line, so that its last line may be cut short.
   bool unsure(std::size_t s) const {
-    return s + 1 < slots_.size() && slots_[s + 1].framed->ends_mid_line && !slots_[s + 1].last;
+    const auto& slots = slots_.slots();
+    return s + 1 < slots.size() && slots[s + 1].framed->ends_mid_line && !slots[s + 1].last;
   }
 
   static batch_outcome<Rows> left_to_the_rest(std::string_view own, std::size_t resume) {
@@ -379,12 +384,12 @@ class batch_coordinator {
 
   // What slot `s` is read with.
   batch_bytes_read bytes_of(std::size_t s) const {
-    const batch_slot<Rows>& slot = slots_[s];
-    return {*slot.bytes,
+    const auto& slot = slots_.slots()[s];
+    return {slot.bytes(),
             slot.framed->before,
             slot.framed->before_from_start,
             slot.next_bytes ? std::string_view(*slot.next_bytes) : std::string_view(),
-            reaches_the_end(s),
+            slots_.reaches_the_end(s),
             details_};
   }
 
@@ -392,26 +397,15 @@ class batch_coordinator {
   // print-out, from `resume` in the first waiting batch on, read in one pass. The readings ahead
   // are of no more use; the batches framed are handed to the reading and let go.
   batch_outcome<Rows> read_the_rest(std::size_t resume, std::uint64_t line_ends_before_start) {
-    end_readings();
     std::string before;
-    std::string held;
     bool before_from_start = false;
     {
-      const framed_batch& first = *slots_.front().framed;
+      const framed_batch& first = *slots_.slots().front().framed;
       before = first.before;
       before.append(first.bytes, 0, resume);
       before_from_start = first.before_from_start && before.size() <= look_back_bytes;
-      std::size_t size = first.bytes.size() - resume;
-      for (std::size_t s = 1; s < slots_.size(); ++s) size += slots_[s].bytes->size();
-      held.reserve(size);
-      held.append(first.bytes, resume);
     }
-    slots_.front() = {};
-    for (std::size_t s = 1; s < slots_.size(); ++s) {
-      held += *slots_[s].bytes;
-      slots_[s] = {};
-    }
-    slots_.clear();
+    std::string held = slots_.take_bytes_from(resume);
     unread_input rest = framer_.rest_after(held);
     rest.before_from_start = before_from_start;
     rest.before = std::string_view(before).substr(before.size() - std::min(before.size(), look_back_bytes));
@@ -420,91 +414,25 @@ class batch_coordinator {
     return std::move(read.outcome);
   }
 
-  // The readings still under way refer to the batches: they end before the batches do, whatever
-  // they end with.
-  void end_readings() noexcept {
-    for (batch_slot<Rows>& slot : slots_) {
-      if (!slot.reading || !slot.reading->valid() || pool_ == nullptr) continue;
-      try {
-        pool_->wait(*slot.reading);
-      } catch (...) {
-      }
-    }
-  }
-
-  // A batch's rows and broken cases handed on, their lines counted from the print-out's start
-  // (`lines_before` line ends before the batch's reading began); what ended the reading, if
-  // anything did.
-  std::optional<read_failure> hand_on(batch_outcome<Rows>& outcome, std::uint64_t lines_before) {
-    cases_ += outcome.cases;
-    for (broken_case& broken : outcome.broken) rebase_lines(broken.failure, lines_before);
-    take_(std::move(outcome.rows), std::move(outcome.broken));
-    if (outcome.failure) rebase_lines(*outcome.failure, lines_before);
-    return outcome.failure;
-  }
-
-  batch_outcome<Rows> pool_wait(std::future<batch_outcome<Rows>>& reading) {
-    return pool_ != nullptr ? pool_->wait(reading) : reading.get();
-  }
-
-  // Frames batches until enough wait, and starts the reading of each whose next batch is there.
+  // Frames batches until enough wait, and starts the reading of each whose next batch is there; a
+  // batch left to the reading of the rest is read with it when its turn comes.
   void frame_ahead() {
-    while (!framing_done_ && slots_.size() < batches_waiting()) {
-      std::optional<framed_batch> framed = framer_.next();
-      if (!framed) {
-        framing_done_ = true;
-        break;
-      }
-      batch_slot<Rows> slot;
-      slot.framed = std::make_shared<const framed_batch>(std::move(*framed));
-      slot.bytes = std::shared_ptr<const std::string>(slot.framed, &slot.framed->bytes);
-      if (!slots_.empty()) slots_.back().next_bytes = slot.bytes;
-      slots_.push_back(std::move(slot));
-      start_readings();
-    }
-    if (framing_done_ && !slots_.empty()) slots_.back().last = true;
-    start_readings();
-  }
-
-  // Whether the bytes a batch is read with (its own and the next batch's) reach the print-out's
-  // end: true only when that is known.
-  bool reaches_the_end(std::size_t s) const {
-    return slots_[s].last || (s + 1 < slots_.size() && slots_[s + 1].last);
-  }
-
-  // A batch's reading starts once the next batch is framed, or no batch follows.
-  void start_readings() {
-    for (std::size_t s = 0; s < slots_.size(); ++s) {
-      batch_slot<Rows>& slot = slots_[s];
-      if (slot.reading || !(slot.next_bytes || slot.last)) continue;
-      if (unsure(s)) {
-        std::promise<batch_outcome<Rows>> left;  // read with the rest when its turn comes
-        left.set_value({});
-        slot.reading = left.get_future();
-        continue;
-      }
+    slots_.frame_ahead([this](std::size_t s) {
+      if (unsure(s)) return std::function<batch_outcome<Rows>()>();
+      const auto& slot = slots_.slots()[s];
       // The reading keeps what its bytes point into alive.
-      std::function<batch_outcome<Rows>()> work = [framed = slot.framed, next = slot.next_bytes,
-                                                   read = bytes_of(s)] { return read_batch<Rows>(read, 0); };
-      if (pool_ != nullptr) {
-        slot.reading = pool_->submit(std::move(work));
-      } else {
-        std::promise<batch_outcome<Rows>> done;
-        done.set_value(work());
-        slot.reading = done.get_future();
-      }
-    }
+      return std::function<batch_outcome<Rows>()>([framed = slot.framed, next = slot.next_bytes,
+                                                   read = bytes_of(s)] { return read_batch<Rows>(read, 0); });
+    });
   }
 
   batch_framer framer_;
-  work_pool* pool_;
   Take& take_;
   bool details_;
-  std::deque<batch_slot<Rows>> slots_;
-  bool framing_done_ = false;
   std::size_t cases_ = 0;
   std::uint64_t line_ends_before_;  // before the input
-  data_end_mark rest_mark_;         // the 1Ah byte the reading of the rest met
+  framed_slots<batch_framer, batch_outcome<Rows>> slots_;
+  data_end_mark rest_mark_;  // the 1Ah byte the reading of the rest met
   bool read_to_the_end_ = false;
   bool stopped_ = false;
   std::uint64_t line_ends_ = 0;
