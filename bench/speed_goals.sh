@@ -12,14 +12,19 @@
 #   - a dense classic print-out (bench/generate_print_out.py --dense, DENSE bytes) in the file mode
 #     and in the run without file arguments, against `wc -l`;
 #   - a small print-out of today's layout (SMALL cases, about 2.4 MB for 1,000), default -j,
-#     against `wc -l`.
+#     against `wc -l`;
+#   - 20 cases of today's layout with a stretch of STRETCH bytes and no ingredient heading after
+#     the first (product lines, or one line), default -j, from the file against `wc -l` and
+#     through a pipe against `wc -l` on the same pipe: the time must grow with the size alone, and memory
+#     must not hold the stretch.
 # The tool's table goes to a file through standard output; every run's table is checked to hold
 # one row per case.
 #
 # Usage: bench/speed_goals.sh
 # Environment: TOOL (default build-bench/tornevix, brought up to date as a Release build first),
 #              OLD_TOOL (none by default), SEED (default 1), PAIRS (pairs per ratio; default 11),
-#              SWEEP (default 250MB), DENSE (default 200MB), SMALL (default 1000), CACHE (where the
+#              SWEEP (default 250MB), DENSE (default 200MB), SMALL (default 1000), STRETCH (bytes;
+#              default 100000000), CACHE (where the
 #              generated print-outs are kept; default ${TMPDIR:-/tmp}/tornevix-bench-cache).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +33,7 @@ pairs=${PAIRS:-11}
 sweep_size=${SWEEP:-250MB}
 dense_size=${DENSE:-200MB}
 small_cases=${SMALL:-1000}
+stretch_bytes=${STRETCH:-100000000}
 cache=${CACHE:-${TMPDIR:-/tmp}/tornevix-bench-cache}
 tool=${TOOL:-$top/build-bench/tornevix}
 old_tool=${OLD_TOOL:-}
@@ -60,6 +66,35 @@ sweep=$(generated generate_modern_print_out.py "sweep-$seed-$sweep_size" "$seed"
 dense=$(generated generate_print_out.py "dense-$seed-$dense_size" --dense "$seed" "$dense_size")
 small=$(generated generate_modern_print_out.py "small-$seed-$small_cases" "$seed" "$small_cases")
 cases_of() { read -r cases _ < "$1.report"; echo "$cases"; }
+# A print-out of 20 cases with a stretch of STRETCH bytes after the first case: `lines` of
+# products, or `one` line.
+stretched() {
+  local kind=$1
+  local few
+  few=$(generated generate_modern_print_out.py "few-$seed" "$seed" 20)
+  local file=$cache/stretch-$kind-$stretch_bytes-$(basename "$few")
+  if [ ! -f "$file" ]; then
+    python3 - "$few" "$file.part" "$kind" "$stretch_bytes" <<'PYTHON'
+import sys
+source, target, kind, size = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+data = open(source, "rb").read()
+second = data.index(b"\n Run ", data.index(b"\n Run ") + 1) + 1
+line = b" 1.216682e+000 H2O       2.0e-003 CO        1.0e-003 CO2       1.0e-004 N2\n"
+if kind == "one":
+    stretch = b"x" * (size - 1) + b"\n"
+else:
+    stretch = line * (size // len(line))
+with open(target, "wb") as out:
+    out.write(data[:second] + stretch + data[second:])
+PYTHON
+    cp "$few.report" "$file.part.report"
+    mv "$file.part.report" "$file.report"
+    mv "$file.part" "$file"
+  fi
+  echo "$file"
+}
+stretch_lines=$(stretched lines)
+stretch_one=$(stretched one)
 
 now() { date +%s.%N; }
 # The wall-clock seconds of one run of a command (its output to $work/out); the peak resident
@@ -119,7 +154,15 @@ classic_run() {
 # `wc -l` through a shell too, as the tool's runs are, so that the shell's start counts on both
 # sides.
 count_lines() { wc -l "$1" > /dev/null; }
-export -f table_run classic_run count_lines
+# The same through a pipe: the tool reads standard input, `wc -l` counts it.
+piped_table_run() {
+  local cases=$1 file=$2
+  cat "$file" | "$tool" - > "$work/table.tsv"
+  local rows=$(($(wc -l < "$work/table.tsv") - 1))
+  [ "$rows" -eq "$cases" ] || { echo "$cases cases but $rows rows: a pipe of $file" >&2; exit 1; }
+}
+piped_count_lines() { cat "$1" | wc -l > /dev/null; }
+export -f table_run classic_run count_lines piped_table_run piped_count_lines
 export tool work
 
 mkdir -p "$work/sweep" "$work/dense"
@@ -147,6 +190,20 @@ read -r r a b < <(paired dense_classic wc -- bash -c "classic_run '$tool' '$work
 add "dense classic, run without file arguments / \`wc -l\`" "≤ 6" "$r" "$a" "$b" "$(peak_of dense_classic)"
 read -r r a b < <(paired small wc -- bash -c "table_run $(cases_of "$small") '$small'" -- bash -c "count_lines '$small'")
 add "$small_cases cases ($(stat -c %s "$small") bytes), default -j / \`wc -l\`" "" "$r" "$a" "$b" "$(peak_of small)"
+for kind in lines one; do
+  file=$stretch_lines
+  what="20 cases and $stretch_bytes bytes of product lines"
+  if [ "$kind" = one ]; then
+    file=$stretch_one
+    what="20 cases and one line of $stretch_bytes bytes"
+  fi
+  read -r r a b < <(paired "stretch-$kind" wc -- bash -c "table_run $(cases_of "$file") '$file'" -- \
+    bash -c "count_lines '$file'")
+  add "$what, default -j / \`wc -l\`" "" "$r" "$a" "$b" "$(peak_of "stretch-$kind")"
+  read -r r a b < <(paired "piped-$kind" wc -- bash -c "piped_table_run $(cases_of "$file") '$file'" -- \
+    bash -c "piped_count_lines '$file'")
+  add "the same through a pipe / \`wc -l\` on the pipe" "" "$r" "$a" "$b" "$(peak_of "piped-$kind")"
+done
 
 echo "Paired runs ($pairs pairs each, medians; $(nproc) cores usable; seed $seed)."
 echo
