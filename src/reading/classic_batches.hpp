@@ -235,7 +235,7 @@ class coordinator {
   coordinator(const unread_input& input, work_pool* pool, Take& take, std::size_t batch_bytes)
       : framer_(input, batch_bytes, batches::batch_cuts::at_fixed_offsets),
         take_(take),
-        slots_(framer_, pool, batches_waiting(pool)) {}
+        slots_(framer_, pool, batches::batches_waiting(pool, 2)) {}
 
   std::optional<read_failure> read() {
     std::optional<read_failure> failure = take_batches();
@@ -248,11 +248,6 @@ class coordinator {
   }
 
  private:
-  static std::size_t batches_waiting(const work_pool* pool) {
-    constexpr std::size_t most_batches_waiting = 16;
-    return pool == nullptr ? 2 : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool->size() + 2);
-  }
-
   std::optional<read_failure> framing_failure() const {
     if (framer_.stop() == line_stop::interrupted) return stopped_by_signal();
     if (framer_.stop() == line_stop::os_failure)

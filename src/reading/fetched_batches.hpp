@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/work_pool.hpp"
+#include "reading/framed_slots.hpp"
 #include "reading/modern_batches.hpp"
 
 namespace tornevix {
@@ -128,10 +129,7 @@ class fetching_coordinator {
   }
 
  private:
-  std::size_t batches_waiting() const {
-    constexpr std::size_t most_batches_waiting = 16;
-    return pool_ == nullptr ? 1 : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool_->size() + 2);
-  }
+  std::size_t batches_waiting() const { return batches::batches_waiting(pool_, 1); }
 
   static std::optional<read_failure> fetching_failure(const fetched_batch& batch) {
     if (batch.stop == line_stop::interrupted) return stopped_by_signal();

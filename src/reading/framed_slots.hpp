@@ -4,6 +4,7 @@
 // readings from the front, in order.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -17,6 +18,13 @@
 #include "platform/work_pool.hpp"
 
 namespace tornevix::batches {
+
+// How many batches may wait, framed or fetched, with their readings under way: two for each thread
+// of the pool and two more, at most 16; `alone` without a pool.
+inline std::size_t batches_waiting(const work_pool* pool, std::size_t alone) {
+  constexpr std::size_t most_batches_waiting = 16;
+  return pool == nullptr ? alone : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool->size() + 2);
+}
 
 // One framed batch and what is known of its reading.
 template <class Batch, class Outcome>

@@ -304,7 +304,7 @@ class batch_coordinator {
         take_(take),
         details_(details),
         line_ends_before_(input.line_ends_before),
-        slots_(framer_, pool, batches_waiting(pool)) {}
+        slots_(framer_, pool, batches_waiting(pool, 2)) {}
 
   std::optional<read_failure> read() {
     std::optional<read_failure> failure = take_batches();
@@ -319,11 +319,6 @@ class batch_coordinator {
   }
 
  private:
-  static std::size_t batches_waiting(const work_pool* pool) {
-    constexpr std::size_t most_batches_waiting = 16;
-    return pool == nullptr ? 2 : std::min<std::size_t>(most_batches_waiting, std::size_t{2} * pool->size() + 2);
-  }
-
   std::optional<read_failure> framing_failure() const {
     if (framer_.stop() == line_stop::interrupted) return stopped_by_signal();
     if (framer_.stop() == line_stop::os_failure)
