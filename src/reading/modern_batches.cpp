@@ -2,7 +2,10 @@
 #include "reading/modern_batches.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "reading/line_end_bits.hpp"
 
 namespace tornevix::batches {
 
@@ -28,22 +31,29 @@ cut_search heading_after_line_end(std::string_view bytes, std::size_t from) {
   }
 }
 
-// A batch never ends inside a line end: the next batch begins with a heading line, whose first
-// byte is no LF. Every batch is counted whole, so both counts run without branches, in stretches
-// short enough for a byte-wide counter, which the compiler turns into vector code.
+// The line ends of `bytes`: every LF, and every CR that no LF follows (a CR last among the bytes
+// too), found 64 bytes at a time as the line reader finds them: the CRs and LFs as bits, and the
+// CR LF pairs, which are one line end each, counted once.
 std::uint64_t line_ends_in(std::string_view bytes) {
-  if (bytes.empty()) return 0;
   const auto* const at = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t last = bytes.size() - 1;
+  const std::size_t whole = bytes.size() / 64;
   std::uint64_t ends = 0;
-  for (std::size_t from = 0; from < last; from += 255) {
-    const std::size_t to = std::min(last, from + 255);
-    std::uint8_t stretch = 0;
-    for (std::size_t i = from; i < to; ++i)
-      stretch = static_cast<std::uint8_t>(stretch + ((at[i] == '\n') | ((at[i] == '\r') & (at[i + 1] != '\n'))));
-    ends += stretch;
+  std::uint64_t cr_last = 0;  // a CR as the last byte of the 64 before
+  const auto count = [&](const unsigned char* sixty_four) {
+    const std::uint64_t cr = line_end_bits(sixty_four, false);
+    const std::uint64_t lf = line_end_bits(sixty_four, true) & ~cr;
+    // One popcount a word: the LFs, and the CRs no LF of the word follows.
+    ends += static_cast<std::uint64_t>(std::popcount(lf | (cr & ~(lf >> 1))));
+    ends -= cr_last & lf;  // a CR LF pair across the words
+    cr_last = cr >> 63;
+  };
+  for (std::size_t w = 0; w < whole; ++w) count(at + 64 * w);
+  if (const std::size_t left = bytes.size() % 64; left != 0) {
+    unsigned char padded[64] = {};  // neither a CR nor an LF after the bytes
+    std::memcpy(padded, at + 64 * whole, left);
+    count(padded);
   }
-  return ends + static_cast<std::uint64_t>(at[last] == '\n' || at[last] == '\r');
+  return ends;
 }
 
 batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes, batch_cuts cuts)
