@@ -10,23 +10,6 @@ namespace tornevix::platform {
 
 namespace {
 
-std::wstring wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(), size);
-  return result;
-}
-
-std::string utf8(const wchar_t* text) {
-  const int length = static_cast<int>(std::wstring_view(text).size());
-  if (length == 0) return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), size, nullptr, nullptr);
-  return result;
-}
-
 bool ends_with_separator(const std::string& folder) {
   return !folder.empty() && (folder.back() == '/' || folder.back() == '\\' || folder.back() == ':');
 }
@@ -53,7 +36,7 @@ struct search_closer {
 
 folder_listing list_folder(const std::string& folder) {
   folder_listing listing;
-  const std::wstring pattern = wide(ends_with_separator(folder) ? folder + "*" : folder + "\\*");
+  const std::wstring pattern = wide_text(ends_with_separator(folder) ? folder + "*" : folder + "\\*");
   WIN32_FIND_DATAW found{};
   const HANDLE search =
       ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
@@ -68,7 +51,7 @@ folder_listing list_folder(const std::string& folder) {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
     const bool hidden = name.front() == L'.' || (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-    listing.entries.push_back({utf8(found.cFileName), kind_of(found.dwFileAttributes), hidden});
+    listing.entries.push_back({utf8_text(found.cFileName), kind_of(found.dwFileAttributes), hidden});
   } while (::FindNextFileW(search, &found) != 0);
   if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES) {
     listing.error = error_of(error);
@@ -89,7 +72,7 @@ bool folder_of_name_exists(const std::string& name) {
     // "C:" alone is the drive's current folder; "dir\" is the folder itself.
     if (folder.size() > 1 && folder.back() != ':') folder.pop_back();
   }
-  const DWORD attributes = ::GetFileAttributesW(wide(folder).c_str());
+  const DWORD attributes = ::GetFileAttributesW(wide_text(folder).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ascii_case.hpp"
+#include "platform/folders.hpp"
 #include "platform/output_files.hpp"
 #include "platform/windows_errors.hpp"
 
@@ -55,9 +56,7 @@ std::string new_file_name_in(const std::string& folder, int attempt) {
   const std::uint64_t mixed = (::GetTickCount64() << 20) ^
                               (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 8) ^
                               static_cast<std::uint64_t>(attempt);
-  const char last = folder.back();
-  const std::string separator = last == '\\' || last == '/' || last == ':' ? "" : "\\";
-  return folder + separator + ".tornevix-" + std::to_string(mixed % 1000000000000ULL) + ".tmp";
+  return path_in_folder(folder, ".tornevix-" + std::to_string(mixed % 1000000000000ULL) + ".tmp");
 }
 
 // The file a symbolic link names, followed: the link itself stays as it is.
@@ -72,12 +71,7 @@ std::string link_followed(const std::string& name) {
   wchar_t final_name[32768];
   const DWORD length = ::GetFinalPathNameByHandleW(handle, final_name, 32768, FILE_NAME_NORMALIZED);
   if (length == 0 || length >= 32768) return name;
-  const int size =
-      ::WideCharToMultiByte(CP_UTF8, 0, final_name, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string followed(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0)
-    ::WideCharToMultiByte(CP_UTF8, 0, final_name, static_cast<int>(length), followed.data(), size, nullptr,
-                          nullptr);
+  const std::string followed = utf8_text(std::wstring_view(final_name, length));
   return followed.empty() ? name : followed;
 }
 
