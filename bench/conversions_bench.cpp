@@ -186,24 +186,22 @@ void count_allocations(benchmark::State& state, std::uint64_t before) {
       benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
 
-void decode_texts(benchmark::State& state, const std::vector<std::string>* texts) {
+// Each text decoded in turn, held as strings or as views into longer lines.
+template <class Text>
+void decode_each(benchmark::State& state, const std::vector<Text>& texts) {
   std::size_t i = 0;
   const std::uint64_t before = allocation_count.load(std::memory_order_relaxed);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decode_number_checked((*texts)[i]));
-    if (++i == texts->size()) i = 0;
+    benchmark::DoNotOptimize(decode_number_checked(texts[i]));
+    if (++i == texts.size()) i = 0;
   }
   count_allocations(state, before);
 }
 
+void decode_texts(benchmark::State& state, const std::vector<std::string>* texts) { decode_each(state, *texts); }
+
 void decode_views(benchmark::State& state, const std::vector<std::string_view>* texts) {
-  std::size_t i = 0;
-  const std::uint64_t before = allocation_count.load(std::memory_order_relaxed);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(decode_number_checked((*texts)[i]));
-    if (++i == texts->size()) i = 0;
-  }
-  count_allocations(state, before);
+  decode_each(state, *texts);
 }
 
 void from_chars_views(benchmark::State& state, const std::vector<std::string_view>* texts) {
