@@ -10,14 +10,12 @@
 // between two whole numbers; those are counted, everything else is a failure. Every text must
 // decode back to the value written (zero of either sign to +0). Exit status 0 when all agree.
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "numbers/decoding.hpp"
 #include "numbers/number_text_layout.hpp"
 #include "numbers/wide_number_text.hpp"
+#include "parallel_blocks.hpp"
 #include "x87_number_text.hpp"
 
 namespace {
@@ -166,27 +165,9 @@ int main(int argc, char** argv) {
   };
 
   const unsigned thread_count = std::max(1u, std::thread::hardware_concurrency());
-  constexpr std::uint64_t block = 1u << 16;
-  std::atomic<std::uint64_t> next_block{0};
-  check_counts totals;
-  std::mutex totals_lock;
-
   const auto start = std::chrono::steady_clock::now();
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < thread_count; ++t) {
-    threads.emplace_back([&] {
-      check_counts counts;
-      for (;;) {
-        const std::uint64_t first = next_block.fetch_add(block);
-        if (first >= total) break;
-        const std::uint64_t end = std::min(total, first + block);
-        for (std::uint64_t i = first; i < end; ++i) check_value(pattern_at(i), counts);
-      }
-      const std::lock_guard<std::mutex> hold(totals_lock);
-      totals.add(counts);
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+  const check_counts totals = tornevix::exhaustive::check_in_blocks<check_counts>(
+      total, thread_count, [&](std::uint64_t i, check_counts& counts) { check_value(pattern_at(i), counts); });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::printf("number text %s: %llu finite values on %u threads in %.1f s\n", all ? "all" : "sample",
