@@ -2,6 +2,7 @@
 #include "reading/fetched_batches.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/file_position.hpp"
 
@@ -187,10 +188,9 @@ fetched_batch fetch_batch(const batch_source& source, std::uint64_t k, std::size
     batch.before = batch.window.substr(batch.own_begin - look_back_bytes, look_back_bytes);
     batch.before_from_start = false;
   } else {
-    std::string all(before);
-    all.append(batch.window, 0, batch.own_begin);
-    batch.before_from_start = before_from_start && all.size() <= look_back_bytes;
-    batch.before = all.substr(all.size() - std::min(all.size(), look_back_bytes));
+    look_back back = look_back_before(before, before_from_start, batch.window, batch.own_begin);
+    batch.before = std::move(back.bytes);
+    batch.before_from_start = back.from_start;
   }
   if (source.counter() != nullptr)
     source.counter()->fetch_add(own_end - batch.own_start, std::memory_order_relaxed);

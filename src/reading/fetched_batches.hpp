@@ -241,10 +241,9 @@ class fetching_coordinator {
                                                   std::uint64_t line_ends_before_start) const {
     std::optional<unread_input> rest = source_.rest_from(batch.own_start + resume);
     if (!rest) return std::nullopt;
-    std::string before(batch.before);
-    before.append(batch.own().substr(0, resume));
-    rest->before_from_start = batch.before_from_start && before.size() <= look_back_bytes;
-    rest->before = std::string_view(before).substr(before.size() - std::min(before.size(), look_back_bytes));
+    const look_back before = look_back_before(batch.before, batch.before_from_start, batch.own(), resume);
+    rest->before_from_start = before.from_start;
+    rest->before = before.bytes;
     return read_rest<Rows>(*rest, line_ends_before_start, details_);
   }
 

@@ -172,6 +172,25 @@ going_on after_failed_case(batch_outcome<Rows>& outcome, read_failure failed, co
   return *at_heading ? going_on::at_heading : going_on::searching;
 }
 
+// The look back of a reading that begins `start` bytes into `own`: the last KiB of the bytes
+// `before` (those just before `own`, from the print-out's first byte when `before_from_start`) and
+// of the first `start` of `own`, and whether they begin at the print-out's first byte.
+struct look_back {
+  std::string bytes;
+  bool from_start = true;
+};
+inline look_back look_back_before(std::string_view before, bool before_from_start, std::string_view own,
+                                  std::size_t start) {
+  const std::string_view head = own.substr(0, start);
+  look_back back{{}, before_from_start && before.size() + head.size() <= look_back_bytes};
+  const std::size_t from_head = std::min(head.size(), look_back_bytes);
+  const std::size_t from_before = std::min(before.size(), look_back_bytes - from_head);
+  back.bytes.reserve(from_before + from_head);
+  back.bytes.append(before.substr(before.size() - from_before));
+  back.bytes.append(head.substr(head.size() - from_head));
+  return back;
+}
+
 // What a batch is read with: its bytes, the last KiB before them, the next batch's bytes (for a
 // case that runs on), whether those reach the print-out's end, and whether the cases' details
 // are read.
@@ -235,11 +254,9 @@ batch_outcome<Rows> read_batch(const batch_bytes_read& batch, std::size_t start)
     outcome.line_ends_before_start = line_ends_in(own.substr(0, start));
     outcome.line_ends_of_own = outcome.line_ends_before_start + line_ends_in(own.substr(start));
     // The bytes before the reading's start, for a look back from its first case.
-    std::string before(batch.before);
-    before.append(own.substr(0, start));
-    const bool before_from_start = batch.before_from_start && before.size() <= look_back_bytes;
-    line_reader lines(own.substr(start), line_rules::modern, block_in_memory, batch.after, before,
-                      before_from_start);
+    const look_back before = look_back_before(batch.before, batch.before_from_start, own, start);
+    line_reader lines(own.substr(start), line_rules::modern, block_in_memory, batch.after, before.bytes,
+                      before.from_start);
     read_cases(lines, outcome, start, own.size(), batch.all_of_the_rest, batch.details);
   } catch (const std::bad_alloc&) {
     outcome.failure = failure_at(failure_number::out_of_memory, failure_place::search_case_heading);
@@ -392,18 +409,14 @@ class batch_coordinator {
   // print-out, from `resume` in the first waiting batch on, read in one pass. The readings ahead
   // are of no more use; the batches framed are handed to the reading and let go.
   batch_outcome<Rows> read_the_rest(std::size_t resume, std::uint64_t line_ends_before_start) {
-    std::string before;
-    bool before_from_start = false;
-    {
+    const look_back before = [&] {
       const framed_batch& first = *slots_.slots().front().framed;
-      before = first.before;
-      before.append(first.bytes, 0, resume);
-      before_from_start = first.before_from_start && before.size() <= look_back_bytes;
-    }
+      return look_back_before(first.before, first.before_from_start, first.bytes, resume);
+    }();
     std::string held = slots_.take_bytes_from(resume);
     unread_input rest = framer_.rest_after(held);
-    rest.before_from_start = before_from_start;
-    rest.before = std::string_view(before).substr(before.size() - std::min(before.size(), look_back_bytes));
+    rest.before_from_start = before.from_start;
+    rest.before = before.bytes;
     rest_outcome<Rows> read = read_rest<Rows>(rest, line_ends_before_start, details_);
     rest_mark_ = read.mark;
     return std::move(read.outcome);
