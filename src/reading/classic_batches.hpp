@@ -249,10 +249,7 @@ class coordinator {
 
  private:
   std::optional<read_failure> framing_failure() const {
-    if (framer_.stop() == line_stop::interrupted) return stopped_by_signal();
-    if (framer_.stop() == line_stop::os_failure)
-      return failure_at(failure_number_for(framer_.error(), file_use::reading), failure_place::case_pass_test);
-    return std::nullopt;
+    return stop_failure(framer_.stop(), framer_.error(), failure_place::case_pass_test);
   }
 
   std::optional<read_failure> take_batches() {

@@ -28,6 +28,7 @@
 
 #include "platform/work_pool.hpp"
 #include "reading/framed_slots.hpp"
+#include "reading/line_steps.hpp"
 #include "reading/modern_batches.hpp"
 
 namespace tornevix {
@@ -132,10 +133,7 @@ class fetching_coordinator {
   std::size_t batches_waiting() const { return batches::batches_waiting(pool_, 1); }
 
   static std::optional<read_failure> fetching_failure(const fetched_batch& batch) {
-    if (batch.stop == line_stop::interrupted) return stopped_by_signal();
-    if (batch.stop == line_stop::os_failure)
-      return failure_at(failure_number_for(batch.error, file_use::reading), failure_place::search_case_heading);
-    return std::nullopt;
+    return stop_failure(batch.stop, batch.error, failure_place::search_case_heading);
   }
 
   std::optional<read_failure> take_batches() {

@@ -14,13 +14,20 @@
 
 namespace tornevix {
 
+// What stopped a reading of bytes, as the failure of step `where`: a stop signal, or the system's
+// failure `error`; nullopt when neither did (the bytes went on, or the data ended).
+inline std::optional<read_failure> stop_failure(line_stop stop, platform::os_error error, failure_place where) {
+  if (stop == line_stop::interrupted) return stopped_by_signal();
+  if (stop == line_stop::os_failure) return failure_at(failure_number_for(error, file_use::reading), where);
+  return std::nullopt;
+}
+
 // Why `lines` gave no line, as the failure of step `where`, on the line read last: the data ended
 // (62), the system failed, or a stop signal cut the reading short.
 inline read_failure no_line(const line_reader& lines, failure_place where) {
   if (lines.stop() == line_stop::interrupted) return stopped_by_signal();
-  read_failure failure = lines.stop() == line_stop::os_failure
-                             ? failure_at(failure_number_for(lines.error(), file_use::reading), where)
-                             : failure_at(failure_number::read_past_end, where);
+  read_failure failure =
+      stop_failure(lines.stop(), lines.error(), where).value_or(failure_at(failure_number::read_past_end, where));
   failure.line = lines.line_number();
   return failure;
 }

@@ -35,6 +35,7 @@
 #include "reading/framed_slots.hpp"
 #include "reading/kept_texts.hpp"
 #include "reading/line_reader.hpp"
+#include "reading/line_steps.hpp"
 #include "reading/modern_layout.hpp"
 #include "reading/print_out_cases.hpp"
 
@@ -337,11 +338,7 @@ class batch_coordinator {
 
  private:
   std::optional<read_failure> framing_failure() const {
-    if (framer_.stop() == line_stop::interrupted) return stopped_by_signal();
-    if (framer_.stop() == line_stop::os_failure)
-      return failure_at(failure_number_for(framer_.error(), file_use::reading),
-                        failure_place::search_case_heading);
-    return std::nullopt;
+    return stop_failure(framer_.stop(), framer_.error(), failure_place::search_case_heading);
   }
 
   std::optional<read_failure> take_batches() {
