@@ -202,7 +202,7 @@ class fetching_coordinator {
   // What a batch's reading gives from `resume` on: the workers' reading when it began there.
   batch_outcome<Rows> outcome_of(fetched_reading<Rows>& read, std::size_t resume) const {
     const fetched_batch& batch = *read.batch;
-    if (batch.unsure) return left_to_the_rest(batch, resume);
+    if (batch.unsure) return left_to_the_rest<Rows>(batch.own(), resume);
     if (resume == 0) return std::move(read.outcome);
     return read_batch<Rows>(bytes_of(batch), resume);
   }
@@ -223,14 +223,6 @@ class fetching_coordinator {
     mark.reset();
     if (rest->mark.met) mark = batch.own_start + resume + rest->mark_at;
     return std::nullopt;
-  }
-
-  // A batch whose reading is left to the reading of the rest, from `resume` on.
-  static batch_outcome<Rows> left_to_the_rest(const fetched_batch& batch, std::size_t resume) {
-    batch_outcome<Rows> outcome;
-    outcome.line_ends_before_start = line_ends_in(batch.own().substr(0, resume));
-    outcome.ran_past_its_bytes = true;
-    return outcome;
   }
 
   // The print-out read on in one pass from `resume` in `batch`, its lines counted from there;

@@ -301,6 +301,16 @@ inline void rebase_lines(read_failure& failure, std::uint64_t base) {
   if (failure.cut_line != 0) failure.cut_line += base;
 }
 
+// The outcome of a batch whose reading from `resume` in its own bytes `own` is left to the reading
+// of the rest: only the line ends before that start.
+template <class Rows>
+batch_outcome<Rows> left_to_the_rest(std::string_view own, std::size_t resume) {
+  batch_outcome<Rows> outcome;
+  outcome.line_ends_before_start = line_ends_in(own.substr(0, resume));
+  outcome.ran_past_its_bytes = true;
+  return outcome;
+}
+
 // A batch's rows and broken cases handed to `take`, their lines counted from the print-out's start
 // (`lines_before` line ends before the batch's reading began), its cases added to `cases`; what
 // ended the reading, if anything did.
@@ -350,7 +360,7 @@ class batch_coordinator {
     line_ends_ = lines_before;
     while (!slots_.slots().empty()) {
       const auto& slot = slots_.slots().front();
-      batch_outcome<Rows> outcome = unsure(0)     ? left_to_the_rest(slot.bytes(), resume)
+      batch_outcome<Rows> outcome = unsure(0)     ? left_to_the_rest<Rows>(slot.bytes(), resume)
                                     : resume == 0 ? slots_.wait_front()
                                                   : read_batch<Rows>(bytes_of(0), resume);
       const std::uint64_t lines_to_start = outcome.line_ends_before_start;
@@ -382,13 +392,6 @@ class batch_coordinator {
   bool unsure(std::size_t s) const {
     const auto& slots = slots_.slots();
     return s + 1 < slots.size() && slots[s + 1].framed->ends_mid_line && !slots[s + 1].last;
-  }
-
-  static batch_outcome<Rows> left_to_the_rest(std::string_view own, std::size_t resume) {
-    batch_outcome<Rows> outcome;
-    outcome.line_ends_before_start = line_ends_in(own.substr(0, resume));
-    outcome.ran_past_its_bytes = true;
-    return outcome;
   }
 
   // What slot `s` is read with.
