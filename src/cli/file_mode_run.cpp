@@ -56,8 +56,8 @@ std::string refused_output(const file_mode_settings& file_mode) {
   return refused;
 }
 
-// Waits, when the caller leaves before it took their results (memory ran out), for the tasks
-// still queued or running that refer to what the caller is about to give up.
+// Waits, when the caller leaves, for the tasks whose results it did not take (a failure or a stop
+// ended its work early, or memory ran out) and that refer to what it is about to give up.
 template <class Result>
 class settled_on_leaving {
  public:
@@ -199,6 +199,8 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
   constexpr std::size_t most_ahead = 24;
   const std::size_t ahead = pool.size() > 1 ? std::min(most_ahead, std::size_t{2} * pool.size()) : 0;
   std::deque<std::future<formatted_stretch>> waiting;
+  // The stretches still being formatted when the writing ends refer to the rows: they end before
+  // the rows do.
   const settled_on_leaving<formatted_stretch> settled(pool, waiting, false);
   std::size_t next = 0;
   table_writing ending;
@@ -226,8 +228,6 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
     }
     destination.write(done.text);
   }
-  // The stretches still being formatted refer to the rows: they end before the rows do.
-  for (std::future<formatted_stretch>& stretch : waiting) pool.settle(stretch);
   if (destination.error() == platform::os_error::interrupted) ending.interrupted = true;
   return ending;
 }
