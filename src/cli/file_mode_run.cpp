@@ -82,8 +82,7 @@ constexpr std::size_t files_kept_for_the_run = 4;
 // A folder of the walk that could not be read: its failure, with no file read.
 print_out_result unreadable_folder(std::uint32_t source, platform::os_error error) {
   print_out_result result;
-  result.failures.push_back(source_failure{source, failure_number_for(error, file_use::reading), 0,
-                                           "cannot open: " + std::string(os_error_words(error))});
+  result.failures.push_back(cannot_open(source, error));
   return result;
 }
 

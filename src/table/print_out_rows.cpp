@@ -30,6 +30,12 @@ bool before_any_case(const read_failure& failure, std::size_t cases_read) {
           failure.place == failure_place::search_case_heading);
 }
 
+// The failure of a print-out whose bytes could not be read: `error`, as its failure number's words.
+source_failure cannot_read(std::uint32_t source, platform::os_error error) {
+  const failure_number number = failure_number_for(error, file_use::reading);
+  return {source, number, 0, "cannot read: " + std::string(failure_number_words(number))};
+}
+
 // What the user is told of a failure met in case `case_ordinal` (from 1), or before it.
 source_failure told(std::uint32_t source, const read_failure& failure, std::size_t case_ordinal) {
   if (before_any_case(failure, case_ordinal - 1)) return no_case_found(source);
@@ -212,9 +218,7 @@ bool find_layout(layout_reading& reading, line_reader& lines, print_out_result& 
       return false;
     }
     if (kept.stop == line_stop::os_failure) {
-      const failure_number number = failure_number_for(kept.error, file_use::reading);
-      result.failures.push_back(
-          source_failure{source, number, 0, "cannot read: " + std::string(failure_number_words(number))});
+      result.failures.push_back(cannot_read(source, kept.error));
       return false;
     }
     if (kept.layout) {
@@ -264,9 +268,7 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& fir
     return;
   }
   if (first_lines.opening_stop() == line_stop::os_failure) {
-    const failure_number number = failure_number_for(first_lines.error(), file_use::reading);
-    result.failures.push_back(
-        source_failure{source, number, 0, "cannot read: " + std::string(failure_number_words(number))});
+    result.failures.push_back(cannot_read(source, first_lines.error()));
     return;
   }
   // A layout forced on a print-out whose first block looks like the other one: told with a failure.
@@ -317,6 +319,11 @@ print_out_result guarded(std::uint32_t source, const print_out_reading& how, Rea
 
 }  // namespace
 
+source_failure cannot_open(std::uint32_t source, platform::os_error error) {
+  return {source, failure_number_for(error, file_use::reading), 0,
+          "cannot open: " + std::string(os_error_words(error))};
+}
+
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how) {
   print_out_result result = guarded(source, how, [&](print_out_result& into) {
     // Standard input is the process's, not the run's: it is read, never closed.
@@ -327,8 +334,7 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
       return;
     }
     if (opened.error != platform::os_error::none) {
-      into.failures.push_back(source_failure{source, failure_number_for(opened.error, file_use::reading), 0,
-                                             "cannot open: " + std::string(os_error_words(opened.error))});
+      into.failures.push_back(cannot_open(source, opened.error));
       return;
     }
     const platform::file_handle file = name == "-" ? platform::standard_input() : opened.file.handle();

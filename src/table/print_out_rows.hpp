@@ -58,6 +58,10 @@ struct print_out_reading {
 // which no case is found is failure 62.
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how);
 
+// The failure of source `source` that could not be opened (a print-out, or a folder of the walk):
+// `error` in words, with its failure number.
+source_failure cannot_open(std::uint32_t source, platform::os_error error);
+
 // The same from bytes in memory (the fuzz target, the tests), served `chunk` bytes a block so that
 // lines cross block edges; `batch_bytes` the size of today's batches.
 print_out_result read_print_out_bytes(std::uint32_t source, std::string_view bytes, const print_out_reading& how,
