@@ -35,6 +35,9 @@ folder_listing list_folder(const std::string& folder);
 // `name` within `folder`: joined by '/', unless `folder` ends with a separator already.
 std::string path_in_folder(const std::string& folder, const std::string& name);
 
+// The folder a file of this name is in, as a name: its folder part, or "." when it has none.
+std::string folder_of_name(const std::string& name);
+
 // Whether the folder a file of this name would be made in exists (a name with no folder part is
 // in the current one).
 bool folder_of_name_exists(const std::string& name);

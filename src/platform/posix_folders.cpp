@@ -47,12 +47,6 @@ entry_kind kind_of(int folder, const dirent& entry) {
   return kind_of_mode(status.st_mode);
 }
 
-std::string folder_part(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : name.substr(0, slash);
-}
-
 }  // namespace
 
 folder_listing list_folder(const std::string& folder) {
@@ -84,9 +78,15 @@ std::string path_in_folder(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+std::string folder_of_name(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : name.substr(0, slash);
+}
+
 bool folder_of_name_exists(const std::string& name) {
   struct stat status {};
-  return ::stat(folder_part(name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return ::stat(folder_of_name(name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace tornevix::platform

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/folders.hpp"
 #include "platform/output_files.hpp"
 #include "platform/posix_errors.hpp"
 
@@ -26,14 +27,6 @@ enum class naming_way : std::uint8_t {
   through_proc,          // linkat of /proc/self/fd/N, following it
   by_descriptor,         // linkat with AT_EMPTY_PATH, where the system allows it
 };
-
-// The folder part of `path` ("." when it has none).
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 std::string own_name_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -57,7 +50,7 @@ std::uint64_t fresh_number(int attempt) {
 // the folder takes no name that long.
 std::string name_beside(const std::string& target, int attempt) {
   const std::string suffix = ".tornevix-" + std::to_string(fresh_number(attempt));
-  const std::string folder = folder_of(target);
+  const std::string folder = folder_of_name(target);
   const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   const std::size_t most = longest > 0 ? static_cast<std::size_t>(longest) : 255;
   const std::string own = own_name_of(target);
@@ -76,7 +69,7 @@ std::string trial_name_in(const std::string& folder, int attempt) {
 int descriptor_named(const std::string& name) {
   const std::string own = own_name_of(name);
   if (own.empty() || own.size() > 9 || own.find_first_not_of("0123456789") != std::string::npos) return -1;
-  const std::unique_ptr<char, decltype(&std::free)> folder(::realpath(folder_of(name).c_str(), nullptr),
+  const std::unique_ptr<char, decltype(&std::free)> folder(::realpath(folder_of_name(name).c_str(), nullptr),
                                                            &std::free);
   if (folder == nullptr) return -1;
   const std::string own_descriptors = "/proc/" + std::to_string(::getpid()) + "/fd";
@@ -101,7 +94,7 @@ followed_name follow_links(std::string name) {
     if (length < 0) return {name};  // not a link (or no file yet): the name itself
     if (static_cast<std::size_t>(length) == sizeof target) return {name, -1, os_error::name_too_long};
     std::string next(target, static_cast<std::size_t>(length));
-    if (next.front() != '/' && name.find('/') != std::string::npos) next.insert(0, folder_of(name) + "/");
+    if (next.front() != '/' && name.find('/') != std::string::npos) next.insert(0, folder_of_name(name) + "/");
     name = std::move(next);
   }
   return {name, -1, os_error::too_many_links};
@@ -150,7 +143,7 @@ output_result replacement_of(const std::string& target, const struct stat* old) 
   output_result made;
   made.file.target = target;
 #ifdef O_TMPFILE
-  const std::string folder = folder_of(target);
+  const std::string folder = folder_of_name(target);
   const int unnamed = open_retrying(folder.c_str(), O_TMPFILE | O_WRONLY, 0666);
   if (unnamed >= 0) {
     owned_file file(unnamed);
@@ -354,7 +347,8 @@ std::optional<bool> same_output(const std::string& a, const std::string& b) {
   if (first_exists != second_exists) return false;
   // Neither exists yet: one file to be if their folders are one and their names the same.
   if (own_name_of(first.path) != own_name_of(second.path)) return false;
-  if (::stat(folder_of(first.path).c_str(), &one) != 0 || ::stat(folder_of(second.path).c_str(), &other) != 0)
+  if (::stat(folder_of_name(first.path).c_str(), &one) != 0 ||
+      ::stat(folder_of_name(second.path).c_str(), &other) != 0)
     return std::nullopt;
   return same_identity(one, other);
 }

@@ -64,15 +64,17 @@ std::string path_in_folder(const std::string& folder, const std::string& name) {
   return ends_with_separator(folder) ? folder + name : folder + "/" + name;
 }
 
-bool folder_of_name_exists(const std::string& name) {
+// The separators are ASCII, so they are found in the UTF-8 bytes as they are. "C:" alone is the
+// drive's current folder; "\" the root.
+std::string folder_of_name(const std::string& name) {
   const std::size_t separator = name.find_last_of("\\/:");
-  std::string folder = ".";
-  if (separator != std::string::npos) {
-    folder = name.substr(0, separator + 1);
-    // "C:" alone is the drive's current folder; "dir\" is the folder itself.
-    if (folder.size() > 1 && folder.back() != ':') folder.pop_back();
-  }
-  const DWORD attributes = ::GetFileAttributesW(wide_text(folder).c_str());
+  if (separator == std::string::npos) return ".";
+  if (name[separator] == ':') return name.substr(0, separator + 1);
+  return separator == 0 ? name.substr(0, 1) : name.substr(0, separator);
+}
+
+bool folder_of_name_exists(const std::string& name) {
+  const DWORD attributes = ::GetFileAttributesW(wide_text(folder_of_name(name)).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

@@ -13,15 +13,6 @@ namespace tornevix::platform {
 
 namespace {
 
-// The folder part of a UTF-8 name ("." when it has none): the separators are ASCII, so they are
-// found in the UTF-8 bytes as they are.
-std::string folder_of(const std::string& name) {
-  const std::size_t separator = name.find_last_of("\\/:");
-  if (separator == std::string::npos) return ".";
-  if (name[separator] == ':') return name.substr(0, separator + 1);
-  return separator == 0 ? name.substr(0, 1) : name.substr(0, separator);
-}
-
 std::string own_name_of(const std::string& name) {
   const std::size_t separator = name.find_last_of("\\/:");
   return separator == std::string::npos ? name : name.substr(separator + 1);
@@ -95,7 +86,7 @@ output_result open_output(const std::string& name) {
   // The new file is marked for deletion at once: if the run ends before committing it, even
   // killed, the system removes it when the handle closes.
   made.file.target = link_followed(name);
-  const std::string folder = folder_of(made.file.target);
+  const std::string folder = folder_of_name(made.file.target);
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::wstring temporary;
   for (int attempt = 0; attempt < 64 && handle == INVALID_HANDLE_VALUE; ++attempt) {
@@ -188,7 +179,7 @@ std::optional<bool> same_output(const std::string& a, const std::string& b) {
   if (::CompareStringOrdinal(first_name.c_str(), static_cast<int>(first_name.size()), second_name.c_str(),
                              static_cast<int>(second_name.size()), TRUE) != CSTR_EQUAL)
     return false;
-  return same_file(folder_of(first), folder_of(second));
+  return same_file(folder_of_name(first), folder_of_name(second));
 }
 
 }  // namespace tornevix::platform
