@@ -34,20 +34,24 @@ bool names_a_device(const std::string& name) {
          own[3] <= '9';
 }
 
+// A number of up to 12 digits that no other run is likely to pick at the same moment: the name it
+// goes into is made only where none is, and another is tried when one is.
+std::uint64_t fresh_number(int attempt) {
+  const std::uint64_t mixed = (::GetTickCount64() << 20) ^
+                              (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 8) ^
+                              static_cast<std::uint64_t>(attempt);
+  return mixed % 1000000000000ULL;
+}
+
 // A name beside `target` for its old file while the commit of several outputs is under way.
 std::string name_beside(const std::string& target, int attempt) {
-  const std::uint64_t mixed = (::GetTickCount64() << 20) ^ static_cast<std::uint64_t>(::GetCurrentProcessId()) ^
-                              static_cast<std::uint64_t>(attempt);
-  return target + ".tornevix-" + std::to_string(mixed % 1000000000000ULL);
+  return target + ".tornevix-" + std::to_string(fresh_number(attempt));
 }
 
 // A name in `folder` for the new file of an output: it begins with a dot, so that a walk of the
 // folder in the same run takes it for hidden and does not read it.
 std::string new_file_name_in(const std::string& folder, int attempt) {
-  const std::uint64_t mixed = (::GetTickCount64() << 20) ^
-                              (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 8) ^
-                              static_cast<std::uint64_t>(attempt);
-  return path_in_folder(folder, ".tornevix-" + std::to_string(mixed % 1000000000000ULL) + ".tmp");
+  return path_in_folder(folder, ".tornevix-" + std::to_string(fresh_number(attempt)) + ".tmp");
 }
 
 // The file a symbolic link names, followed: the link itself stays as it is.
