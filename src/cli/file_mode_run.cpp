@@ -305,7 +305,7 @@ std::optional<std::string> report_x_ingredient(const file_mode_settings& file_mo
   if (file_mode.report_x.empty()) return std::string();
   const x_ingredient_choice choice = choose_x_ingredient(file_mode.report_x, merged.table.ingredient_columns);
   if (choice.failure != x_ingredient_failure::none) {
-    tell("--report-x=" + file_mode.report_x + ": " + x_ingredient_failure_words(choice));
+    tell("--report-x=" + shown_name(file_mode.report_x) + ": " + x_ingredient_failure_words(choice, shown_name));
     return std::nullopt;
   }
   return merged.table.ingredient_columns[choice.column];

@@ -44,11 +44,10 @@ std::string failure_line(std::string_view file, const source_failure& failure) {
   std::string line = shown_name(file);
   line.append(":");
   if (failure.line != 0) line.append(std::to_string(failure.line)).append(":");
-  return line.append(" ")
-      .append(failure.words)
-      .append(" (failure ")
-      .append(std::to_string(number_of(failure.number)))
-      .append(")");
+  line.append(" ").append(failure.words);
+  // The print-out's field the words name, quoted as names are.
+  if (!failure.field.empty()) line.append(": ").append(shown_name(failure.field));
+  return line.append(" (failure ").append(std::to_string(number_of(failure.number))).append(")");
 }
 
 void tell_reading(const std::vector<std::string>& arguments, const std::vector<listed_print_out>& listed,

@@ -18,8 +18,8 @@ bool skipped(const listed_print_out& listed, const print_out_result& result);
 // 'tornevix: ' and the line, with its line end, on standard error.
 void tell(std::string_view line);
 
-// 'FILE:LINE: WORDS (failure N)', LINE left out when the failure has none; FILE as shown_name
-// shows it.
+// 'FILE:LINE: WORDS (failure N)', LINE left out when the failure has none, and WORDS followed by
+// ': FIELD' when they name a field of the print-out; FILE and FIELD as shown_name shows them.
 std::string failure_line(std::string_view file, const source_failure& failure);
 
 void tell_reading(const std::vector<std::string>& arguments, const std::vector<listed_print_out>& listed,

@@ -7,8 +7,10 @@
 // Elsewhere the new file has a name of its own beside the target while it is written,
 // FILE.tornevix-N (.tornevix-N when FILE's name is too long for that), and is removed when
 // discarded. A symbolic link is followed: the file it names is replaced, in that file's folder,
-// and the link stays. Anything else, after the links are followed (a device, a FIFO, a socket, or
-// one of the process's descriptors named as /dev/fd/N or /dev/stdout), is written straight to,
+// and the link stays. On POSIX systems a link in a sticky folder that every user may write to
+// (/tmp) is followed only when it is the process's user's or the folder's owner's; another's is
+// refused (access_denied), at every link of a chain. Anything else, after the links are followed (a device, a
+// FIFO, a socket, or one of the process's descriptors named as /dev/fd/N or /dev/stdout), is written straight to,
 // and there is nothing to commit.
 #pragma once
 

@@ -77,8 +77,23 @@ int descriptor_named(const std::string& name) {
   return std::atoi(own.c_str());
 }
 
+// Whether the link `name` (its status `link`) may be followed: in a folder that is sticky and that
+// every user may write to (/tmp), only a link of the process's user or of the folder's owner is,
+// so that a link another user put there cannot lead an output into a file of the process's user.
+// It is the rule Linux keeps for the links it follows itself under fs.protected_symlinks; the
+// tool follows the links of an output's name itself, and keeps the rule whatever that is set to.
+os_error follow_refused(const std::string& name, const struct stat& link) {
+  if (link.st_uid == ::geteuid()) return os_error::none;
+  struct stat folder {};
+  if (::stat(folder_of_name(name).c_str(), &folder) != 0) return error_of(errno);
+  constexpr mode_t shared_folder = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & shared_folder) != shared_folder || link.st_uid == folder.st_uid) return os_error::none;
+  return os_error::access_denied;
+}
+
 // Where `name` leads once the symbolic links of its last part are followed (those of its folders
-// the system follows itself): a path, or one of the process's descriptors.
+// the system follows itself): a path, or one of the process's descriptors. Every link of the way
+// is one that may be followed (follow_refused), else the way ends in access_denied.
 struct followed_name {
   std::string path;
   int descriptor = -1;
@@ -89,9 +104,16 @@ followed_name follow_links(std::string name) {
   constexpr int most_links = 40;  // as the system allows in one name
   for (int link = 0; link <= most_links; ++link) {
     if (const int descriptor = descriptor_named(name); descriptor >= 0) return {name, descriptor};
+    struct stat status {};
+    // Not a link (or no file yet): the name itself. A link is looked at before it is read: in a
+    // shared folder, its sticky bit lets no one but the link's owner and the folder's put another
+    // link in its place between the two.
+    if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {name};
+    if (const os_error refused = follow_refused(name, status); refused != os_error::none)
+      return {name, -1, refused};
     char target[PATH_MAX];
     const ssize_t length = ::readlink(name.c_str(), target, sizeof target);
-    if (length < 0) return {name};  // not a link (or no file yet): the name itself
+    if (length < 0) return {name};  // gone since: the name itself
     if (static_cast<std::size_t>(length) == sizeof target) return {name, -1, os_error::name_too_long};
     std::string next(target, static_cast<std::size_t>(length));
     if (next.front() != '/' && name.find('/') != std::string::npos) next.insert(0, folder_of_name(name) + "/");

@@ -102,8 +102,7 @@ std::string case_failure_words(const read_failure& failure, std::uint64_t case_o
       }
       break;
     case failure_number::overflow:
-      if (failure.field.length != 0)
-        return "a value beyond single precision: " + std::string(failure.field.view());
+      if (failure.field.length != 0) return "a value beyond single precision";  // the field told after it
       break;
     case failure_number::index_out_of_range: {
       std::string words = "an eleventh ingredient line in case " + case_number + " (10 at most";

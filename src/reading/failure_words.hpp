@@ -13,7 +13,8 @@ namespace tornevix {
 // What failure `number` means, in a few lower-case words.
 std::string_view failure_number_words(failure_number number);
 
-// What was expected and not found when the reading of case `case_number` (from 1) stopped.
+// What was expected and not found when the reading of case `case_number` (from 1) stopped. The
+// field the failure names, if any (failure.field), is not in the words: it is told after them.
 std::string case_failure_words(const read_failure& failure, std::uint64_t case_number);
 
 }  // namespace tornevix

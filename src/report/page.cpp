@@ -95,6 +95,10 @@ void append_header(std::string& out, const comparison_table& table) {
     }
     out += ": ";
     append_html_text(out, failure.words);
+    if (!failure.field.empty()) {
+      out += ": ";
+      append_html_text(out, failure.field);
+    }
     out += " (failure ";
     out += std::to_string(number_of(failure.number));
     out += ")</code></li>";

@@ -72,7 +72,8 @@ x_ingredient_choice choose_x_ingredient(std::string_view name,
   return failed(x_ingredient_failure::ambiguous, beginning);
 }
 
-std::string x_ingredient_failure_words(const x_ingredient_choice& choice, std::size_t listed) {
+std::string x_ingredient_failure_words(const x_ingredient_choice& choice, name_in_message show,
+                                       std::size_t listed) {
   std::string words;
   switch (choice.failure) {
     case x_ingredient_failure::none: return words;
@@ -87,9 +88,9 @@ std::string x_ingredient_failure_words(const x_ingredient_choice& choice, std::s
   const std::size_t shown = std::min(listed, choice.candidates.size());
   for (std::size_t i = 0; i < shown; ++i) {
     if (i > 0) words += ", ";
-    words += '"';
-    words += choice.candidates[i];
-    words += '"';
+    const std::string name = show(choice.candidates[i]);
+    if (name == choice.candidates[i]) words.append("\"").append(name).append("\"");
+    else words += name;
   }
   if (shown < choice.candidates.size()) {
     words += " and ";

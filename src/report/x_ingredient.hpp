@@ -33,8 +33,14 @@ struct x_ingredient_choice {
 x_ingredient_choice choose_x_ingredient(std::string_view name,
                                         const std::vector<std::string>& ingredient_columns);
 
+// How a message shows a name from a print-out: as it is, or quoted where it would drive a
+// terminal or split the message (the command line's shown_name).
+using name_in_message = std::string (*)(std::string_view name);
+
 // The words of a failure, for a message "tornevix: --report-x=NAME: WORDS": what went wrong and
-// the names it could be, at most `listed` of them (then how many more).
-std::string x_ingredient_failure_words(const x_ingredient_choice& choice, std::size_t listed = 12);
+// the names it could be, at most `listed` of them (then how many more). Each name is between
+// double quotes, unless `show` quotes it: then it is in that form alone.
+std::string x_ingredient_failure_words(const x_ingredient_choice& choice, name_in_message show,
+                                       std::size_t listed = 12);
 
 }  // namespace tornevix

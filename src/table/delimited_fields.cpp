@@ -5,7 +5,8 @@
 namespace tornevix {
 
 bool looks_like_formula(std::string_view text) {
-  return !text.empty() && text != "-" && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
+  return !text.empty() && text != "-" &&
+         std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
 void append_tsv_field(std::string& out, std::string_view bytes) {

@@ -6,8 +6,9 @@
 
 namespace tornevix {
 
-// Whether a spreadsheet would take a text field for a formula: it begins with '=', '+', '-' or '@'.
-// A lone "-" (the name of standard input) is none.
+// Whether a spreadsheet would take a text field for a formula: it begins with '=', '+', '-' or '@',
+// or with a tab or a CR (which a spreadsheet may pass over to find a formula after them). A lone
+// "-" (the name of standard input) is none.
 bool looks_like_formula(std::string_view text);
 
 // Appends a TSV field: a tab, CR or LF in it would end the field or the row, so each is written

@@ -19,7 +19,8 @@ std::string_view line_end_of(const table_style& style) {
 }
 
 // A text field (a name, a file name, a heading); one that a spreadsheet would take for a formula
-// gets a leading ' (as OWASP advises for CSV files), so that it shows as the text it is.
+// gets a leading ' (as OWASP advises for CSV files), so that it shows as the text it is. The '
+// comes first: a TSV field's leading tab or CR is a blank after it.
 void append_text_field(std::string& out, std::string_view bytes, const table_style& style) {
   std::string guarded;
   if (looks_like_formula(bytes)) bytes = guarded.append("'").append(bytes);

@@ -20,7 +20,7 @@ namespace tornevix {
 namespace {
 
 source_failure no_case_found(std::uint32_t source) {
-  return {source, failure_number::read_past_end, 0, "no case found: is this a print-out?"};
+  return {source, failure_number::read_past_end, 0, "no case found: is this a print-out?", ""};
 }
 
 // Whether the reading ended before any case began: no case was found.
@@ -33,13 +33,14 @@ bool before_any_case(const read_failure& failure, std::size_t cases_read) {
 // The failure of a print-out whose bytes could not be read: `error`, as its failure number's words.
 source_failure cannot_read(std::uint32_t source, platform::os_error error) {
   const failure_number number = failure_number_for(error, file_use::reading);
-  return {source, number, 0, "cannot read: " + std::string(failure_number_words(number))};
+  return {source, number, 0, "cannot read: " + std::string(failure_number_words(number)), ""};
 }
 
 // What the user is told of a failure met in case `case_ordinal` (from 1), or before it.
 source_failure told(std::uint32_t source, const read_failure& failure, std::size_t case_ordinal) {
   if (before_any_case(failure, case_ordinal - 1)) return no_case_found(source);
-  return {source, failure.number, failure.line, case_failure_words(failure, case_ordinal)};
+  return {source, failure.number, failure.line, case_failure_words(failure, case_ordinal),
+          std::string(failure.field.view())};
 }
 
 // The rows of one batch of today's layout, with the columns of that batch alone.
@@ -311,7 +312,8 @@ print_out_result guarded(std::uint32_t source, const print_out_reading& how, Rea
     read(result);
   } catch (const std::bad_alloc&) {
     result.failures.push_back(source_failure{source, failure_number::out_of_memory, 0,
-                                             std::string(failure_number_words(failure_number::out_of_memory))});
+                                             std::string(failure_number_words(failure_number::out_of_memory)),
+                                             ""});
   }
   result.rows.seal();
   return result;
@@ -321,7 +323,7 @@ print_out_result guarded(std::uint32_t source, const print_out_reading& how, Rea
 
 source_failure cannot_open(std::uint32_t source, platform::os_error error) {
   return {source, failure_number_for(error, file_use::reading), 0,
-          "cannot open: " + std::string(os_error_words(error))};
+          "cannot open: " + std::string(os_error_words(error)), ""};
 }
 
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how) {

@@ -77,5 +77,23 @@ TEST(FormulaFields, TextThatLooksLikeAFormulaGetsAQuoteMark) {
   EXPECT_EQ(cases[0].at("ingredients").items[1].at("name").text, "-RMN-");
 }
 
+// A name that begins with a tab is guarded too (a spreadsheet may pass over the tab to a formula
+// after it), whatever follows it. In TSV the ' comes before the tab, which is then a blank as any
+// tab of a TSV field is; CSV keeps the tab.
+TEST(FormulaFields, TextThatBeginsWithATabGetsAQuoteMark) {
+  scratch_directory where;
+  where.write("a.txt", modern_case({ingredient("1", "\t=HYPERLINK(\"x\")", "70"),
+                                    ingredient("2", "\tPLAIN", "20"), ingredient("3", "PLAIN\tTAB", "10")}));
+  const tool_run tsv = run_in(where, {"a.txt"});
+  EXPECT_EQ(tsv.exit_status, 0) << tsv.errors;
+  EXPECT_EQ(tsv.console.substr(0, tsv.console.find("\tDENSITY")),
+            "SOURCE\tCASE\t' =HYPERLINK(\"x\")\t' PLAIN\tPLAIN TAB");
+  const tool_run csv = run_in(where, {"--format=csv", "-o", "t.csv", "a.txt"});
+  EXPECT_EQ(csv.exit_status, 0) << csv.errors;
+  const std::string table = where.read("t.csv");
+  EXPECT_EQ(table.substr(0, table.find(",DENSITY")),
+            "SOURCE,CASE,\"'\t=HYPERLINK(\"\"x\"\")\",'\tPLAIN,PLAIN\tTAB");
+}
+
 }  // namespace
 }  // namespace tornevix::testing

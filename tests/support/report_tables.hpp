@@ -62,7 +62,8 @@ inline comparison_table five_file_comparison() {
   table.rows.push_back(generated_row(3, 1, {{0, 70.0F}, {1, 30.0F}}, 0.25, 158.2));
   table.rows.push_back(generated_row(4, 1, {{3, 70.0F}, {4, 30.0F}}, 0.6, 238.4));
   table.failures.push_back({1, failure_number::read_past_end, 147,
-                            "the print-out ends inside case 2: no IMPULSE heading after the exhaust section"});
+                            "the print-out ends inside case 2: no IMPULSE heading after the exhaust section",
+                            ""});
   return table;
 }
 

@@ -69,7 +69,7 @@ TEST(HtmlReport, NamesFileNamesAndMessagesShowAsText) {
   table.ingredient_columns[1] = "<b>&\"";
   table.sources.push_back("a'b.txt");
   table.failures.push_back(
-      {1, failure_number::read_past_end, 12, "no case found: is this a print-out? <script>&\"'"});
+      {1, failure_number::read_past_end, 12, "no case found: is this a print-out? <script>&\"'", ""});
   report_settings settings;
   settings.x_ingredient = "<b>&\"";
   const std::string page = page_of(table, settings);
@@ -95,9 +95,9 @@ TEST(HtmlReport, ListsTheFilesAndEveryFailureWithItsWordsAndPlace) {
   table.ingredient_columns = {"KNO3"};
   table.rows.push_back(generated_row(0, 1, {{0, 65.0F}}, 0.1, 160));
   table.rows.push_back(generated_row(2, 1, {{0, 70.0F}}, 0.2, 162));
-  table.failures.push_back({1, failure_number::file_not_found, 0, "cannot open: no such file or directory"});
-  table.failures.push_back(
-      {2, failure_number::read_past_end, 214, "7 values on the frozen performance line of case 2, 9 expected"});
+  table.failures.push_back({1, failure_number::file_not_found, 0, "cannot open: no such file or directory", ""});
+  table.failures.push_back({2, failure_number::read_past_end, 214,
+                            "7 values on the frozen performance line of case 2, 9 expected", ""});
   const std::string page = page_of(table);
 
   EXPECT_NE(page.find("2 cases from 3 files, 2 failures."), std::string::npos);
@@ -117,6 +117,16 @@ TEST(HtmlReport, ListsTheFilesAndEveryFailureWithItsWordsAndPlace) {
   const std::string whole = page_of(table);
   EXPECT_NE(whole.find("every file read whole."), std::string::npos);
   EXPECT_EQ(whole.find("class=\"failure"), std::string::npos);
+}
+
+// The print-out's field a failure names follows its words, escaped as every text of the page is.
+TEST(HtmlReport, TheFieldAFailureNamesFollowsItsWords) {
+  comparison_table table = sweep_table(2, 2, "a.txt");
+  table.failures.push_back({0, failure_number::overflow, 7, "a value beyond single precision", "1E39<b>"});
+  const std::string page = page_of(table);
+  EXPECT_NE(
+      page.find("<code>tornevix: a.txt:7: a value beyond single precision: 1E39&lt;b&gt; (failure 6)</code>"),
+      std::string::npos);
 }
 
 struct SweepCase {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/shown_names.hpp"
 #include "report/x_ingredient.hpp"
 
 namespace tornevix {
@@ -79,18 +80,23 @@ TEST(XIngredient, ATableWithoutIngredientsMatchesNothing) {
   const x_ingredient_choice choice = choose_x_ingredient("ALUMINUM", {});
   EXPECT_EQ(choice.failure, x_ingredient_failure::no_match);
   EXPECT_TRUE(choice.candidates.empty());
-  EXPECT_EQ(x_ingredient_failure_words(choice),
+  EXPECT_EQ(x_ingredient_failure_words(choice, shown_name),
             "no ingredient has that name: no print-out read names any ingredient");
 }
 
 TEST(XIngredient, TheFailureInWordsListsTheNamesItCouldBe) {
-  EXPECT_EQ(x_ingredient_failure_words(choose_x_ingredient("AMMONIUM", columns)),
+  EXPECT_EQ(x_ingredient_failure_words(choose_x_ingredient("AMMONIUM", columns), shown_name),
             "more than one ingredient has that name or begins with it, give more of it: "
             "\"AMMONIUM PERCHLORATE\", \"AMMONIUM NITRATE\"");
-  EXPECT_EQ(x_ingredient_failure_words(choose_x_ingredient("IRON", columns), 3),
+  EXPECT_EQ(x_ingredient_failure_words(choose_x_ingredient("IRON", columns), shown_name, 3),
             "no ingredient has that name or begins with it; the ingredients are "
             "\"AMMONIUM PERCHLORATE\", \"ALUMINUM\", \"ALUMINUM OXIDE\" and 6 more");
-  EXPECT_EQ(x_ingredient_failure_words(choose_x_ingredient("ALUMINUM", columns)), "");
+  EXPECT_EQ(x_ingredient_failure_words(choose_x_ingredient("ALUMINUM", columns), shown_name), "");
+  // A name that would drive a terminal is in the quoted form alone.
+  const std::vector<std::string> driving = {"OX\x1b]0;title\x07", "OXIDE\x1b[2J", "OXYGEN"};
+  EXPECT_EQ(x_ingredient_failure_words(choose_x_ingredient("OX", driving), shown_name),
+            "more than one ingredient has that name or begins with it, give more of it: "
+            "'OX'$'\\033'']0;title'$'\\a', 'OXIDE'$'\\033''[2J', \"OXYGEN\"");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The file mode's -o FILE and --report=FILE as only a POSIX system lets a test arrange them:
 // outputs that are no regular file (devices in a mount namespace of the test's own, a FIFO, a
 // socket, the process's descriptors), symbolic links, one file in two spellings, names as long as
-// a folder takes, no /proc, a commit of the table and the page that fails halfway, and the owner
-// and mode of a replaced file.
+// a folder takes, no /proc, a commit of the table and the page that fails halfway, the owner
+// and mode of a replaced file, and links of other users in shared folders.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -420,6 +420,87 @@ TEST(OutputsPosix, TheNewFileKeepsTheOwnerAndDropsTheSetIdBits) {
   EXPECT_EQ(status.st_gid, 1234u);
   EXPECT_EQ(status.st_mode & 07777, 0755u);
   EXPECT_NE(where.read("table.tsv"), "old table\n");
+}
+
+// A link that another user made in a sticky folder open to every user (as /tmp is) is not
+// followed, whatever fs.protected_symlinks is set to here: the output is refused as the system
+// refuses to open through such a link, before any print-out is read, and the file it names is
+// untouched. A link of the tool's user, or of the folder's owner, is followed there, and any link
+// in a folder that is not both sticky and open to all. Every link of a chain is held to the rule.
+TEST(OutputsPosix, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
+  constexpr uid_t other = 1234;
+  constexpr uid_t nobody = 65534;  // the user of an unprivileged run
+  scratch_directory where;
+  where.write("a.txt", sweep(3));
+  const std::string table = table_of(where);
+  // The run as nobody replaces real.tsv through a new file beside it: the folder is open to all.
+  fs::permissions(where.path, fs::perms::all);
+  const auto folder = [&](const char* name, fs::perms mode, uid_t owner) {
+    fs::create_directory(where.path / name);
+    fs::permissions(where.path / name, mode);
+    ASSERT_EQ(::chown((where.path / name).c_str(), owner, owner), 0);
+  };
+  folder("shared", fs::perms::all | fs::perms::sticky_bit, 0);
+  folder("theirs", fs::perms::all | fs::perms::sticky_bit, other);
+  folder("open", fs::perms::all, 0);  // not sticky
+  constexpr fs::perms not_open_to_all = fs::perms::all & ~fs::perms::others_write;
+  folder("sticky", not_open_to_all | fs::perms::sticky_bit, 0);
+  const auto link = [&](const std::string& name, const std::string& to, uid_t owner) {
+    fs::create_symlink(to, where.path / name);
+    ASSERT_EQ(::lchown((where.path / name).c_str(), owner, owner), 0);
+  };
+  link("shared/others.tsv", "../real.tsv", other);
+  link("shared/mine.tsv", "../real.tsv", 0);
+  link("shared/nobodys.tsv", "../real.tsv", nobody);
+  link("shared/others.html", "../real.html", other);
+  link("shared/mine-to-others.tsv", "others.tsv", 0);
+  link("theirs/owners.tsv", "../real.tsv", other);
+  link("open/others.tsv", "../real.tsv", other);
+  link("open/to-shared.tsv", "../shared/others.tsv", other);
+  link("sticky/others.tsv", "../real.tsv", other);
+  const std::set<std::string> shared_names = names_in(where.path / "shared");
+
+  struct link_case {
+    std::string name;  // the link's name: given to --report when it ends in .html, else to -o
+    bool unprivileged;
+    bool followed;
+  };
+  const link_case cases[] = {
+      {"shared/others.tsv", false, false},         {"shared/others.html", false, false},
+      {"shared/mine-to-others.tsv", false, false}, {"open/to-shared.tsv", false, false},
+      {"shared/others.tsv", true, false},          {"shared/mine.tsv", false, true},
+      {"shared/nobodys.tsv", true, true},          {"shared/mine.tsv", true, true},
+      {"theirs/owners.tsv", false, true},          {"open/others.tsv", false, true},
+      {"sticky/others.tsv", false, true},
+  };
+  for (const link_case& c : cases) {
+    SCOPED_TRACE(c.name + (c.unprivileged ? " as nobody" : ""));
+    where.write("real.tsv", "old table\n");
+    where.write("real.html", "old page\n");
+    const bool page = c.name.ends_with(".html");
+    run_options options;
+    options.unprivileged = c.unprivileged;
+    const tool_run run = run_with(where,
+                                  page ? std::vector<std::string>{"--report=" + c.name, "a.txt"}
+                                       : std::vector<std::string>{"-o", c.name, "a.txt", "nosuch.txt"},
+                                  options);
+    if (c.followed) {
+      EXPECT_EQ(run.exit_status, 53);  // nosuch.txt's
+      EXPECT_EQ(run.errors, "tornevix: nosuch.txt: cannot open: no such file or directory (failure 53)\n");
+      EXPECT_TRUE(where.read("real.tsv") == table);
+    } else {
+      EXPECT_EQ(run.exit_status, 75);
+      EXPECT_EQ(run.errors, "tornevix: " + c.name + ": cannot create: permission denied (failure 75)\n");
+      EXPECT_EQ(run.console, "");
+      EXPECT_TRUE(where.read("real.tsv") == "old table\n");
+      EXPECT_TRUE(where.read("real.html") == "old page\n");
+    }
+    EXPECT_EQ(names_in(where.path),
+              (std::set<std::string>{"a.txt", "open", "real.html", "real.tsv", "shared", "sticky", "theirs"}));
+    EXPECT_EQ(names_in(where.path / "shared"), shared_names);
+    EXPECT_EQ(fs::read_symlink(where.path / "shared/others.tsv"), "../real.tsv");
+  }
 }
 
 // A folder of -o that does not exist is told before any print-out is read: no failure of a
