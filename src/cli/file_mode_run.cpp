@@ -116,19 +116,18 @@ class settled_on_leaving {
   bool take_files_;
 };
 
-// Files left unopened beyond the print-outs being read and the rows' scratch file: room for what
+// Files open at once beyond the print-outs being read: the rows' scratch file, and room for what
 // the system opens on its own.
-constexpr std::size_t files_kept_for_the_system = 3;
+constexpr std::size_t files_kept_for_the_run = 4;
 
-// How many print-outs may be open at once. The scratch file is made first, so that it has its
-// descriptor before the print-outs are counted into the limit (made later, when the rows first
-// go to it, it could take the one left to the print-outs, and every later one would fail); when
-// the limit leaves room for one file only, the print-outs take it and the rows stay in memory.
+// How many print-outs may be open at once. The scratch file's descriptor is kept before the
+// print-outs are counted into the limit; when the limit leaves room for one file only, the
+// print-outs take it and the rows stay in memory (made when the rows first go to it, the scratch
+// file would take that one descriptor, and every print-out after it would fail).
 std::size_t print_outs_at_once(row_spill& spill) {
-  std::size_t room = platform::files_that_may_open();
+  const std::size_t room = platform::files_that_may_open();
   if (room < 2) spill.do_without_file();
-  else if (spill.make_file_now()) --room;
-  return room > files_kept_for_the_system + 1 ? room - files_kept_for_the_system : 1;
+  return room > files_kept_for_the_run + 1 ? room - files_kept_for_the_run : 1;
 }
 
 // A folder of the walk that could not be read: its failure, with no file read.

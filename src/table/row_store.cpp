@@ -18,31 +18,22 @@ std::optional<std::uint64_t> row_spill::put(const std::vector<case_row>& rows) {
   return put_bytes(rows.data(), rows.size() * sizeof(case_row));
 }
 
-bool row_spill::make_file_now() {
-  const std::lock_guard<std::mutex> hold(mutex_);
-  return file_made();
-}
-
 void row_spill::do_without_file() {
   const std::lock_guard<std::mutex> hold(mutex_);
   if (!file_.is_open()) unusable_ = true;
 }
 
-bool row_spill::file_made() {
-  if (unusable_) return false;
-  if (file_.is_open()) return true;
-  platform::open_result opened = platform::create_scratch_file();
-  if (opened.error != platform::os_error::none) {
-    unusable_ = true;
-    return false;
-  }
-  file_ = std::move(opened.file);
-  return true;
-}
-
 std::optional<std::uint64_t> row_spill::put_bytes(const void* put_from, std::size_t bytes) {
   const std::lock_guard<std::mutex> hold(mutex_);
-  if (!file_made()) return std::nullopt;
+  if (unusable_) return std::nullopt;
+  if (!file_.is_open()) {
+    platform::open_result opened = platform::create_scratch_file();
+    if (opened.error != platform::os_error::none) {
+      unusable_ = true;
+      return std::nullopt;
+    }
+    file_ = std::move(opened.file);
+  }
   if (platform::write_at(file_.handle(), end_, static_cast<const unsigned char*>(put_from), bytes) !=
       platform::os_error::none) {
     unusable_ = true;  // what a failed write left in the file is never read

@@ -35,10 +35,8 @@ class row_spill {
   bool over_budget() const { return in_memory_.load(std::memory_order_relaxed) > budget_; }
   void count_in_memory(std::ptrdiff_t change) { in_memory_.fetch_add(change, std::memory_order_relaxed); }
 
-  // Makes the scratch file now, before the rows need it, so that its descriptor is had while the
-  // open-file limit leaves one; false when it cannot be made (the rows then stay in memory).
-  bool make_file_now();
-  // No scratch file is made: every row stays in memory.
+  // No scratch file is made (the open-file limit leaves no descriptor for it): every row stays in
+  // memory.
   void do_without_file();
 
   // Puts the rows at the scratch file's end: where they start, or nullopt when they must stay in
@@ -53,9 +51,6 @@ class row_spill {
   friend struct row_spill_probe;
 
  private:
-  // The scratch file, made if it is not yet (the mutex held); false when there is none.
-  bool file_made();
-
   std::ptrdiff_t budget_;
   std::atomic<std::ptrdiff_t> in_memory_{0};
   mutable std::mutex mutex_;

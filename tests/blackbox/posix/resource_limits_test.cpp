@@ -109,6 +109,21 @@ TEST(ResourceLimits, TheScratchFileNeverTakesTheLastDescriptor) {
       }
     }
   }
+  // The rows go to the scratch file wherever the limit leaves it a descriptor, and only there:
+  // read back from a device that fails (through a library preloaded into the tool), they are a
+  // failure in words with room for two files, and never met with room for one.
+  for (const int limit : {7, 8}) {
+    SCOPED_TRACE("ulimit -n " + std::to_string(limit) + ", reads of the scratch file failing");
+    run_options failing = unlimited;
+    failing.open_file_limit = limit;
+    failing.environment.emplace_back("LD_PRELOAD", TORNEVIX_FAULT_LIBRARY);
+    const tool_run run = run_with(where, {"-j", "1", "runs", "-o", "table.tsv"}, failing);
+    EXPECT_EQ(run.exit_status, limit == 7 ? 0 : 72);
+    EXPECT_EQ(run.errors, limit == 7
+                              ? ""
+                              : "tornevix: the scratch file of the table's rows: cannot read: a read or write "
+                                "fault of the device (failure 72)\n");
+  }
 }
 
 // Fewer threads than -j asks: the system gives none beyond the first (user nobody may have one
