@@ -81,13 +81,24 @@ std::string refused_output(const file_mode_settings& file_mode) {
 
 run_outcome stopped() { return {0, true}; }
 
+// Whether a file begins as the tables and the report page of this tool do: a heading row whose
+// first fields are SOURCE and CASE (or their keys), in TSV or CSV, a JSON Lines row, or the page.
+// Such a file is an old output, whatever its rows name (a folder called "Code" gives rows whose
+// lines begin as an ingredient heading line does).
+bool opens_as_an_output(std::string_view first_block) {
+  for (const std::string_view opening : {"SOURCE\tCASE", "SOURCE,CASE", "SOURCE;CASE", "source\tcase",
+                                         "source,case", "source;case", "{\"source\":", "<!DOCTYPE html>\n"})
+    if (first_block.substr(0, opening.size()) == opening) return true;
+  return false;
+}
+
 // An output the walk found and left out as the run's own is refused when it holds a print-out
-// (a file of the walk that the writing would replace); an old table or page is replaced as ever.
-// What ends the run then.
+// (a file of the walk that the writing would replace): what ends the run then. An old table or
+// page, or any other file that holds none, is replaced as ever.
 std::optional<run_outcome> refused_found_output(const print_out_listing& listing,
                                                 const std::vector<named_output>& outputs) {
   for (const output_found& found : listing.outputs_found) {
-    const print_out_presence presence = presence_of_print_out(found.path);
+    const print_out_presence presence = presence_of_print_out(found.path, opens_as_an_output);
     if (presence == print_out_presence::interrupted) return stopped();
     if (presence != print_out_presence::print_out) continue;
     const named_output& output = outputs[found.output];
@@ -186,8 +197,9 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
 
 // Each folder argument in which no print-out was found (it holds no file, or only files that hold
 // none) has failure 62 of its own, listed after the files found in it: it is told, and counts in
-// argument order, as a named file that holds no case does.
-void add_folders_without_print_outs(const std::vector<std::string>& arguments, const std::vector<bool>& walked,
+// argument order, as a named file that holds no case does. (A named file is never skipped: an
+// argument of which nothing is kept is a folder.)
+void add_folders_without_print_outs(const std::vector<std::string>& arguments,
                                     std::vector<listed_print_out>& listed,
                                     std::vector<print_out_result>& results) {
   std::vector<listed_print_out> all_listed;
@@ -200,7 +212,7 @@ void add_folders_without_print_outs(const std::vector<std::string>& arguments, c
       all_listed.push_back(std::move(listed[at]));
       all_results.push_back(std::move(results[at]));
     }
-    if (!walked[argument] || print_out_found) continue;
+    if (print_out_found) continue;
     const auto source = static_cast<std::uint32_t>(all_results.size());
     all_listed.push_back({arguments[argument], argument});
     all_results.emplace_back().failures.push_back(
@@ -434,7 +446,7 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
       std::any_of(read.begin(), read.end(), [](const print_out_result& r) { return r.interrupted; }))
     return stopped();
   std::vector<listed_print_out> listed = std::move(listing.listed);
-  add_folders_without_print_outs(file_mode.inputs, listing.walked, listed, read);
+  add_folders_without_print_outs(file_mode.inputs, listed, read);
   tell_reading(file_mode.inputs, listed, read, file_mode.verbose);
   const table_print_outs kept = kept_of(listed, std::move(read));
   const std::vector<print_out_result>& results = kept.results;

@@ -79,11 +79,9 @@ print_out_listing list_print_outs(const std::vector<std::string>& arguments,
     if (!name.empty() && platform::same_file(name, name).value_or(false)) existing.push_back({name, output});
   }
   print_out_listing listing;
-  listing.walked.resize(arguments.size());
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
-    listing.walked[at] = argument != "-" && platform::is_directory(argument);
-    if (listing.walked[at]) walk{at, existing, listing}.run(argument);
+    if (argument != "-" && platform::is_directory(argument)) walk{at, existing, listing}.run(argument);
     else listing.listed.push_back({argument, at});
   }
   return listing;

@@ -31,7 +31,6 @@ struct output_found {
 
 struct print_out_listing {
   std::vector<listed_print_out> listed;  // every print-out to read, in order
-  std::vector<bool> walked;              // for each FILE argument: a folder, walked
   std::vector<output_found> outputs_found;
 };
 

@@ -349,13 +349,15 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
   return result;
 }
 
-print_out_presence presence_of_print_out(const std::string& name) {
+print_out_presence presence_of_print_out(const std::string& name,
+                                         bool (*is_other_kind)(std::string_view first_block)) {
   const platform::open_result opened = platform::open_named_for_reading(name);
   if (opened.error == platform::os_error::interrupted) return print_out_presence::interrupted;
   if (opened.error != platform::os_error::none) return print_out_presence::unknown;
   line_reader lines(opened.file.handle(), line_rules::modern);
   if (lines.opening_stop() == line_stop::interrupted) return print_out_presence::interrupted;
   if (lines.opening_stop() == line_stop::os_failure) return print_out_presence::unknown;
+  if (is_other_kind(lines.first_block())) return print_out_presence::none;
   layout_reading reading;
   print_out_result result;
   layout_search_result searched;

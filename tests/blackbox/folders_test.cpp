@@ -139,16 +139,34 @@ TEST(Folders, FilesWithoutPrintOutsAreCountedNotFailed) {
 }
 
 // The run's own table and page are not read back when the walk finds them: a second run into
-// the same folder gives the same table.
+// the same folder gives the same table, in every format, whatever the rows name (a folder called
+// "Code" makes rows whose lines begin as a print-out's ingredient heading line does).
 TEST(Folders, TheRunsOwnOutputsAreNotReadBack) {
   scratch_directory where;
-  make_folders(where, {"runs"});
+  make_folders(where, {"runs", "Code"});
   where.write("runs/a.txt", one_case("70"));
+  where.write("Code/a.txt", one_case("70"));
   for (int pass = 0; pass < 2; ++pass) {
     const tool_run run = run_in(where, {"runs", "-o", "runs/table.tsv", "--report=runs/page.html"});
     EXPECT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(run.errors, "") << pass;
     EXPECT_EQ(sources_and_cases(where.read("runs/table.tsv")), std::vector<std::string>{"runs/a.txt 1"});
+  }
+  const std::vector<std::vector<std::string>> styles = {{},
+                                                        {"--format=csv"},
+                                                        {"--format=csv", "--decimal-comma"},
+                                                        {"--headings=keys"},
+                                                        {"--format=jsonl"},
+                                                        {"--columns=amounts"}};
+  for (const std::vector<std::string>& style : styles) {
+    SCOPED_TRACE(style.empty() ? "tsv" : style.back());
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<std::string> arguments{"Code", "-o", "Code/table.txt", "--report=Code/page.html"};
+      arguments.insert(arguments.end(), style.begin(), style.end());
+      const tool_run run = run_in(where, arguments);
+      EXPECT_EQ(run.exit_status, 0) << run.errors;
+      EXPECT_EQ(run.errors, "") << pass;
+    }
   }
 }
 
