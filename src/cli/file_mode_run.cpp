@@ -427,6 +427,7 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   // The walk comes before the outputs are made, so that it never meets one of their new files.
   const std::vector<named_output> named = named_outputs(file_mode);
   std::vector<std::string> output_names;
+  output_names.reserve(named.size());
   for (const named_output& output : named) output_names.push_back(output.name);
   print_out_listing listing = list_print_outs(file_mode.inputs, output_names);
   if (const std::optional<run_outcome> refused = refused_found_output(listing, named)) return *refused;
