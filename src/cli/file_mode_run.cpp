@@ -31,29 +31,81 @@ namespace tornevix {
 
 namespace {
 
+// An output the run writes by name, with the option that names it (an empty name: not asked).
+struct named_output {
+  std::string_view option;
+  const std::string& name;
+};
+
+// Every output the run writes by name, in the order they are checked: each check of the outputs
+// goes through this list.
+std::vector<named_output> named_outputs(const file_mode_settings& file_mode) {
+  return {{"-o", file_mode.output}, {"--report", file_mode.report}};
+}
+
+// What is wrong with an output's name by itself and against the named inputs; empty: nothing.
+std::string refused_name(const named_output& output, const std::vector<std::string>& inputs) {
+  const std::string& name = output.name;
+  const std::string option(output.option);
+  if (name.empty()) return {};
+  if (platform::is_directory(name)) return option + " names a directory: " + shown_name(name);
+  if (!platform::folder_of_name_exists(name))
+    return option + " names a file in a folder that does not exist: " + shown_name(name);
+  for (const std::string& input : inputs) {
+    if (input == "-") continue;
+    if (input == name || platform::same_file(input, name).value_or(false))
+      return option + " names a print-out that the run reads: " + shown_name(name);
+  }
+  return {};
+}
+
 // Names of files to be written that would destroy what the run reads or itself: refused before
 // any file is touched.
 std::string refused_output(const file_mode_settings& file_mode) {
-  const auto check = [&](const std::string& name, std::string_view option) -> std::string {
-    if (name.empty()) return {};
-    if (platform::is_directory(name)) return std::string(option) + " names a directory: " + shown_name(name);
-    if (!platform::folder_of_name_exists(name))
-      return std::string(option) + " names a file in a folder that does not exist: " + shown_name(name);
-    for (const std::string& input : file_mode.inputs) {
-      if (input == "-") continue;
-      if (input == name || platform::same_file(input, name).value_or(false))
-        return std::string(option) + " names a print-out that the run reads: " + shown_name(name);
-    }
-    return {};
-  };
-  std::string refused = check(file_mode.output, "-o");
-  if (refused.empty()) refused = check(file_mode.report, "--report");
+  const std::vector<named_output> outputs = named_outputs(file_mode);
+  for (const named_output& output : outputs)
+    if (std::string refused = refused_name(output, file_mode.inputs); !refused.empty()) return refused;
   // One file in two spellings, whether it exists yet or not (x.tsv and ./x.tsv).
-  if (refused.empty() && !file_mode.output.empty() && !file_mode.report.empty() &&
-      (file_mode.output == file_mode.report ||
-       platform::same_output(file_mode.output, file_mode.report).value_or(false)))
-    refused = "-o and --report name the same file: " + shown_name(file_mode.output);
-  return refused;
+  for (std::size_t first = 0; first < outputs.size(); ++first) {
+    for (std::size_t second = first + 1; second < outputs.size(); ++second) {
+      const std::string& a = outputs[first].name;
+      const std::string& b = outputs[second].name;
+      if (a.empty() || b.empty()) continue;
+      if (a == b || platform::same_output(a, b).value_or(false))
+        return std::string(outputs[first].option) + " and " + std::string(outputs[second].option) +
+               " name the same file: " + shown_name(a);
+    }
+  }
+  return {};
+}
+
+run_outcome stopped() { return {0, true}; }
+
+// Whether a file begins as the tables and the report page of this tool do: a heading row whose
+// first fields are SOURCE and CASE (or their keys), in TSV or CSV, a JSON Lines row, or the page.
+// Such a file is an old output, whatever its rows name (a folder called "Code" gives rows whose
+// lines begin as an ingredient heading line does).
+bool opens_as_an_output(std::string_view first_block) {
+  for (const std::string_view opening : {"SOURCE\tCASE", "SOURCE,CASE", "SOURCE;CASE", "source\tcase",
+                                         "source,case", "source;case", "{\"source\":", "<!DOCTYPE html>\n"})
+    if (first_block.substr(0, opening.size()) == opening) return true;
+  return false;
+}
+
+// An output the walk found and left out as the run's own is refused when it holds a print-out
+// (a file of the walk that the writing would replace): what ends the run then. An old table or
+// page, or any other file that holds none, is replaced as ever.
+std::optional<run_outcome> refused_found_output(const print_out_listing& listing,
+                                                const std::vector<named_output>& outputs) {
+  for (const output_found& found : listing.outputs_found) {
+    const print_out_presence presence = presence_of_print_out(found.path, opens_as_an_output);
+    if (presence == print_out_presence::interrupted) return stopped();
+    if (presence != print_out_presence::print_out) continue;
+    const named_output& output = outputs[found.output];
+    tell(std::string(output.option) + " names a print-out that the run reads: " + shown_name(output.name));
+    return run_outcome{refused_arguments_status, false};
+  }
+  return std::nullopt;
 }
 
 // Waits, when the caller leaves, for the tasks whose results it did not take (a failure or a stop
@@ -79,6 +131,16 @@ class settled_on_leaving {
 // the system opens on its own.
 constexpr std::size_t files_kept_for_the_run = 4;
 
+// How many print-outs may be open at once. The scratch file's descriptor is kept before the
+// print-outs are counted into the limit; when the limit leaves room for one file only, the
+// print-outs take it and the rows stay in memory (made when the rows first go to it, the scratch
+// file would take that one descriptor, and every print-out after it would fail).
+std::size_t print_outs_at_once(row_spill& spill) {
+  const std::size_t room = platform::files_that_may_open();
+  if (room < 2) spill.do_without_file();
+  return room > files_kept_for_the_run + 1 ? room - files_kept_for_the_run : 1;
+}
+
 // A folder of the walk that could not be read: its failure, with no file read.
 print_out_result unreadable_folder(std::uint32_t source, platform::os_error error) {
   print_out_result result;
@@ -98,8 +160,7 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
   const progress_display display(progress);
   print_out_reading how{layout, &pool, &progress, &spill};
   how.details = needs_extras(file_mode.style);
-  const std::size_t room = platform::files_that_may_open();
-  const std::size_t at_once = room > files_kept_for_the_run + 1 ? room - files_kept_for_the_run : 1;
+  const std::size_t at_once = print_outs_at_once(spill);
   std::deque<std::future<print_out_result>> reading;
   std::deque<std::size_t> reading_at;  // which listed print-out each reading is
   const settled_on_leaving<print_out_result> settled(pool, reading, true);
@@ -132,6 +193,33 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
     if (submitted < results.size()) submit_next();
   }
   return results;
+}
+
+// Each folder argument in which no print-out was found (it holds no file, or only files that hold
+// none) has failure 62 of its own, listed after the files found in it: it is told, and counts in
+// argument order, as a named file that holds no case does. (A named file is never skipped: an
+// argument of which nothing is kept is a folder.)
+void add_folders_without_print_outs(const std::vector<std::string>& arguments,
+                                    std::vector<listed_print_out>& listed,
+                                    std::vector<print_out_result>& results) {
+  std::vector<listed_print_out> all_listed;
+  std::vector<print_out_result> all_results;
+  std::size_t at = 0;
+  for (std::size_t argument = 0; argument < arguments.size(); ++argument) {
+    bool print_out_found = false;
+    for (; at < listed.size() && listed[at].argument == argument; ++at) {
+      print_out_found = print_out_found || !skipped(listed[at], results[at]);
+      all_listed.push_back(std::move(listed[at]));
+      all_results.push_back(std::move(results[at]));
+    }
+    if (print_out_found) continue;
+    const auto source = static_cast<std::uint32_t>(all_results.size());
+    all_listed.push_back({arguments[argument], argument});
+    all_results.emplace_back().failures.push_back(
+        {source, failure_number::read_past_end, 0, "no print-out found in this folder"});
+  }
+  listed = std::move(all_listed);
+  results = std::move(all_results);
 }
 
 // The print-outs of the table: those listed less those skipped, with their names.
@@ -278,8 +366,6 @@ void write_report(const comparison_table& table, const file_mode_settings& file_
   page.write(out);
 }
 
-run_outcome stopped() { return {0, true}; }
-
 // The run's outputs: the table's destination, and the report page's when one is asked.
 struct run_outputs {
   std::unique_ptr<table_destination> table;
@@ -338,6 +424,13 @@ std::optional<run_outcome> commit_outputs(const file_mode_settings& file_mode, c
 
 // The run, once the output names are known to be sound.
 run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode) {
+  // The walk comes before the outputs are made, so that it never meets one of their new files.
+  const std::vector<named_output> named = named_outputs(file_mode);
+  std::vector<std::string> output_names;
+  output_names.reserve(named.size());
+  for (const named_output& output : named) output_names.push_back(output.name);
+  print_out_listing listing = list_print_outs(file_mode.inputs, output_names);
+  if (const std::optional<run_outcome> refused = refused_found_output(listing, named)) return *refused;
   run_outputs outputs;
   if (const std::optional<run_outcome> failed = open_outputs(file_mode, outputs)) return *failed;
   table_destination& table = *outputs.table;
@@ -347,14 +440,14 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   // pool: at most `jobs` threads in all.
   work_pool pool(jobs);
   row_spill spill;
-  const std::vector<listed_print_out> listed =
-      list_print_outs(file_mode.inputs, {file_mode.output, file_mode.report});
-  std::vector<print_out_result> read = read_all(listed, file_mode, settings.layout, pool, spill);
+  std::vector<print_out_result> read = read_all(listing.listed, file_mode, settings.layout, pool, spill);
   // A stop signal ends the run wherever it came before the commit: a reader that met the end of
   // its input at the same moment does not make the run go on.
   if (platform::break_pending() ||
       std::any_of(read.begin(), read.end(), [](const print_out_result& r) { return r.interrupted; }))
     return stopped();
+  std::vector<listed_print_out> listed = std::move(listing.listed);
+  add_folders_without_print_outs(file_mode.inputs, listed, read);
   tell_reading(file_mode.inputs, listed, read, file_mode.verbose);
   const table_print_outs kept = kept_of(listed, std::move(read));
   const std::vector<print_out_result>& results = kept.results;

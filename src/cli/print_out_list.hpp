@@ -22,9 +22,22 @@ struct listed_print_out {
   platform::os_error folder_error = platform::os_error::none;
 };
 
-// Every print-out to read, in order. A file the walk finds that is one of `left_out` (the run's
-// own output files, when they exist) is not listed.
-std::vector<listed_print_out> list_print_outs(const std::vector<std::string>& arguments,
-                                              const std::vector<std::string>& left_out);
+// A file the walk found that is one of the run's own outputs: not listed, but kept here, so that
+// an output that would replace a print-out of the walk can be refused.
+struct output_found {
+  std::string path;        // as the walk found it
+  std::size_t output = 0;  // which of the outputs it is
+};
+
+struct print_out_listing {
+  std::vector<listed_print_out> listed;  // every print-out to read, in order
+  std::vector<output_found> outputs_found;
+};
+
+// The print-outs of `arguments`. A file the walk finds that is one of `left_out` (the run's own
+// output files, when they exist; an empty name is none) is not listed but told in
+// `outputs_found`.
+print_out_listing list_print_outs(const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& left_out);
 
 }  // namespace tornevix

@@ -53,8 +53,14 @@ std::string failure_line(std::string_view file, const source_failure& failure) {
 void tell_reading(const std::vector<std::string>& arguments, const std::vector<listed_print_out>& listed,
                   const std::vector<print_out_result>& results, bool verbose) {
   std::size_t without_print_out = 0;
+  const auto tell_count = [&](std::size_t argument) {
+    if (without_print_out != 0) tell(no_print_out_count(arguments[argument], without_print_out, verbose));
+    without_print_out = 0;
+  };
   for (std::size_t at = 0; at < listed.size(); ++at) {
     const print_out_result& result = results[at];
+    // A folder argument's own failure follows the count of the files found in it.
+    if (!listed[at].found_by_walk) tell_count(listed[at].argument);
     if (skipped(listed[at], result)) {
       ++without_print_out;
       if (verbose) tell(shown_name(listed[at].name) + ": " + result.failures.front().words + " (skipped)");
@@ -64,10 +70,7 @@ void tell_reading(const std::vector<std::string>& arguments, const std::vector<l
       if (result.not_read) tell(not_read_line(listed[at].name, *result.not_read));
     }
     const std::size_t argument = listed[at].argument;
-    if (at + 1 == listed.size() || listed[at + 1].argument != argument) {
-      if (without_print_out != 0) tell(no_print_out_count(arguments[argument], without_print_out, verbose));
-      without_print_out = 0;
-    }
+    if (at + 1 == listed.size() || listed[at + 1].argument != argument) tell_count(argument);
   }
 }
 

@@ -351,6 +351,24 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
   return result;
 }
 
+print_out_presence presence_of_print_out(const std::string& name,
+                                         bool (*is_other_kind)(std::string_view first_block)) {
+  const platform::open_result opened = platform::open_named_for_reading(name);
+  if (opened.error == platform::os_error::interrupted) return print_out_presence::interrupted;
+  if (opened.error != platform::os_error::none) return print_out_presence::unknown;
+  line_reader lines(opened.file.handle(), line_rules::modern);
+  if (lines.opening_stop() == line_stop::interrupted) return print_out_presence::interrupted;
+  if (lines.opening_stop() == line_stop::os_failure) return print_out_presence::unknown;
+  if (is_other_kind(lines.first_block())) return print_out_presence::none;
+  layout_reading reading;
+  print_out_result result;
+  layout_search_result searched;
+  if (find_layout(reading, lines, result, 0, print_out_reading{}, opened.file.handle(), searched))
+    return print_out_presence::print_out;
+  if (result.interrupted) return print_out_presence::interrupted;
+  return result.holds_no_case ? print_out_presence::none : print_out_presence::unknown;
+}
+
 print_out_result read_print_out_bytes(std::uint32_t source, std::string_view bytes, const print_out_reading& how,
                                       std::size_t chunk, std::size_t batch_bytes) {
   return guarded(source, how, [&](print_out_result& into) {

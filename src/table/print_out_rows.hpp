@@ -58,6 +58,14 @@ struct print_out_reading {
 // which no case is found is failure 62.
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how);
 
+// Whether the file `name` holds a print-out as --layout=auto finds one: an ingredient heading line
+// or a "THE MOL" line, looked for past the first block as a reading does (no case need be whole).
+// A file whose first block `is_other_kind` takes for one of another kind holds none, and is read no
+// further. `unknown`: the file could not be opened or read.
+enum class print_out_presence : std::uint8_t { print_out, none, unknown, interrupted };
+print_out_presence presence_of_print_out(const std::string& name,
+                                         bool (*is_other_kind)(std::string_view first_block));
+
 // The failure of source `source` that could not be opened (a print-out, or a folder of the walk):
 // `error` in words, with its failure number.
 source_failure cannot_open(std::uint32_t source, platform::os_error error);

@@ -18,6 +18,11 @@ std::optional<std::uint64_t> row_spill::put(const std::vector<case_row>& rows) {
   return put_bytes(rows.data(), rows.size() * sizeof(case_row));
 }
 
+void row_spill::do_without_file() {
+  const std::lock_guard<std::mutex> hold(mutex_);
+  if (!file_.is_open()) unusable_ = true;
+}
+
 std::optional<std::uint64_t> row_spill::put_bytes(const void* put_from, std::size_t bytes) {
   const std::lock_guard<std::mutex> hold(mutex_);
   if (unusable_) return std::nullopt;

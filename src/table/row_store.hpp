@@ -35,6 +35,10 @@ class row_spill {
   bool over_budget() const { return in_memory_.load(std::memory_order_relaxed) > budget_; }
   void count_in_memory(std::ptrdiff_t change) { in_memory_.fetch_add(change, std::memory_order_relaxed); }
 
+  // No scratch file is made (the open-file limit leaves no descriptor for it): every row stays in
+  // memory.
+  void do_without_file();
+
   // Puts the rows at the scratch file's end: where they start, or nullopt when they must stay in
   // memory. Safe from several threads at once.
   std::optional<std::uint64_t> put(const std::vector<case_row>& rows);

@@ -181,10 +181,12 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
 TEST(FileMode, FilesThatCannotBeOpenedAreToldAndTheOthersRead) {
   scratch_directory where;
   where.write("good.txt", modern_case({ingredient("1", "OXIDIZER", "70")}));
-  std::filesystem::create_directory(where.path / "folder");  // walked, and empty
+  std::filesystem::create_directory(where.path / "folder");  // walked, and empty: a failure after the first
   const tool_run run = run_in(where, {"missing.txt", "good.txt", "folder"});
   EXPECT_EQ(run.exit_status, 53);
-  EXPECT_EQ(run.errors, "tornevix: missing.txt: cannot open: no such file or directory (failure 53)\n");
+  EXPECT_EQ(run.errors,
+            "tornevix: missing.txt: cannot open: no such file or directory (failure 53)\n"
+            "tornevix: folder: no print-out found in this folder (failure 62)\n");
   EXPECT_EQ(run.console,
             "SOURCE\tCASE\tOXIDIZER\t" + heading_fields + "\ngood.txt\t1\t70\t" + value_fields + "\n");
 }

@@ -1,5 +1,6 @@
 // Folder walks where only a POSIX system lets a test arrange it: symbolic links (a loop of them, a
-// link to a file), a folder its user may not read, and a FIFO among the files.
+// link to a file), a folder its user may not read, a FIFO among the files, and outputs that are
+// print-outs of the walk through links.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -84,6 +85,36 @@ TEST(FoldersPosix, FifosInAFolderAreLeftOut) {
   const tool_run run = run_tool_in(where, options);
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(sources_of(run.console), std::vector<std::string>{"runs/a.txt"});
+}
+
+// An output that is a print-out of the walk under another name (a symbolic or a hard link to it,
+// or a link in the folder to a print-out elsewhere) is refused as the print-out itself is; a link
+// in the folder to an old table is replaced through as ever.
+TEST(FoldersPosix, AnOutputLinkedToAPrintOutOfTheWalkIsRefused) {
+  scratch_directory where;
+  std::filesystem::create_directories(where.path / "runs");
+  where.write("runs/a.txt", one_case("1"));
+  where.write("elsewhere.txt", one_case("2"));
+  where.write("old.tsv", "old table\n");
+  std::filesystem::create_symlink("runs/a.txt", where.path / "link.tsv");
+  std::filesystem::create_hard_link(where.path / "runs/a.txt", where.path / "hard.tsv");
+  std::filesystem::create_symlink("../elsewhere.txt", where.path / "runs/out.tsv");
+  std::filesystem::create_symlink("../old.tsv", where.path / "runs/old.tsv");
+  run_options options;
+  for (const char* output : {"link.tsv", "hard.tsv", "runs/out.tsv"}) {
+    SCOPED_TRACE(output);
+    options.arguments = {"-o", output, "runs"};
+    const tool_run run = run_tool_in(where, options);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.errors, std::string("tornevix: -o names a print-out that the run reads: ") + output + "\n");
+  }
+  EXPECT_EQ(where.read("runs/a.txt"), one_case("1"));
+  EXPECT_EQ(where.read("elsewhere.txt"), one_case("2"));
+  options.arguments = {"-o", "runs/old.tsv", "runs"};
+  const tool_run replaced = run_tool_in(where, options);
+  EXPECT_EQ(replaced.exit_status, 0) << replaced.errors;
+  EXPECT_EQ(sources_of(where.read("old.tsv")), (std::vector<std::string>{"runs/a.txt", "runs/out.tsv"}));
+  EXPECT_TRUE(std::filesystem::is_symlink(where.path / "runs/old.tsv"));
 }
 
 }  // namespace

@@ -316,6 +316,28 @@ TEST(OutputsPosix, WithoutProcTheNewFileIsStillNamed) {
   }
 }
 
+// The folder the run walks is walked before the new files are made: where they have names of
+// their own from the start, the walk never meets them, and the table is the folder's alone.
+TEST(OutputsPosix, ANamedNewFileIsNotMetByTheWalk) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's runtime reads /proc, and says so on standard error without it";
+#endif
+  const std::vector<std::string> refused_link = with_faults({"inject=linkat:error=EPERM"});
+  run_options named;
+  named.wrapper = in_private_mounts("mount -t tmpfs tmpfs /proc");
+  if (refused_link.empty() || named.wrapper.empty()) GTEST_SKIP() << "no mount namespace or no strace here";
+  named.wrapper.insert(named.wrapper.end(), refused_link.begin(), refused_link.end());
+  scratch_directory where;
+  fs::create_directory(where.path / "runs");
+  where.write("runs/a.txt", sweep(3));
+  const std::string table = run_with(where, {"runs"}).console;
+  const tool_run run = run_with(where, {"-o", "runs/table.tsv", "--report=runs/page.html", "runs"}, named);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(where.read("runs/table.tsv") == table);
+  EXPECT_EQ(names_in(where.path / "runs"), (std::set<std::string>{"a.txt", "page.html", "table.tsv"}));
+}
+
 // Whether `name` is table.tsv's new file under its name of its own: table.tsv.tornevix-N.
 bool is_named_new_file(const std::string& name) {
   const std::string start = "table.tsv.tornevix-";

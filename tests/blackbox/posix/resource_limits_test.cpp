@@ -69,6 +69,63 @@ TEST(ResourceLimits, TheOpenFileLimitNeverChangesTheTable) {
   }
 }
 
+// A folder of more rows than are kept in memory, read with room under the open-file limit for
+// one print-out only beside the run's own files (ulimit -n 7 with -o: the standard three, the
+// signal pipe's two and the table's new file), or for a little more, with the page or without:
+// the scratch file of the rows never takes the descriptor the print-outs need, and the table and
+// the page are those of a run without a limit.
+TEST(ResourceLimits, TheScratchFileNeverTakesTheLastDescriptor) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the limit would be the emulator's";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer needs descriptors beyond the tool's";
+#endif
+  scratch_directory where;
+  std::filesystem::create_directories(where.path / "runs");
+  for (int f = 1; f <= 60; ++f) where.write("runs/f" + std::to_string(f) + ".txt", sweep(f, 200));
+  const std::filesystem::path temporary = where.path / "tmp";
+  std::filesystem::create_directory(temporary);
+  run_options unlimited;
+  unlimited.environment = {{"TMPDIR", temporary.string()}};
+  const tool_run whole = run_with(where, {"runs", "-o", "whole.tsv", "--report=whole.html"}, unlimited);
+  ASSERT_EQ(whole.exit_status, 0) << whole.errors;
+  const std::string table = where.read("whole.tsv");
+  const std::string page = where.read("whole.html");
+  for (const bool with_page : {false, true}) {
+    for (const int limit : {7, 8, 9}) {
+      for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(limit) + ", -j " + jobs + (with_page ? ", the page" : ""));
+        std::vector<std::string> arguments{"-j", jobs, "runs", "-o", "table.tsv"};
+        if (with_page) arguments.push_back("--report=page.html");
+        run_options limited = unlimited;
+        limited.open_file_limit = with_page ? limit + 1 : limit;
+        const tool_run run = run_with(where, arguments, limited);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.errors.substr(0, 500), "");
+        EXPECT_TRUE(where.read("table.tsv") == table) << "the table differs";
+        if (with_page) {
+          EXPECT_TRUE(where.read("page.html") == page) << "the page differs";
+        }
+        EXPECT_EQ(names_in(temporary), std::set<std::string>{});
+      }
+    }
+  }
+  // The rows go to the scratch file wherever the limit leaves it a descriptor, and only there:
+  // read back from a device that fails (through a library preloaded into the tool), they are a
+  // failure in words with room for two files, and never met with room for one.
+  for (const int limit : {7, 8}) {
+    SCOPED_TRACE("ulimit -n " + std::to_string(limit) + ", reads of the scratch file failing");
+    run_options failing = unlimited;
+    failing.open_file_limit = limit;
+    failing.environment.emplace_back("LD_PRELOAD", TORNEVIX_FAULT_LIBRARY);
+    const tool_run run = run_with(where, {"-j", "1", "runs", "-o", "table.tsv"}, failing);
+    EXPECT_EQ(run.exit_status, limit == 7 ? 0 : 72);
+    EXPECT_EQ(run.errors, limit == 7
+                              ? ""
+                              : "tornevix: the scratch file of the table's rows: cannot read: a read or write "
+                                "fault of the device (failure 72)\n");
+  }
+}
+
 // Fewer threads than -j asks: the system gives none beyond the first (user nobody may have one
 // process), or two and then no more (the third start fails): the tool goes on with those it has,
 // and the table is that of one thread.

@@ -28,7 +28,8 @@ TEST(ShownNamesPosix, NamesThatWouldDriveTheTerminalAreQuotedInMessages) {
             "tornevix: 'e'$'\\033''[2J.txt':7: a value beyond single precision: 1E39 (failure 6)\n"
             "tornevix: 'no'$'\\n''such.txt': cannot open: no such file or directory (failure 53)\n"
             "tornevix: 'runs/list'$'\\n''of runs.txt': no case found: is this a print-out? (skipped)\n"
-            "tornevix: runs: 1 file holds no print-out\n");
+            "tornevix: runs: 1 file holds no print-out\n"
+            "tornevix: runs: no print-out found in this folder (failure 62)\n");
   // The table keeps the name (a TSV field has no control bytes to show).
   EXPECT_NE(run.console.find("\n" + clearing + "\t2\t71\t"), std::string::npos) << run.console;
   const tool_run json = run_in(where, {"--format=jsonl", clearing});
