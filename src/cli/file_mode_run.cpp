@@ -216,7 +216,7 @@ void add_folders_without_print_outs(const std::vector<std::string>& arguments,
     const auto source = static_cast<std::uint32_t>(all_results.size());
     all_listed.push_back({arguments[argument], argument});
     all_results.emplace_back().failures.push_back(
-        {source, failure_number::read_past_end, 0, "no print-out found in this folder"});
+        {source, failure_number::read_past_end, 0, "no print-out found in this folder", ""});
   }
   listed = std::move(all_listed);
   results = std::move(all_results);
