@@ -19,7 +19,7 @@ inline constexpr std::size_t page_table_columns = 2000;
 // plotted points on the page in all. A line of more points than its share is thinned (charts.hpp).
 inline constexpr std::size_t drawn_sweep_charts = 24;
 inline constexpr std::size_t drawn_group_lines = 28;
-inline constexpr std::size_t drawn_sweep_points = 20000;
+inline constexpr std::size_t drawn_sweep_points = 12000;
 
 // A line of more points than this is thinned even when the page has room for it.
 inline constexpr std::size_t unthinned_line_points = 2000;

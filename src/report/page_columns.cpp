@@ -195,7 +195,7 @@ void append_columns_note(std::string& out, const page_columns& columns) {
   out += std::to_string(columns.shown_count);
   out += " of the table's ";
   out += std::to_string(columns.shown.size());
-  out += " columns. It leaves out ";
+  out += " columns: it leaves out ";
   std::vector<const group_columns*> cut;
   for (const group_columns& group : columns.groups)
     if (group.left_out > 0) cut.push_back(&group);
@@ -207,7 +207,7 @@ void append_columns_note(std::string& out, const page_columns& columns) {
     out += at == 0 ? " columns of " : " of ";
     out += group_name(cut[at]->group);
   }
-  out += " and keeps those of the ";
+  out += ", and keeps those of the ";
   struct kind {
     const kept_names* of;
     std::string_view one, many;
@@ -221,7 +221,7 @@ void append_columns_note(std::string& out, const page_columns& columns) {
     append_separator(out, at, kinds.size());
     append_count(out, kinds[at].of->kept, kinds[at].one, kinds[at].many);
   }
-  out += " that the most of its rows have. The tool's table output has every column.</p>";
+  out += " that most of its rows have. The tool's table output has every column.</p>";
 }
 
 }  // namespace tornevix
