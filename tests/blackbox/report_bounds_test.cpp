@@ -162,6 +162,58 @@ TEST(ReportBounds, AStudyOfAFewHundredCasesAndTensOfIngredientsIsNotCut) {
   EXPECT_EQ(page.find("Thinned"), std::string::npos);
 }
 
+// The published KNSB print-out with `count` more chamber products, LETTER0000 on, four to a line.
+std::string knsb_with_products(char letter, int count) {
+  std::string bytes =
+      file_bytes(std::filesystem::path(TORNEVIX_FIXTURES_DIR) / "modern" / "published" / "02 KNSB.txt");
+  std::string lines;
+  for (int i = 0; i < count; i += 4) {
+    for (int k = i; k < i + 4 && k < count; ++k) {
+      const std::string number = std::to_string(10000 + k).substr(1);
+      lines += " 1,000000e-006 " + (letter + number) + std::string(8 - 1 - number.size(), ' ') + "  ";
+    }
+    lines += "\n";
+  }
+  const std::size_t first_product = bytes.find(" 9,275804e-001 H2O");
+  bytes.insert(bytes.find('\n', first_product) + 1, lines);
+  return bytes;
+}
+
+// A table of few rows shows 2,000 columns at most, and so does the list of one case. Of one case
+// of 2,100 products of its own (4 to a line): 2 + 41 + 2 + 8 + 7 columns of no name, 2 ingredients
+// of 5 columns each, 5 elements, 2,125 species; its 1,940 columns beside those of no name hold
+// the ingredients, the elements and 1,925 species, the first in the table's order (the 4 of
+// the list's first line, then A0000 to A1920). With a second print-out of 1,100 products of its
+// own: 3,225 species, of which the 25 both cases have and the first 1,900 of the first
+// print-out's are kept.
+TEST(ReportBounds, AFewRowsOfManyColumnsShowTwoThousandColumnsAtMost) {
+  scratch_directory where;
+  where.write("a.txt", knsb_with_products('A', 2100));
+  where.write("b.txt", knsb_with_products('B', 1100));
+  const tool_run one = run_in(where, {"--columns=all", "--report=one.html", "-o", "one.tsv", "a.txt"});
+  ASSERT_EQ(one.exit_status, 0) << one.errors;
+  EXPECT_EQ(headings_of(where.read("one.tsv")).size(), 2200u);
+  EXPECT_EQ(note_of(where.read("one.html"), "<p class=\"note\" id=\"table-columns-cut\""),
+            "The page's table shows 2000 of the table's 2200 columns: it leaves out 200 of the 2125 columns of "
+            "species, and keeps those of the 2 ingredients, 5 elements and 1925 species that most of its rows "
+            "have. The tool's table output has every column.");
+  EXPECT_NE(where.read("one.html").find("<th scope=\"row\">CHAMBER A1920</th>"), std::string::npos);
+  EXPECT_EQ(where.read("one.html").find("<th scope=\"row\">CHAMBER A1921</th>"), std::string::npos);
+
+  const tool_run two = run_in(where, {"--columns=all", "--report=two.html", "-o", "two.tsv", "a.txt", "b.txt"});
+  ASSERT_EQ(two.exit_status, 0) << two.errors;
+  EXPECT_EQ(headings_of(where.read("two.tsv")).size(), 3300u);
+  const std::string page = where.read("two.html");
+  EXPECT_EQ(note_of(page, "<p class=\"note\" id=\"table-columns-cut\""),
+            "The page's table shows 2000 of the table's 3300 columns: it leaves out 1300 of the 3225 columns of "
+            "species, and keeps those of the 2 ingredients, 5 elements and 1925 species that most of its rows "
+            "have. The tool's table output has every column.");
+  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2000u);
+  EXPECT_NE(page.find("<button type=\"button\">CHAMBER A1899</button>"), std::string::npos);
+  EXPECT_EQ(page.find("<button type=\"button\">CHAMBER A1900</button>"), std::string::npos);
+  EXPECT_EQ(page.find("<button type=\"button\">CHAMBER B0000</button>"), std::string::npos);
+}
+
 // Sweeps of 3 cases, of today's layout: `ingredient` and FUEL, the first weighing 60, 61 and 62.
 std::string three_case_sweep(const std::string& first_ingredient) {
   std::string bytes;
