@@ -179,9 +179,10 @@ column_extremes start_column_extremes(double x_low, double x_high, int columns) 
 void add_point(column_extremes& extremes, const chart_point& point) {
   const std::size_t columns = extremes.lowest.size();
   // Without a range of x every point is in the first column.
-  double at = extremes.x_high > extremes.x_low
-                  ? std::floor(position(point.x, extremes.x_low, extremes.x_high, 0, static_cast<double>(columns)))
-                  : 0;
+  double at =
+      extremes.x_high > extremes.x_low
+          ? std::floor(position(point.x, extremes.x_low, extremes.x_high, 0, static_cast<double>(columns)))
+          : 0;
   at = std::clamp(at, 0.0, static_cast<double>(columns - 1));
   const auto column = static_cast<std::size_t>(at);
   std::optional<chart_point>& low = extremes.lowest[column];

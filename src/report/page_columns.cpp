@@ -110,7 +110,9 @@ void lay_out(page_columns& columns, const column_groups& groups, const kept_colu
   columns.shown = {true, true};  // SOURCE, CASE
   for (const column_group group : groups) {
     const std::size_t start = columns.shown.size();
-    const auto add = [&](std::size_t count, bool shown) { columns.shown.insert(columns.shown.end(), count, shown); };
+    const auto add = [&](std::size_t count, bool shown) {
+      columns.shown.insert(columns.shown.end(), count, shown);
+    };
     const auto add_each = [&](const std::vector<bool>& of, std::size_t width) {
       for (const bool shown : of) add(width, shown);
     };
@@ -213,9 +215,9 @@ void append_columns_note(std::string& out, const page_columns& columns) {
     std::string_view one, many;
   };
   std::vector<kind> kinds;
-  for (const kind& each : {kind{&columns.ingredients, "ingredient", "ingredients"},
-                           kind{&columns.elements, "element", "elements"},
-                           kind{&columns.species, "species", "species"}})
+  for (const kind& each :
+       {kind{&columns.ingredients, "ingredient", "ingredients"}, kind{&columns.elements, "element", "elements"},
+        kind{&columns.species, "species", "species"}})
     if (each.of->columns_each != 0) kinds.push_back(each);
   for (std::size_t at = 0; at < kinds.size(); ++at) {
     append_separator(out, at, kinds.size());

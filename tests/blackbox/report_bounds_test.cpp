@@ -151,9 +151,8 @@ TEST(ReportBounds, AStudyOfAFewHundredCasesAndTensOfIngredientsIsNotCut) {
     }
     where.write("study" + std::to_string(f) + ".txt", bytes);
   }
-  const tool_run run =
-      run_in(where, {"--columns=all", "--report=page.html", "-o", "table.tsv", "study0.txt", "study1.txt",
-                     "study2.txt", "study3.txt", "study4.txt", "study5.txt"});
+  const tool_run run = run_in(where, {"--columns=all", "--report=page.html", "-o", "table.tsv", "study0.txt",
+                                      "study1.txt", "study2.txt", "study3.txt", "study4.txt", "study5.txt"});
   ASSERT_EQ(run.exit_status, 0) << run.errors;
   const std::string page = where.read("page.html");
   EXPECT_EQ(page.find("table-columns-cut"), std::string::npos);
@@ -218,7 +217,8 @@ TEST(ReportBounds, AFewRowsOfManyColumnsShowTwoThousandColumnsAtMost) {
 std::string three_case_sweep(const std::string& first_ingredient) {
   std::string bytes;
   for (int k = 0; k < 3; ++k)
-    bytes += modern_case({ingredient("1", first_ingredient, std::to_string(60 + k)), ingredient("2", "FUEL", "30")});
+    bytes +=
+        modern_case({ingredient("1", first_ingredient, std::to_string(60 + k)), ingredient("2", "FUEL", "30")});
   return bytes;
 }
 
@@ -228,16 +228,18 @@ std::string three_case_sweep(const std::string& first_ingredient) {
 TEST(ReportBounds, SweepChartsAndTheLinesOfAChartStopAtTheirBoundsAndSaySo) {
   scratch_directory where;
   std::filesystem::create_directory(where.path / "runs");
-  for (int f = 0; f < 31; ++f) where.write("runs/a" + std::to_string(100 + f) + ".txt", three_case_sweep("OXIDIZER"));
+  for (int f = 0; f < 31; ++f)
+    where.write("runs/a" + std::to_string(100 + f) + ".txt", three_case_sweep("OXIDIZER"));
   for (int f = 0; f < 30; ++f)
     where.write("runs/b" + std::to_string(100 + f) + ".txt", three_case_sweep("OXIDIZER " + std::to_string(f)));
   const tool_run run = run_in(where, {"--report=page.html", "-o", "table.tsv", "runs"});
   ASSERT_EQ(run.exit_status, 0) << run.errors;
   const std::string page = where.read("page.html");
   EXPECT_EQ(count_of(page, "<figure class=\"sweep"), 24u);
-  EXPECT_EQ(note_of(page, "<p class=\"note\" id=\"sweeps-cut\""),
-            "The page draws 24 sweep charts at most: it leaves out 7 more files that are sweeps (21 cases), which "
-            "the table holds.");
+  EXPECT_EQ(
+      note_of(page, "<p class=\"note\" id=\"sweeps-cut\""),
+      "The page draws 24 sweep charts at most: it leaves out 7 more files that are sweeps (21 cases), which "
+      "the table holds.");
   // The last print-out drawn on its own is b122; b123 on are left out.
   EXPECT_NE(page.find("data-source=\"runs/b122.txt\""), std::string::npos);
   EXPECT_EQ(page.find("runs/b123.txt\" data-cases"), std::string::npos);

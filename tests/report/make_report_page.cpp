@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
                                  : testing::one_case();
     out_name = argv[2];
   } else {
-    std::cerr << "usage: make_report_page sweep CASES PEAK_CASE OUT.html | comparison|study|many|one|large OUT.html\n";
+    std::cerr
+        << "usage: make_report_page sweep CASES PEAK_CASE OUT.html | comparison|study|many|one|large OUT.html\n";
     return 2;
   }
   std::string page;

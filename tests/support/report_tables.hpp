@@ -150,8 +150,8 @@ inline comparison_table one_case() {
 // those of the first 2,000 rows, as the tool gathers them; every column group is asked.
 inline column_groups every_column_group() {
   column_groups groups;
-  groups.held = {column_group::amounts,  column_group::performance, column_group::ingredients,
-                 column_group::mixture,  column_group::heat,        column_group::species,
+  groups.held = {column_group::amounts, column_group::performance, column_group::ingredients,
+                 column_group::mixture, column_group::heat,        column_group::species,
                  column_group::motor};
   groups.count = groups.held.size();
   return groups;
@@ -170,11 +170,13 @@ inline comparison_table large_run() {
       binder = static_cast<std::uint32_t>(table.ingredient_columns.size());
       table.ingredient_columns.push_back("BINDER " + std::to_string(k));
     } else {
-      binder = static_cast<std::uint32_t>(std::find(table.ingredient_columns.begin(), table.ingredient_columns.end(),
-                                                    "BINDER " + std::to_string(k % 1043)) -
-                                          table.ingredient_columns.begin());
+      binder =
+          static_cast<std::uint32_t>(std::find(table.ingredient_columns.begin(), table.ingredient_columns.end(),
+                                               "BINDER " + std::to_string(k % 1043)) -
+                                     table.ingredient_columns.begin());
     }
-    table.rows.push_back(generated_row(k, 1, {{oxidizer, 70.0F}, {binder, 30.0F}}, (k % 100) / 100.0, 200 + k % 50));
+    table.rows.push_back(
+        generated_row(k, 1, {{oxidizer, 70.0F}, {binder, 30.0F}}, (k % 100) / 100.0, 200 + k % 50));
     case_extras extras;
     for (std::uint32_t e = 0; e < 5; ++e) extras.atoms.push_back({e, 0.5F + static_cast<float>(e)});
     for (std::uint32_t p = 0; p < 24; ++p) extras.species.push_back({p, 0.01F * static_cast<float>(p + 1)});

@@ -217,7 +217,8 @@ TEST(ResourceLimits, TheReportPageTakesLittleMemoryBeyondItsRows) {
   const long table_alone = least_memory(where, {"-j1", "--columns=all", "-o", "table.tsv", "many.txt"});
   const long with_page =
       least_memory(where, {"-j1", "--columns=all", "--report=page.html", "-o", "table.tsv", "many.txt"});
-  EXPECT_LE(with_page, table_alone + (rows * 376 >> 20) + 16) << "the table alone needs " << table_alone << " MiB";
+  EXPECT_LE(with_page, table_alone + (rows * 376 >> 20) + 16)
+      << "the table alone needs " << table_alone << " MiB";
 }
 
 }  // namespace
