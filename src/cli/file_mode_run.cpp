@@ -20,6 +20,7 @@
 #include "reading/failure_words.hpp"
 #include "reading/os_failures.hpp"
 #include "report/page.hpp"
+#include "report/page_bounds.hpp"
 #include "report/x_ingredient.hpp"
 #include "table/comparison_table.hpp"
 #include "table/destination.hpp"
@@ -319,16 +320,30 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
   return ending;
 }
 
-// Every row of the table, for the report page, which shows them all at once.
+// The rows of the table for the report page, read back a stretch at a time: every row (its
+// charts and counts read them all), each row's motor design values (its charts draw them), and
+// the extras of the first rows only, as many as its table shows. Beyond the rows and their motor
+// values it holds one stretch at a time.
 platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras) {
+  comparison_table& table = merged.table;
+  std::size_t total = 0;
+  for (const print_out_result& result : results) total += result.rows.size();
+  table.rows.reserve(total);
+  if (extras) table.motor.reserve(total);
   std::vector<case_row> rows;
   std::vector<case_extras> row_extras;
   for (std::size_t source = 0; source < results.size(); ++source) {
-    const platform::os_error error =
-        table_rows(results, merged, source, 0, results[source].rows.size(), rows, extras ? &row_extras : nullptr);
-    if (error != platform::os_error::none) return error;
-    merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
-    merged.table.extras.insert(merged.table.extras.end(), row_extras.begin(), row_extras.end());
+    for (std::size_t first = 0; first < results[source].rows.size(); first += rows_per_stretch) {
+      const platform::os_error error =
+          table_rows(results, merged, source, first, rows_per_stretch, rows, extras ? &row_extras : nullptr);
+      if (error != platform::os_error::none) return error;
+      table.rows.insert(table.rows.end(), rows.begin(), rows.end());
+      if (!extras) continue;
+      for (case_extras& one : row_extras) {
+        table.motor.push_back(one.motor);
+        if (table.extras.size() < report_table_rows) table.extras.push_back(std::move(one));
+      }
+    }
   }
   return platform::os_error::none;
 }

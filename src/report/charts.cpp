@@ -166,34 +166,57 @@ bool higher(const chart_point& a, const chart_point& b) {
 
 }  // namespace
 
+column_extremes start_column_extremes(double x_low, double x_high, int columns) {
+  column_extremes extremes;
+  extremes.x_low = x_low;
+  extremes.x_high = x_high;
+  const auto count = static_cast<std::size_t>(std::max(columns, 1));
+  extremes.lowest.resize(count);
+  extremes.highest.resize(count);
+  return extremes;
+}
+
+void add_point(column_extremes& extremes, const chart_point& point) {
+  const std::size_t columns = extremes.lowest.size();
+  // Without a range of x every point is in the first column.
+  double at =
+      extremes.x_high > extremes.x_low
+          ? std::floor(position(point.x, extremes.x_low, extremes.x_high, 0, static_cast<double>(columns)))
+          : 0;
+  at = std::clamp(at, 0.0, static_cast<double>(columns - 1));
+  const auto column = static_cast<std::size_t>(at);
+  std::optional<chart_point>& low = extremes.lowest[column];
+  std::optional<chart_point>& high = extremes.highest[column];
+  if (!low || lower(point, *low)) low = point;
+  if (!high || higher(point, *high)) high = point;
+}
+
+std::vector<chart_point> kept_points(const column_extremes& extremes) {
+  std::vector<chart_point> kept;
+  for (std::size_t column = 0; column < extremes.lowest.size(); ++column) {
+    const std::optional<chart_point>& low = extremes.lowest[column];
+    const std::optional<chart_point>& high = extremes.highest[column];
+    if (!low || !high) continue;
+    // One point, when the column's lowest is its highest (the same case); else both, in x order.
+    if (low->case_number == high->case_number) {
+      kept.push_back(*low);
+    } else if (low->x < high->x || (low->x == high->x && low->case_number < high->case_number)) {
+      kept.push_back(*low);
+      kept.push_back(*high);
+    } else {
+      kept.push_back(*high);
+      kept.push_back(*low);
+    }
+  }
+  return kept;
+}
+
 std::vector<chart_point> thin_points(const std::vector<chart_point>& points, double x_low, double x_high,
                                      int columns) {
   if (columns < 1 || !(x_high > x_low)) return points;
-  // The index in `points` of each column's lowest and highest point; -1 for an empty column.
-  std::vector<std::ptrdiff_t> lowest(static_cast<std::size_t>(columns), -1);
-  std::vector<std::ptrdiff_t> highest(static_cast<std::size_t>(columns), -1);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    double at = std::floor(position(points[i].x, x_low, x_high, 0, columns));
-    at = std::clamp(at, 0.0, static_cast<double>(columns - 1));
-    const auto column = static_cast<std::size_t>(at);
-    const auto index = static_cast<std::ptrdiff_t>(i);
-    if (lowest[column] < 0 || lower(points[i], points[static_cast<std::size_t>(lowest[column])])) {
-      lowest[column] = index;
-    }
-    if (highest[column] < 0 || higher(points[i], points[static_cast<std::size_t>(highest[column])])) {
-      highest[column] = index;
-    }
-  }
-  std::vector<bool> kept(points.size(), false);
-  for (std::size_t column = 0; column < lowest.size(); ++column) {
-    if (lowest[column] >= 0) kept[static_cast<std::size_t>(lowest[column])] = true;
-    if (highest[column] >= 0) kept[static_cast<std::size_t>(highest[column])] = true;
-  }
-  std::vector<chart_point> thinned;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (kept[i]) thinned.push_back(points[i]);
-  }
-  return thinned;
+  column_extremes extremes = start_column_extremes(x_low, x_high, columns);
+  for (const chart_point& point : points) add_point(extremes, point);
+  return kept_points(extremes);
 }
 
 std::optional<chart_point> highest_point(const std::vector<chart_point>& points) {

@@ -32,11 +32,25 @@ struct chart_point {
   std::uint32_t case_number = 0;
 };
 
-// Points in x order (then case order), for drawing at most 2 per pixel column: in each column
-// the lowest and the highest value are kept (the one of the lowest case number among equals), so
-// peaks and troughs survive. `columns` columns span x from x_low to x_high.
+// Points in x order (then case order), for drawing at most 2 per column: in each column the
+// lowest and the highest value are kept (the one of the lowest case number among equals), so
+// peaks and troughs survive. `columns` columns span x from x_low to x_high (a pixel column each,
+// at most; fewer when the page has no room for so many points).
 std::vector<chart_point> thin_points(const std::vector<chart_point>& points, double x_low, double x_high,
                                      int columns);
+
+// The same thinning given one point at a time, in any order, so that a line's points need not
+// all be held to be thinned: each column's lowest and highest point so far. The points of one line
+// have distinct case numbers.
+struct column_extremes {
+  double x_low = 0;
+  double x_high = 1;
+  std::vector<std::optional<chart_point>> lowest, highest;  // one each per column
+};
+column_extremes start_column_extremes(double x_low, double x_high, int columns);
+void add_point(column_extremes& extremes, const chart_point& point);
+// The points kept, in x order (then case order).
+std::vector<chart_point> kept_points(const column_extremes& extremes);
 
 // The highest value, the one of the lowest case number among equals (none for no points).
 std::optional<chart_point> highest_point(const std::vector<chart_point>& points);

@@ -1,6 +1,8 @@
 #include "report/page.hpp"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "report/html_text.hpp"
 #include "report/page_comparison.hpp"
@@ -67,6 +69,21 @@ return (up?d:-d)||a[1]-c[1];});
 rows.forEach(function(r){b.appendChild(r[2]);});});});})();
 )js";
 
+// The note under a list that shows only its first `listed` of `all` entries.
+void append_list_cut(std::string& out, std::string_view id, std::size_t listed, std::size_t all,
+                     std::string_view entries) {
+  if (listed == all) return;
+  out += "<p class=\"note\" id=\"";
+  out += id;
+  out += "\">The page lists the first ";
+  out += std::to_string(listed);
+  out += " of ";
+  out += std::to_string(all);
+  out += ' ';
+  out += entries;
+  out += ".</p>";
+}
+
 // The title, what was read, and the failures, which need the reader first.
 void append_header(std::string& out, const comparison_table& table) {
   out += "<header><h1>Tornevix report</h1><p class=\"summary\" id=\"summary\">";
@@ -83,7 +100,9 @@ void append_header(std::string& out, const comparison_table& table) {
   out += "</p></header>";
   if (table.failures.empty()) return;
   out += "<section id=\"failures\"><h2>Failures</h2><ul class=\"failures\">";
-  for (const source_failure& failure : table.failures) {
+  const std::size_t listed = std::min(table.failures.size(), listed_failures);
+  for (std::size_t f = 0; f < listed; ++f) {
+    const source_failure& failure = table.failures[f];
     // The words as standard error shows them: tornevix: FILE:LINE: WORDS (failure N).
     out += "<li class=\"failure\" data-number=\"";
     out += std::to_string(number_of(failure.number));
@@ -103,30 +122,42 @@ void append_header(std::string& out, const comparison_table& table) {
     out += std::to_string(number_of(failure.number));
     out += ")</code></li>";
   }
-  out += "</ul></section>";
+  out += "</ul>";
+  append_list_cut(out, "failures-cut", listed, table.failures.size(), "failures");
+  out += "</section>";
+}
+
+// The failure numbers of each of the first `listed` files, in the failures' order.
+std::vector<std::vector<int>> failure_numbers_of(const comparison_table& table, std::size_t listed) {
+  std::vector<std::vector<int>> numbers(listed);
+  for (const source_failure& failure : table.failures)
+    if (failure.source < listed) numbers[failure.source].push_back(number_of(failure.number));
+  return numbers;
 }
 
 // The files read, each with its number of cases and failures: after the charts, folded, so that
 // a run of many files does not push them out of view.
 void append_files(std::string& out, const comparison_table& table) {
   const std::vector<std::size_t> cases_of = cases_per_source(table);
+  const std::size_t listed = std::min(table.sources.size(), listed_files);
+  const std::vector<std::vector<int>> failures_of = failure_numbers_of(table, listed);
   out += "<section id=\"files\"><h2>Files read</h2><details class=\"files\"><summary>";
   append_count(out, table.sources.size(), "file", "files");
   out += "</summary><ol class=\"files\">";
-  for (std::uint32_t source = 0; source < table.sources.size(); ++source) {
+  for (std::size_t source = 0; source < listed; ++source) {
     out += "<li><code>";
     append_html_text(out, table.sources[source]);
     out += "</code>: ";
     append_count(out, cases_of[source], "case", "cases");
-    for (const source_failure& failure : table.failures) {
-      if (failure.source == source) {
-        out += ", failure ";
-        out += std::to_string(number_of(failure.number));
-      }
+    for (const int number : failures_of[source]) {
+      out += ", failure ";
+      out += std::to_string(number);
     }
     out += "</li>";
   }
-  out += "</ol></details></section>";
+  out += "</ol>";
+  append_list_cut(out, "files-cut", listed, table.sources.size(), "files");
+  out += "</details></section>";
 }
 
 }  // namespace

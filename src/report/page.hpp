@@ -1,14 +1,16 @@
 // The report page (--report=FILE.html): one self-contained HTML page with a summary and the
 // failures first, a sweep chart for each print-out that is a sweep (print-outs with the same
 // ingredients share one), a comparison chart when the run read at least 2 files, the files read
-// (folded), and the table (a list, for one case). It needs nothing outside itself: inline CSS,
-// inline SVG and a small inline script that sorts the table (everything else works with scripts
-// off); its content security policy forbids any request.
+// (folded), and the table (a list, for one case), each within the bounds of page_bounds.hpp and
+// saying what it left out. It needs nothing outside itself: inline CSS, inline SVG and a small
+// inline script that sorts the table (everything else works with scripts off); its content
+// security policy forbids any request.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "report/page_bounds.hpp"
 #include "table/comparison_table.hpp"
 #include "table/formats.hpp"
 
@@ -20,10 +22,6 @@ struct report_settings {
   bool decimal_comma = false;
   column_groups groups;  // as the table output has them
 };
-
-// Sweeps of more cases than this are thinned for drawing; comparisons show this many bars at most.
-inline constexpr std::size_t unthinned_sweep_cases = 2000;
-inline constexpr std::size_t comparison_bars = 50;
 
 // Appends the whole page to `out`.
 void append_html_report(std::string& out, const comparison_table& table, const report_settings& settings);

@@ -6,6 +6,7 @@
 
 #include "report/charts.hpp"
 #include "report/html_text.hpp"
+#include "report/page_bounds.hpp"
 #include "report/page_parts.hpp"
 #include "report/quantities.hpp"
 #include "report/values.hpp"
@@ -18,20 +19,59 @@ bool density_is_placeholder(const case_row& row) {
   return !(row.values[fixed_column("DENSITY GM/CC")] >= placeholder_density_below);
 }
 
-// The bars of `quantity`, highest first; with `real_density_only`, the cases whose density is a
-// placeholder are left out and counted in `left_out`.
+// A case in the running for a bar: its value and its row.
+struct bar_candidate {
+  float value = 0;
+  std::size_t row = 0;
+};
+
+// Higher value first; the earlier row among equals.
+bool better(const bar_candidate& a, const bar_candidate& b) {
+  return a.value > b.value || (a.value == b.value && a.row < b.row);
+}
+
+// The best `most` candidates, best first, holding no more than twice as many at a time.
+struct best_candidates {
+  std::size_t most = 0;
+  std::vector<bar_candidate> held;
+
+  void add(const bar_candidate& candidate) {
+    held.push_back(candidate);
+    if (held.size() >= 2 * most + 1) keep_best();
+  }
+  void keep_best() {
+    if (held.size() <= most) return;
+    std::nth_element(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(most), held.end(), better);
+    held.resize(most);
+  }
+  std::vector<bar_candidate> sorted() {
+    keep_best();
+    std::sort(held.begin(), held.end(), better);
+    return held;
+  }
+};
+
+// The best comparison_bars bars of `quantity`, highest first (the earlier case among equals);
+// with `real_density_only`, the cases whose density is a placeholder are left out and counted in
+// `left_out`. Only the bars drawn are made: the candidates are a value and a row each.
 std::vector<chart_bar> best_bars(const comparison_table& table, const chart_quantity& quantity,
                                  bool real_density_only, std::size_t& left_out) {
-  const std::vector<std::size_t> cases_of = cases_per_source(table);
-  std::vector<chart_bar> bars;
+  best_candidates best{comparison_bars, {}};
   left_out = 0;
-  for (const case_row& row : table.rows) {
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const case_row& row = table.rows[r];
     const float value = row.values[quantity.column];
     if (!std::isfinite(value)) continue;
     if (real_density_only && density_is_placeholder(row)) {
       ++left_out;
       continue;
     }
+    best.add({value, r});
+  }
+  const std::vector<std::size_t> cases_of = cases_per_source(table);
+  std::vector<chart_bar> bars;
+  for (const bar_candidate& candidate : best.sorted()) {
+    const case_row& row = table.rows[candidate.row];
     chart_bar bar;
     bar.source = source_name(table, row.source);
     const std::string suffix = row.source < cases_of.size() && cases_of[row.source] > 1
@@ -40,12 +80,9 @@ std::vector<chart_bar> best_bars(const comparison_table& table, const chart_quan
     bar.label = std::string(bar.source) + suffix;
     bar.shown = shorten_in_middle(bar.source, suffix, bar_label_characters);
     bar.case_number = row.case_number;
-    bar.value = value;
+    bar.value = candidate.value;
     bars.push_back(std::move(bar));
   }
-  std::stable_sort(bars.begin(), bars.end(),
-                   [](const chart_bar& a, const chart_bar& b) { return a.value > b.value; });
-  if (bars.size() > comparison_bars) bars.resize(comparison_bars);
   return bars;
 }
 

@@ -7,13 +7,11 @@
 #include <cstddef>
 #include <string>
 
+#include "report/page_bounds.hpp"
 #include "table/comparison_table.hpp"
 #include "table/formats.hpp"
 
 namespace tornevix {
-
-// A page holds at most this many rows; the full table is in the table output.
-inline constexpr std::size_t report_table_rows = 2000;
 
 void append_report_table(std::string& out, const comparison_table& table, const table_style& style);
 

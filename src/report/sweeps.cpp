@@ -29,8 +29,12 @@ bool fills_and_varies(const std::vector<const case_row*>& rows, std::uint32_t co
   return varies;
 }
 
-bool any_amount_varies(const std::vector<const case_row*>& rows, std::size_t column_count) {
-  for (std::uint32_t column = 0; column < column_count; ++column) {
+// Whether any amount differs between the cases, under the columns some case fills (under the
+// others every case is the same: empty).
+bool any_amount_varies(const comparison_table& table, const std::vector<const case_row*>& rows,
+                       const std::vector<std::uint32_t>& filled) {
+  for (const std::uint32_t column : filled) {
+    if (column >= table.ingredient_columns.size()) continue;
     const std::optional<std::uint32_t> first = amount_bits(*rows.front(), column);
     for (const case_row* row : rows) {
       if (amount_bits(*row, column) != first) return true;
@@ -40,11 +44,11 @@ bool any_amount_varies(const std::vector<const case_row*>& rows, std::size_t col
 }
 
 // The first column (named `name`, when it is not empty) that every case fills and whose amount
-// varies.
+// varies; `filled` holds every column a case fills, ascending.
 std::optional<std::uint32_t> x_column_of(const comparison_table& table, const std::vector<const case_row*>& rows,
-                                         std::string_view name) {
-  const auto column_count = static_cast<std::uint32_t>(table.ingredient_columns.size());
-  for (std::uint32_t column = 0; column < column_count; ++column) {
+                                         const std::vector<std::uint32_t>& filled, std::string_view name) {
+  for (const std::uint32_t column : filled) {
+    if (column >= table.ingredient_columns.size()) continue;
     if ((name.empty() || table.ingredient_columns[column] == name) && fills_and_varies(rows, column))
       return column;
   }
@@ -73,39 +77,43 @@ std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_v
   for (const case_row& row : table.rows) {
     if (row.source < rows_of.size()) rows_of[row.source].push_back(&row);
   }
-  const auto column_count = static_cast<std::uint32_t>(table.ingredient_columns.size());
   std::vector<sweep_plan> plans;
   for (std::uint32_t source = 0; source < rows_of.size(); ++source) {
     std::vector<const case_row*>& rows = rows_of[source];
-    if (rows.size() < fewest_sweep_cases || !any_amount_varies(rows, column_count)) continue;
+    if (rows.size() < fewest_sweep_cases) continue;
+    std::vector<std::uint32_t> filled = filled_columns(rows);
+    if (!any_amount_varies(table, rows, filled)) continue;
     sweep_plan plan;
     plan.source = source;
     if (!asked_x.empty()) {
-      plan.x_column = x_column_of(table, rows, asked_x);
+      plan.x_column = x_column_of(table, rows, filled, asked_x);
       plan.asked_x_unusable = !plan.x_column;
     }
-    if (!plan.x_column) plan.x_column = x_column_of(table, rows, {});
-    plan.ingredients = filled_columns(rows);
+    if (!plan.x_column) plan.x_column = x_column_of(table, rows, filled, {});
+    plan.ingredients = std::move(filled);
     plan.rows = std::move(rows);
     plans.push_back(std::move(plan));
   }
   return plans;
 }
 
-std::vector<sweep_group> group_sweeps(const std::vector<sweep_plan>& plans) {
-  std::vector<sweep_group> groups;
+sweep_groups group_sweeps(const std::vector<sweep_plan>& plans, std::size_t most_groups) {
+  sweep_groups grouped;
   for (const sweep_plan& plan : plans) {
-    const auto same = std::find_if(groups.begin(), groups.end(), [&](const sweep_group& group) {
+    const auto same = std::find_if(grouped.groups.begin(), grouped.groups.end(), [&](const sweep_group& group) {
       const sweep_plan& first = *group.plans.front();
       return first.x_column == plan.x_column && first.ingredients == plan.ingredients;
     });
-    if (same != groups.end()) {
+    if (same != grouped.groups.end()) {
       same->plans.push_back(&plan);
+    } else if (grouped.groups.size() < most_groups) {
+      grouped.groups.push_back({{&plan}});
     } else {
-      groups.push_back({{&plan}});
+      ++grouped.plans_left_out;
+      grouped.cases_left_out += plan.rows.size();
     }
   }
-  return groups;
+  return grouped;
 }
 
 }  // namespace tornevix

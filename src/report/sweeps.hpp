@@ -7,6 +7,7 @@
 // in every case).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,7 +40,13 @@ struct sweep_group {
   std::vector<const sweep_plan*> plans;  // in source order
 };
 
-// The groups of `plans` (in source order), in the order of their first print-out.
-std::vector<sweep_group> group_sweeps(const std::vector<sweep_plan>& plans);
+// The groups of `plans` (in source order), in the order of their first print-out: at most
+// `most_groups` of them; the plans of no such group are left out and counted.
+struct sweep_groups {
+  std::vector<sweep_group> groups;
+  std::size_t plans_left_out = 0;
+  std::size_t cases_left_out = 0;
+};
+sweep_groups group_sweeps(const std::vector<sweep_plan>& plans, std::size_t most_groups);
 
 }  // namespace tornevix

@@ -26,6 +26,7 @@ inline constexpr std::size_t heat_value_count = 8;
 // The motor design values: density (kg/m3), k, chamber T (K), exhaust molar mass (g/mol),
 // condensed mass fraction, c* (m/s), impulse (N s/kg).
 inline constexpr std::size_t motor_value_count = 7;
+using motor_fields = std::array<std::optional<double>, motor_value_count>;
 
 struct case_extras {
   std::optional<std::uint32_t> run;
@@ -37,7 +38,7 @@ struct case_extras {
   std::vector<column_value> atoms;  // under element columns
   std::array<std::optional<float>, heat_value_count> heat{};
   std::vector<column_value> species;  // under species columns
-  std::array<std::optional<double>, motor_value_count> motor{};
+  motor_fields motor{};
 };
 
 // The extras as bytes, and back (the same process reads them: its own layout of numbers).

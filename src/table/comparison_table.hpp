@@ -54,7 +54,11 @@ struct comparison_table {
   std::vector<std::string> element_columns;      // the symbol of each element column (mixture)
   std::vector<species_heading> species_columns;  // each species column (species)
   std::vector<case_row> rows;
-  std::vector<case_extras> extras;       // each row's, for the groups beyond amounts and performance
+  // For the groups beyond amounts and performance: the extras of the first rows, in row order (as
+  // many as the report page's table shows), and each row's motor design values (its charts draw
+  // them for every case).
+  std::vector<case_extras> extras;
+  std::vector<motor_fields> motor;
   std::vector<source_failure> failures;  // in argument order
 };
 

@@ -243,6 +243,32 @@ TEST(ColumnGroups, EveryThreadCountGivesTheSameTable) {
   EXPECT_EQ(rows[3].at("RUN"), "1");
 }
 
+// More rows of today's layout than stay in memory: those that wait in the scratch file come back
+// with the values of their further groups, read a stretch at a time from inside a piece of rows.
+TEST(ColumnGroups, RowsThatWaitedInTheScratchFileKeepTheirFurtherGroups) {
+  const published_print_outs folder;
+  std::string many;
+  for (int copy = 0; copy < 3000; ++copy) many += file_bytes(published / knsb);
+  folder.where.write("many.txt", many);
+  const tool_run run = folder.run({"--columns=all", "many.txt"});
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const tool_run one = folder.run({"--columns=all", knsb});
+  ASSERT_EQ(one.exit_status, 0) << one.errors;
+  auto expected = rows_of(one.console).at(0);
+  expected.erase("SOURCE");
+  const auto rows = rows_of(run.console);
+  ASSERT_EQ(rows.size(), 3000u);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    auto row = rows[r];
+    EXPECT_EQ(row.at("SOURCE"), "many.txt");
+    row.erase("SOURCE");
+    row.erase("CASE");
+    expected["RUN"] = row.at("RUN");
+    expected.erase("CASE");
+    EXPECT_TRUE(row == expected) << "row " << r;
+  }
+}
+
 TEST(ColumnGroups, UnknownGroupsAreRefused) {
   scratch_directory where;
   run_options options;

@@ -2,8 +2,10 @@
 """The report page in a real browser.
 
 Writes the pages of a 100-case sweep, a 5-file comparison, a pressure study (11 files with the
-same ingredients), a comparison of files with long names and placeholder densities, and one case
-(through the test-only make_report_page), opens each in headless Chromium from a file:// URL with
+same ingredients), a comparison of files with long names and placeholder densities, one case,
+and a run past every bound of the page (2,000 one-case files of 3,043 ingredients with every
+column group, a study of 31 files of 200 cases, 30 more sweeps) (through the test-only
+make_report_page), opens each in headless Chromium from a file:// URL with
 the network off, and checks the DOM it dumps, measured on the page as the browser laid it out:
 every chart's SVG is there, the number of plotted points equals the number of cases, each point
 and bar stands where the table's value puts it (within half a pixel), the maximum label names the
@@ -11,7 +13,8 @@ case of the highest impulse, a study's files share one chart per quantity with a
 carry their units, no bar label is cut off by its chart and each keeps its case number, D-ISP
 leaves out the placeholder densities and says so, the file list comes folded after the charts,
 one case reads as a list that needs no sideways scrolling, sorting by a heading sorts the rows,
-and no request left the page. A screenshot of each chart page must show the charts' colours.
+the page past every bound opens and lays out its bounded table and charts with the notes of what
+they left out, and no request left the page. A screenshot of each chart page must show the charts' colours.
 
 Usage: browser_check.py MAKE_REPORT_PAGE. Exit status 77 (skipped) when Chromium is missing.
 """
@@ -24,6 +27,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 SKIPPED = 77
@@ -41,7 +45,7 @@ PROBE = """<script>
 function box(e,prefix){var r=e.getBoundingClientRect();
  e.setAttribute(prefix+'left',r.left+scrollX);e.setAttribute(prefix+'top',r.top+scrollY);
  e.setAttribute(prefix+'width',r.width);e.setAttribute(prefix+'height',r.height);}
-document.querySelectorAll('svg.chart, figure, details.files, ol.files li, ol.legend li, table.one-case').forEach(function(s){box(s,'data-drawn-');});
+document.querySelectorAll('svg.chart, figure, details.files, ol.files li, ol.legend li, table.one-case, div.table-box, table.cases').forEach(function(s){box(s,'data-drawn-');});
 document.querySelectorAll('svg.chart .point, svg.chart .bar, svg.chart .max-mark, svg.chart text').forEach(function(e){box(e,'data-drawn-');});
 document.querySelectorAll('ol.files li').forEach(function(e){e.setAttribute('data-shown',e.checkVisibility?e.checkVisibility():'unknown');});
 var t=document.getElementById('cases'),orders=[];
@@ -487,6 +491,58 @@ def check_one(root, failures):
     return 0.0
 
 
+# The page's bounds (src/report/page_bounds.hpp) that the large page reaches.
+TABLE_ROWS = 2000
+SWEEP_CHARTS = 24
+GROUP_LINES = 28
+SWEEP_POINTS = 12000
+
+
+def check_large(root, failures):
+    name = "large"
+    headings, rows = table_of(root)
+    notes = {p.attrs.get("id"): p for p in root.find_all("p", "note") if p.attrs.get("id")}
+    for note in ("table-cut", "table-columns-cut", "sweeps-cut", "files-cut"):
+        failures.check(note in notes, "large: no note %s of what the page left out" % note)
+    table = [t for t in root.find_all("table") if t.attrs.get("id") == "cases"][0]
+    body_rows = table.find_all("tbody")[0].find_all("tr")
+    failures.check(len(body_rows) == TABLE_ROWS, "large: the table has %d rows" % len(body_rows))
+    if "table-columns-cut" in notes:
+        shown = int(notes["table-columns-cut"].attrs["data-columns"])
+        failures.check(len(headings) == shown and all(len(tr.find_all("td")) == shown for tr in body_rows),
+                       "large: the table's rows do not all have the %d columns its note says" % shown)
+        failures.check(int(notes["table-columns-cut"].attrs["data-table-columns"]) > 10 * shown,
+                       "large: the table output's columns are not many more than the page's")
+    failures.check(table.number("data-drawn-width") > 0 and table.number("data-drawn-height") > 0,
+                   "large: the table is not laid out")
+    box = root.find_all("div", "table-box")[0]
+    failures.check(box.number("data-drawn-width") <= WINDOW[0], "large: the table's box is wider than the window")
+    figures = root.find_all("figure", "sweep")
+    failures.check(len(figures) == SWEEP_CHARTS, "large: %d sweep charts" % len(figures))
+    groups = [f for f in figures if "sweep-group" in f.classes()]
+    if failures.check(len(groups) == 1, "large: %d charts of several files" % len(groups)):
+        legend = [li for li in groups[0].find_all("li") if "legend" in li.parent.classes()]
+        failures.check(len(legend) == GROUP_LINES and all(li.number("data-drawn-height") > 0 for li in legend),
+                       "large: the study's legend shows %d entries" % len(legend))
+        failures.check(groups[0].find_all("p", "lines-cut"), "large: no note of the study's lines left out")
+        failures.check(groups[0].find_all("p", "thinned"), "large: no note of the study's thinned lines")
+    points = root.find_all("circle", "point")
+    failures.check(0 < len(points) <= SWEEP_POINTS, "large: %d points drawn" % len(points))
+    worst = 0.0
+    for panel in root.find_all("svg", "sweep-panel"):
+        failures.check(panel.number("data-drawn-width") > 0 and panel.number("data-drawn-height") > 0,
+                       "large: a panel is not laid out")
+        for point in panel.find_all("circle", "point"):
+            x, y = drawn_centre(point)
+            dx = abs(x - page_position(panel, float(point.attrs["data-x"]), "x"))
+            dy = abs(y - page_position(panel, float(point.attrs["data-y"]), "y"))
+            worst = max(worst, dx, dy)
+        failures.check(len(panel.find_all("g", "series")) <= GROUP_LINES, "large: a panel of more lines than its bound")
+    failures.check(worst <= 0.5, "large: a point is drawn %.2f px off its values" % worst)
+    check_sorting(root, rows, failures, name)
+    return worst
+
+
 def png_pixels(path):
     """(width, height, rows of RGB(A) bytes) of an 8-bit RGB or RGBA PNG, without PIL."""
     with open(path, "rb") as image:
@@ -570,9 +626,10 @@ def main():
             "study": [make_page, "study"],
             "many": [make_page, "many"],
             "one": [make_page, "one"],
+            "large": [make_page, "large"],
         }
         checks = {"sweep": check_sweep, "comparison": check_comparison, "study": check_study, "many": check_many,
-                  "one": check_one}
+                  "one": check_one, "large": check_large}
         # The request check must see a page's request: a page with an external image first.
         control = os.path.join(work, "control.html")
         with open(control, "w", encoding="utf-8") as page_file:
@@ -591,7 +648,10 @@ def main():
             probed_path = os.path.join(work, name + "-probed.html")
             with open(probed_path, "w", encoding="utf-8") as probed:
                 probed.write(page.replace("</body>", PROBE + "</body>"))
+            started = time.monotonic()
             dom, netlog = run_browser(chromium, work, "file://" + probed_path, ["--dump-dom"])
+            print("%s: a page of %.1f MB, opened and laid out in %.1f s"
+                  % (name, len(page.encode("utf-8")) / 1e6, time.monotonic() - started))
             root = parse(dom)
             body = root.find_all("body")
             charts_expected = name != "one"

@@ -1,6 +1,6 @@
 // Test helper: writes the report page of a generated table, for the browser test.
 // Usage: make_report_page sweep CASES PEAK_CASE OUT.html
-//        make_report_page comparison|study|many|one OUT.html
+//        make_report_page comparison|study|many|one|large OUT.html
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,11 +15,16 @@ int main(int argc, char** argv) {
   using namespace tornevix;
   comparison_table table;
   std::string out_name;
+  report_settings settings;
   const std::string_view kind = argc > 1 ? argv[1] : "";
   if (kind == "sweep" && argc == 5) {
     table = testing::sweep_table(static_cast<std::uint32_t>(std::stoul(argv[2])),
                                  static_cast<std::uint32_t>(std::stoul(argv[3])));
     out_name = argv[4];
+  } else if (kind == "large" && argc == 3) {
+    table = testing::large_run();
+    settings.groups = testing::every_column_group();
+    out_name = argv[2];
   } else if (argc == 3 && (kind == "comparison" || kind == "study" || kind == "many" || kind == "one")) {
     table = kind == "comparison" ? testing::five_file_comparison()
             : kind == "study"    ? testing::pressure_study()
@@ -27,11 +32,12 @@ int main(int argc, char** argv) {
                                  : testing::one_case();
     out_name = argv[2];
   } else {
-    std::cerr << "usage: make_report_page sweep CASES PEAK_CASE OUT.html | comparison|study|many|one OUT.html\n";
+    std::cerr
+        << "usage: make_report_page sweep CASES PEAK_CASE OUT.html | comparison|study|many|one|large OUT.html\n";
     return 2;
   }
   std::string page;
-  append_html_report(page, table, report_settings{});
+  append_html_report(page, table, settings);
   std::ofstream out(out_name, std::ios::binary);
   out.write(page.data(), static_cast<std::streamsize>(page.size()));
   out.close();

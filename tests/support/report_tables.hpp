@@ -2,6 +2,7 @@
 // comparison of several print-outs.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "report/values.hpp"
 #include "support/comparison_table_builder.hpp"
 #include "table/comparison_table.hpp"
+#include "table/formats.hpp"
 
 namespace tornevix::testing {
 
@@ -138,6 +140,73 @@ inline comparison_table one_case() {
   table.sources = {"runs/02 KNSB.txt"};
   table.ingredient_columns = {"POTASSIUM NITRATE", "SORBITOL"};
   table.rows.push_back(generated_row(0, 1, {{0, 65.0F}, {1, 35.0F}}, 0.4, 164.35));
+  return table;
+}
+
+// A run past every bound of the report page: 2,000 print-outs of one case each (print-out k of
+// OXIDIZER k and BINDER k mod 1043, with the elements H C N O CL, 24 products and one product of
+// its own: 3,043 ingredients, far more columns than the page's table shows), then a pressure
+// study of 31 print-outs of 200 cases each (its chart draws 28 lines, thinned), and 30 sweeps of
+// 3 cases of ingredients of their own (23 of their charts drawn, 24 in all). The extras are
+// those of the first 2,000 rows, as the tool gathers them; every column group is asked.
+inline column_groups every_column_group() {
+  column_groups groups;
+  groups.held = {column_group::amounts, column_group::performance, column_group::ingredients,
+                 column_group::mixture, column_group::heat,        column_group::species,
+                 column_group::motor};
+  groups.count = groups.held.size();
+  return groups;
+}
+
+inline comparison_table large_run() {
+  comparison_table table;
+  table.element_columns = {"H", "C", "N", "O", "CL"};
+  for (int p = 0; p < 24; ++p) table.species_columns.push_back({product_place::chamber, "P" + std::to_string(p)});
+  for (std::uint32_t k = 0; k < 2000; ++k) {
+    table.sources.push_back("one/" + std::to_string(10000 + k) + ".txt");
+    const auto oxidizer = static_cast<std::uint32_t>(table.ingredient_columns.size());
+    table.ingredient_columns.push_back("OXIDIZER " + std::to_string(k));
+    std::uint32_t binder = 0;
+    if (k < 1043) {
+      binder = static_cast<std::uint32_t>(table.ingredient_columns.size());
+      table.ingredient_columns.push_back("BINDER " + std::to_string(k));
+    } else {
+      binder =
+          static_cast<std::uint32_t>(std::find(table.ingredient_columns.begin(), table.ingredient_columns.end(),
+                                               "BINDER " + std::to_string(k % 1043)) -
+                                     table.ingredient_columns.begin());
+    }
+    table.rows.push_back(
+        generated_row(k, 1, {{oxidizer, 70.0F}, {binder, 30.0F}}, (k % 100) / 100.0, 200 + k % 50));
+    case_extras extras;
+    for (std::uint32_t e = 0; e < 5; ++e) extras.atoms.push_back({e, 0.5F + static_cast<float>(e)});
+    for (std::uint32_t p = 0; p < 24; ++p) extras.species.push_back({p, 0.01F * static_cast<float>(p + 1)});
+    extras.species.push_back({static_cast<std::uint32_t>(table.species_columns.size()), 0.001F});
+    table.species_columns.push_back({product_place::chamber, "X" + std::to_string(k)});
+    table.extras.push_back(std::move(extras));
+  }
+  const comparison_table study = pressure_study(31, 200);
+  const auto first_study_column = static_cast<std::uint32_t>(table.ingredient_columns.size());
+  const auto first_study_source = static_cast<std::uint32_t>(table.sources.size());
+  table.ingredient_columns.insert(table.ingredient_columns.end(), study.ingredient_columns.begin(),
+                                  study.ingredient_columns.end());
+  table.sources.insert(table.sources.end(), study.sources.begin(), study.sources.end());
+  for (case_row row : study.rows) {
+    row.source += first_study_source;
+    for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] += first_study_column;
+    table.rows.push_back(row);
+  }
+  const std::uint32_t htpb = first_study_column + 2;
+  for (std::uint32_t f = 0; f < 30; ++f) {
+    const auto source = static_cast<std::uint32_t>(table.sources.size());
+    const auto own = static_cast<std::uint32_t>(table.ingredient_columns.size());
+    table.sources.push_back("sweeps/" + std::to_string(100 + f) + ".txt");
+    table.ingredient_columns.push_back("OXIDIZER OF SWEEP " + std::to_string(f));
+    for (std::uint32_t i = 1; i <= 3; ++i) {
+      const auto oxidizer = static_cast<float>(60 + i);
+      table.rows.push_back(generated_row(source, i, {{own, oxidizer}, {htpb, 100 - oxidizer}}, i / 3.0, 230 + i));
+    }
+  }
   return table;
 }
 

@@ -304,6 +304,33 @@ TEST(HtmlReport, ThinningKeepsTheLowestAndHighestOfEachColumn) {
                              [](const chart_point& a, const chart_point& b) { return a.x < b.x; }));
 }
 
+// The page thins a long line as its points come, in the order of the rows: in any order, the
+// same points as thinning the line in x order.
+TEST(HtmlReport, ThinningPointsAsTheyComeKeepsWhatThinningTheLineInOrderKeeps) {
+  std::vector<chart_point> points;
+  for (std::uint32_t i = 0; i < 3000; ++i) {
+    points.push_back({static_cast<float>(i % 1000) / 10, static_cast<float>((i * 7919) % 13), i + 1});
+  }
+  std::vector<chart_point> in_order = points;
+  std::stable_sort(in_order.begin(), in_order.end(), [](const chart_point& a, const chart_point& b) {
+    return a.x < b.x || (a.x == b.x && a.case_number < b.case_number);
+  });
+  const std::vector<chart_point> expected = thin_points(in_order, 0, 100, 37);
+  for (const bool backwards : {false, true}) {
+    column_extremes extremes = start_column_extremes(0, 100, 37);
+    if (backwards) {
+      for (auto point = points.rbegin(); point != points.rend(); ++point) add_point(extremes, *point);
+    } else {
+      for (const chart_point& point : points) add_point(extremes, point);
+    }
+    const std::vector<chart_point> kept = kept_points(extremes);
+    ASSERT_EQ(kept.size(), expected.size()) << backwards;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      EXPECT_EQ(kept[k].case_number, expected[k].case_number) << backwards << " " << k;
+    }
+  }
+}
+
 TEST(HtmlReport, TheTableHasTheTablesColumnsAndNumbers) {
   comparison_table table;
   table.sources = {"a.txt", "b.txt"};

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -236,6 +238,44 @@ TEST(ResourceLimits, RunningOutOfMemoryIsFailure7InWords) {
     EXPECT_GT(short_of_memory, 0) << "no limit was short of memory";
     EXPECT_GT(whole_runs, 0) << "no limit let the run end normally";
   }
+}
+
+// The least memory (ulimit -v, in MiB, to the nearest one) in which the run ends normally.
+long least_memory(const scratch_directory& where, const std::vector<std::string>& arguments) {
+  long short_of = 4;  // too little
+  long enough = 1024;
+  while (enough - short_of > 1) {
+    const long middle = short_of + (enough - short_of) / 2;
+    run_options limited;
+    limited.address_space_limit = middle * 1024 * 1024;
+    (run_with(where, arguments, limited).exit_status == 0 ? enough : short_of) = middle;
+  }
+  return enough;
+}
+
+// The report page is built from every row, and takes little beyond them: 20,000 rows of today's
+// layout with every column group need no more memory with the page than without it, beyond 376
+// bytes a row (the row and its motor values, 8 bytes of it for the sweeps) and 16 MiB (the page,
+// the extras of the 2,000 rows its table shows, a stretch of rows). Holding every row's extras
+// (about a kilobyte each, as the page once did) needs some 24 MiB more than that allows.
+TEST(ResourceLimits, TheReportPageTakesLittleMemoryBeyondItsRows) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer maps far more memory than the rows take";
+#endif
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the limit would be the emulator's";
+  scratch_directory where;
+  std::ifstream in(std::filesystem::path(TORNEVIX_FIXTURES_DIR) / "modern" / "published" / "02 KNSB.txt",
+                   std::ios::binary);
+  const std::string one{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  constexpr long rows = 20000;
+  std::string many;
+  for (long copy = 0; copy < rows; ++copy) many += one;
+  where.write("many.txt", many);
+  const long table_alone = least_memory(where, {"-j1", "--columns=all", "-o", "table.tsv", "many.txt"});
+  const long with_page =
+      least_memory(where, {"-j1", "--columns=all", "--report=page.html", "-o", "table.tsv", "many.txt"});
+  EXPECT_LE(with_page, table_alone + (rows * 376 >> 20) + 16)
+      << "the table alone needs " << table_alone << " MiB";
 }
 
 }  // namespace
