@@ -337,7 +337,8 @@ std::optional<run_outcome> commit_outputs(const file_mode_settings& file_mode, c
 }
 
 // The run, once the output names are known to be sound.
-run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode) {
+run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode,
+                        std::size_t rows_in_memory) {
   run_outputs outputs;
   if (const std::optional<run_outcome> failed = open_outputs(file_mode, outputs)) return *failed;
   table_destination& table = *outputs.table;
@@ -346,7 +347,7 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   // The files, the batches of large print-outs and the stretches of the table's rows share one
   // pool: at most `jobs` threads in all.
   work_pool pool(jobs);
-  row_spill spill;
+  row_spill spill(rows_in_memory);
   const std::vector<listed_print_out> listed =
       list_print_outs(file_mode.inputs, {file_mode.output, file_mode.report});
   std::vector<print_out_result> read = read_all(listed, file_mode, settings.layout, pool, spill);
@@ -382,7 +383,8 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
 
 }  // namespace
 
-run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode) {
+run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode,
+                          std::size_t rows_in_memory) {
   if (const std::string refused = refused_output(file_mode); !refused.empty()) {
     tell(refused);
     return {refused_arguments_status, false};
@@ -393,7 +395,7 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
   // Nothing escapes the run: running out of memory anywhere in it, or a thread that cannot be
   // had, ends it with failure 7 in words, every output left as it was.
   try {
-    return run_checked(settings, file_mode);
+    return run_checked(settings, file_mode, rows_in_memory);
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {
   }

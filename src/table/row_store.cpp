@@ -143,13 +143,16 @@ platform::os_error row_sequence::copy(std::size_t first, std::size_t count, std:
     const std::size_t taken = std::min(piece.count - from, end - at);
     const std::size_t bytes_from = from == 0 ? 0 : piece.extra_ends[from - 1];
     const std::size_t bytes_to = piece.extra_ends[from + taken - 1];
-    std::string_view bytes = std::string_view(piece.extras).substr(bytes_from, bytes_to - bytes_from);
+    // A spilled piece holds its extras in the scratch file alone: they are read back from there.
+    std::string_view bytes;
     if (piece.spilled) {
       read_back.resize(bytes_to - bytes_from);
       const platform::os_error error =
           spill_->get_bytes(piece.extras_offset + bytes_from, read_back.data(), read_back.size());
       if (error != platform::os_error::none) return error;
       bytes = read_back;
+    } else {
+      bytes = std::string_view(piece.extras).substr(bytes_from, bytes_to - bytes_from);
     }
     std::size_t start = bytes_from;
     for (std::size_t r = from; r < from + taken; ++r) {
