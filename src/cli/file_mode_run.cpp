@@ -126,7 +126,9 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
   };
   while (submitted < results.size() && reading.size() < at_once) submit_next();
   while (!reading.empty()) {
-    results[reading_at.front()] = pool.wait(reading.front(), true);
+    print_out_result& result = results[reading_at.front()];
+    result = pool.wait(reading.front(), true);
+    add_out_of_memory_failure(result, static_cast<std::uint32_t>(reading_at.front()));
     reading.pop_front();
     reading_at.pop_front();
     if (submitted < results.size()) submit_next();

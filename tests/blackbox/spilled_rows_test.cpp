@@ -1,6 +1,6 @@
 // The rows that wait in the scratch file, once more rows are read than memory keeps: with every
 // column group, the table and the report page give the bytes of rows kept in memory, with one
-// thread or many. The build of the tool for the tests that keeps 16 rows in memory
+// thread or many. The build of the tool for the tests that keeps 4 rows in memory
 // (tests/CMakeLists.txt) takes print-outs of a few cases there; the tool as it ships keeps them
 // all in memory, and gives the bytes to compare with.
 #include <gtest/gtest.h>

@@ -120,10 +120,7 @@ std::string extras_of(std::uint32_t number) {
 void expect_rows_with_their_extras(std::size_t budget) {
   row_spill spill(budget);
   row_sequence rows(&spill, true);
-  for (std::uint32_t n = 1; n <= 3000; ++n) {
-    rows.push_back(numbered(0, n));
-    rows.set_last_extras(extras_of(n));
-  }
+  for (std::uint32_t n = 1; n <= 3000; ++n) rows.push_back(numbered(0, n), extras_of(n));
   rows.seal();
   const std::size_t piece = row_sequence::piece_rows;
   for (const std::size_t first : {std::size_t{0}, piece - 1, piece, 2 * piece + 5, std::size_t{2999}}) {
