@@ -145,12 +145,13 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
   startup.StartupInfo.hStdError = errors_write.handle;
   startup.lpAttributeList = list;
 
-  const char* const tool = options.few_rows_in_memory ? TORNEVIX_FEW_ROWS_EXECUTABLE : TORNEVIX_EXECUTABLE;
-  std::string command_line = quoted(tool);
+  const char* const program_name =
+      options.few_rows_in_memory ? TORNEVIX_FEW_ROWS_EXECUTABLE : TORNEVIX_EXECUTABLE;
+  std::string command_line = quoted(program_name);
   for (const std::string& argument : options.arguments) command_line += " " + quoted(argument);
   // The arguments are UTF-8 in the tests; they reach the tool as the UTF-16 a shell would pass.
   std::wstring wide_line = wide(command_line);
-  const std::wstring program = wide(tool);
+  const std::wstring program = wide(program_name);
   const std::wstring directory = where.path.wstring();
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(program.c_str(), wide_line.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
