@@ -58,8 +58,9 @@ struct print_out_reading {
 
 // Reads the print-out `name` ("-": standard input), as source `source` of the table. Rows before a
 // failing case are kept, and with today's layout those after a broken one too; a print-out in
-// which no case is found is failure 62. It throws nothing: where memory runs out, the rows read
-// before stay and `out_of_memory` tells it.
+// which no case is found is failure 62. Memory that runs out does not leave it as an exception
+// (which a thread of the pool would hold until its result is taken): the rows read before stay
+// and `out_of_memory` tells it.
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how);
 
 // Puts failure 7 after the failures of a result whose reading ran out of memory, once the result
