@@ -188,7 +188,9 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
   };
   while (submitted < results.size() && reading.size() < at_once) submit_next();
   while (!reading.empty()) {
-    results[reading_at.front()] = pool.wait(reading.front(), true);
+    print_out_result& result = results[reading_at.front()];
+    result = pool.wait(reading.front(), true);
+    add_out_of_memory_failure(result, static_cast<std::uint32_t>(reading_at.front()));
     reading.pop_front();
     reading_at.pop_front();
     if (submitted < results.size()) submit_next();
@@ -438,7 +440,8 @@ std::optional<run_outcome> commit_outputs(const file_mode_settings& file_mode, c
 }
 
 // The run, once the output names are known to be sound.
-run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode) {
+run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode,
+                        std::size_t rows_in_memory) {
   // The walk comes before the outputs are made, so that it never meets one of their new files.
   const std::vector<named_output> named = named_outputs(file_mode);
   std::vector<std::string> output_names;
@@ -454,7 +457,7 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   // The files, the batches of large print-outs and the stretches of the table's rows share one
   // pool: at most `jobs` threads in all.
   work_pool pool(jobs);
-  row_spill spill;
+  row_spill spill(rows_in_memory);
   std::vector<print_out_result> read = read_all(listing.listed, file_mode, settings.layout, pool, spill);
   // A stop signal ends the run wherever it came before the commit: a reader that met the end of
   // its input at the same moment does not make the run go on.
@@ -490,7 +493,8 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
 
 }  // namespace
 
-run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode) {
+run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode,
+                          std::size_t rows_in_memory) {
   if (const std::string refused = refused_output(file_mode); !refused.empty()) {
     tell(refused);
     return {refused_arguments_status, false};
@@ -501,7 +505,7 @@ run_outcome run_file_mode(const run_settings& settings, const file_mode_settings
   // Nothing escapes the run: running out of memory anywhere in it, or a thread that cannot be
   // had, ends it with failure 7 in words, every output left as it was.
   try {
-    return run_checked(settings, file_mode);
+    return run_checked(settings, file_mode, rows_in_memory);
   } catch (const std::bad_alloc&) {
   } catch (const std::system_error&) {
   }

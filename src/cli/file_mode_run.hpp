@@ -4,6 +4,8 @@
 // one line each, and the other files are still read.
 #pragma once
 
+#include <cstddef>
+
 #include "cli/classic_run.hpp"
 #include "cli/command_line.hpp"
 
@@ -11,7 +13,9 @@ namespace tornevix {
 
 // Exit status: 2 for a refused output name (before any file is touched); else the failure number
 // of the first print-out that failed, in argument order, or of the table's writing; 0 when every
-// print-out was read whole.
-run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode);
+// print-out was read whole. `rows_in_memory`: how many rows wait in memory before the scratch file
+// takes the others (see table/row_store.hpp).
+run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode,
+                          std::size_t rows_in_memory);
 
 }  // namespace tornevix

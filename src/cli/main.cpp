@@ -3,6 +3,7 @@
 // by the classic rules, asking nothing.
 #include "cli/tool_main.hpp"
 
+#include <cstddef>
 #include <new>
 #include <optional>
 
@@ -10,8 +11,22 @@
 #include "cli/command_line.hpp"
 #include "cli/file_mode_run.hpp"
 #include "platform/platform.hpp"
+#include "table/row_store.hpp"
 
 namespace tornevix {
+
+namespace {
+
+// How many rows the file mode keeps in memory before the scratch file takes the others. A build of
+// the tool made for the tests alone (tests/CMakeLists.txt) keeps only a few, so that its checks of
+// the scratch file need no print-outs of thousands of cases; nothing else differs.
+#if defined(TORNEVIX_TEST_ROWS_IN_MEMORY)
+constexpr std::size_t rows_in_memory = TORNEVIX_TEST_ROWS_IN_MEMORY;
+#else
+constexpr std::size_t rows_in_memory = row_spill::default_budget;
+#endif
+
+}  // namespace
 
 int tool_main(std::span<const std::string_view> arguments) {
   std::optional<command> read;
@@ -26,7 +41,7 @@ int tool_main(std::span<const std::string_view> arguments) {
     case command_kind::show_version: platform::console_show(version_text()); return 0;
     case command_kind::refuse: platform::error_show(command.refusal); return refused_arguments_status;
     case command_kind::run_file_mode: {
-      const run_outcome outcome = run_file_mode(command.settings, command.file_mode);
+      const run_outcome outcome = run_file_mode(command.settings, command.file_mode, rows_in_memory);
       if (outcome.interrupted) platform::end_process_by_break();
       return outcome.exit_status;
     }

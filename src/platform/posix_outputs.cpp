@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/folders.hpp"
 #include "platform/output_files.hpp"
@@ -180,12 +181,12 @@ output_result replacement_of(const std::string& target, const struct stat* old) 
 #endif
   // A file system without unnamed files, or no way to name one: a named file from the start.
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string name = name_beside(target, attempt);
+    std::string name = name_beside(target, attempt);
     const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       if (old != nullptr) keep_owner_and_mode(fd, *old);
       made.file.file = owned_file(fd);
-      made.file.temporary_name = name;
+      made.file.temporary_name = std::move(name);  // taking no memory: the name made is known
       return made;
     }
     if (errno != EEXIST) {
@@ -293,7 +294,7 @@ os_error ready_output(output_file& file) {
   if (!file.temporary_name.empty()) return os_error::none;
   const std::string through_proc = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string name = name_beside(file.target, attempt);
+    std::string name = name_beside(file.target, attempt);
     int linked = -1;
 #ifdef AT_EMPTY_PATH
     if (file.naming == static_cast<std::uint8_t>(naming_way::by_descriptor))
@@ -302,7 +303,7 @@ os_error ready_output(output_file& file) {
 #endif
       linked = ::linkat(AT_FDCWD, through_proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
     if (linked == 0) {
-      file.temporary_name = name;
+      file.temporary_name = std::move(name);  // taking no memory: the name made is known
       return os_error::none;
     }
     if (errno != EEXIST) return error_of(errno);
@@ -316,8 +317,8 @@ os_error put_output_in_place(output_file& file, bool keep_old) {
   file.replaced_a_file = ::lstat(file.target.c_str(), &status) == 0;
   if (keep_old && file.replaced_a_file) {
     for (int attempt = 0; attempt < 16 && file.old_file_name.empty(); ++attempt) {
-      const std::string name = name_beside(file.target, attempt);
-      if (::link(file.target.c_str(), name.c_str()) == 0) file.old_file_name = name;
+      std::string name = name_beside(file.target, attempt);
+      if (::link(file.target.c_str(), name.c_str()) == 0) file.old_file_name = std::move(name);
       else if (errno != EEXIST) break;  // no second name here: the old file is not kept
     }
   }

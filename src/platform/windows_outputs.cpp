@@ -3,6 +3,7 @@
 // written straight to.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/ascii_case.hpp"
 #include "platform/folders.hpp"
@@ -122,17 +123,19 @@ os_error ready_output(output_file& file) {
 os_error put_output_in_place(output_file& file, bool keep_old) {
   if (file.direct) return os_error::none;
   const std::wstring target = wide_text(file.target);
+  // The memory the rename takes before the old file gets a second name: none is taken after it.
+  const std::size_t size = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
+  std::string room(size, '\0');
   file.replaced_a_file = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
   if (keep_old && file.replaced_a_file) {
     for (int attempt = 0; attempt < 16 && file.old_file_name.empty(); ++attempt) {
-      const std::string name = name_beside(file.target, attempt);
-      if (::CreateHardLinkW(wide_text(name).c_str(), target.c_str(), nullptr)) file.old_file_name = name;
+      std::string name = name_beside(file.target, attempt);
+      if (::CreateHardLinkW(wide_text(name).c_str(), target.c_str(), nullptr))
+        file.old_file_name = std::move(name);
       else if (::GetLastError() != ERROR_ALREADY_EXISTS) break;  // no second name here: not kept
     }
   }
   const HANDLE handle = as_handle(file.file.handle());
-  const std::size_t size = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
-  std::string room(size, '\0');
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(room.data());
   rename->ReplaceIfExists = TRUE;
   rename->RootDirectory = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "platform/file_position.hpp"
 #include "platform/named_files.hpp"
@@ -48,9 +49,22 @@ struct batch_rows {
   column_keeper keeper;
   std::vector<case_row> rows;
   std::vector<case_extras> extras;  // with details, one a row
+  // A row with its extras: both or neither, however memory runs out (a row past the extras would
+  // be taken for a case that states none).
   void add(const case_record& record, const case_details* details) {
-    rows.push_back(keeper.row_of(record));
-    if (details != nullptr) extras.push_back(keeper.extras_of(record, *details));
+    const case_row row = keeper.row_of(record);
+    if (details == nullptr) {
+      rows.push_back(row);
+      return;
+    }
+    case_extras made = keeper.extras_of(record, *details);
+    rows.push_back(row);
+    try {
+      extras.push_back(std::move(made));
+    } catch (const std::bad_alloc&) {
+      rows.pop_back();
+      throw;
+    }
   }
 };
 
@@ -75,8 +89,11 @@ class row_taker {
   bool add(const case_record& record, const case_details* details) {
     case_row row = keeper_.row_of(record);
     number(row);
-    result_.rows.push_back(row);
-    if (with_extras_) keep_extras(details != nullptr ? keeper_.extras_of(record, *details) : case_extras{});
+    if (with_extras_) {
+      keep(row, details != nullptr ? keeper_.extras_of(record, *details) : case_extras{});
+    } else {
+      result_.rows.push_back(row);
+    }
     return true;
   }
 
@@ -112,16 +129,17 @@ class row_taker {
       case_row& row = batch.rows[r];
       number(row);
       for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
-      result_.rows.push_back(row);
-      ++cases_of_batch;
       if (r < batch.extras.size()) {
         case_extras& extras = batch.extras[r];
         for (column_value& atom : extras.atoms) atom.column = elements[atom.column];
         for (column_value& product : extras.species) product.column = species[product.column];
-        keep_extras(extras);
+        keep(row, extras);
       } else if (with_extras_) {
-        keep_extras(case_extras{});  // a classic case states none of the details
+        keep(row, case_extras{});  // a classic case states none of the details
+      } else {
+        result_.rows.push_back(row);
       }
+      ++cases_of_batch;
     }
     broken_before_next_row();
     batch.rows = std::vector<case_row>();
@@ -147,9 +165,10 @@ class row_taker {
     row.case_number = static_cast<std::uint32_t>(++cases_);
   }
 
-  void keep_extras(const case_extras& extras) {
+  // A row with its extras: both or neither, however memory runs out.
+  void keep(const case_row& row, const case_extras& extras) {
     encode_extras(extras, bytes_);
-    result_.rows.set_last_extras(bytes_);
+    result_.rows.push_back(row, bytes_);
   }
 
   print_out_result& result_;
@@ -303,17 +322,16 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& fir
     result.other_layout = looks;
 }
 
-// Runs `read`, turning running out of memory into its failure; the rows read before stay.
+// Runs `read`; when memory runs out, the rows read before stay and the result says so, taking no
+// memory for it: no failure of the reading leaves this thread.
 template <class Read>
-print_out_result guarded(std::uint32_t source, const print_out_reading& how, Read&& read) {
+print_out_result guarded(const print_out_reading& how, Read&& read) {
   print_out_result result;
   result.rows = row_sequence(how.spill, how.details);
   try {
     read(result);
   } catch (const std::bad_alloc&) {
-    result.failures.push_back(source_failure{source, failure_number::out_of_memory, 0,
-                                             std::string(failure_number_words(failure_number::out_of_memory)),
-                                             ""});
+    result.out_of_memory = true;
   }
   result.rows.seal();
   return result;
@@ -326,8 +344,15 @@ source_failure cannot_open(std::uint32_t source, platform::os_error error) {
           "cannot open: " + std::string(os_error_words(error)), ""};
 }
 
+void add_out_of_memory_failure(print_out_result& result, std::uint32_t source) {
+  if (!result.out_of_memory) return;
+  result.failures.push_back(source_failure{source, failure_number::out_of_memory, 0,
+                                           std::string(failure_number_words(failure_number::out_of_memory)), ""});
+  result.out_of_memory = false;
+}
+
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how) {
-  print_out_result result = guarded(source, how, [&](print_out_result& into) {
+  print_out_result result = guarded(how, [&](print_out_result& into) {
     // Standard input is the process's, not the run's: it is read, never closed.
     platform::open_result opened;
     if (name != "-") opened = platform::open_named_for_reading(name);
@@ -371,10 +396,12 @@ print_out_presence presence_of_print_out(const std::string& name,
 
 print_out_result read_print_out_bytes(std::uint32_t source, std::string_view bytes, const print_out_reading& how,
                                       std::size_t chunk, std::size_t batch_bytes) {
-  return guarded(source, how, [&](print_out_result& into) {
+  print_out_result result = guarded(how, [&](print_out_result& into) {
     line_reader lines(bytes, line_rules::modern, chunk);
     read_cases(into, source, lines, how, batch_bytes, platform::no_file);
   });
+  add_out_of_memory_failure(result, source);
+  return result;
 }
 
 }  // namespace tornevix

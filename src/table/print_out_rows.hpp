@@ -39,6 +39,9 @@ struct print_out_result {
   // layout: told with a hint to let the tool find the layout.
   std::optional<print_out_layout> other_layout;
   bool interrupted = false;  // a break or termination signal stopped the reading
+  // Memory ran out: the reading stopped there, its failure 7 not yet among the failures (the
+  // thread that read takes no memory for it: see add_out_of_memory_failure).
+  bool out_of_memory = false;
 };
 
 // How print-outs are read. `pool`: the threads that read batches of a large print-out of today's
@@ -55,7 +58,9 @@ struct print_out_reading {
 
 // Reads the print-out `name` ("-": standard input), as source `source` of the table. Rows before a
 // failing case are kept, and with today's layout those after a broken one too; a print-out in
-// which no case is found is failure 62.
+// which no case is found is failure 62. Memory that runs out does not leave it as an exception
+// (which a thread of the pool would hold until its result is taken): the rows read before stay
+// and `out_of_memory` tells it.
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how);
 
 // Whether the file `name` holds a print-out as --layout=auto finds one: an ingredient heading line
@@ -66,12 +71,17 @@ enum class print_out_presence : std::uint8_t { print_out, none, unknown, interru
 print_out_presence presence_of_print_out(const std::string& name,
                                          bool (*is_other_kind)(std::string_view first_block));
 
+// Puts failure 7 after the failures of a result whose reading ran out of memory, once the result
+// is back on the thread that gathers them; it may run out of memory itself (std::bad_alloc).
+void add_out_of_memory_failure(print_out_result& result, std::uint32_t source);
+
 // The failure of source `source` that could not be opened (a print-out, or a folder of the walk):
 // `error` in words, with its failure number.
 source_failure cannot_open(std::uint32_t source, platform::os_error error);
 
 // The same from bytes in memory (the fuzz target, the tests), served `chunk` bytes a block so that
-// lines cross block edges; `batch_bytes` the size of today's batches.
+// lines cross block edges; `batch_bytes` the size of today's batches. Failure 7 is among the
+// failures where memory ran out.
 print_out_result read_print_out_bytes(std::uint32_t source, std::string_view bytes, const print_out_reading& how,
                                       std::size_t chunk, std::size_t batch_bytes);
 

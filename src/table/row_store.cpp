@@ -1,6 +1,7 @@
 #include "table/row_store.hpp"
 
 #include <algorithm>
+#include <new>
 #include <type_traits>
 
 #include "platform/named_files.hpp"
@@ -27,7 +28,12 @@ std::optional<std::uint64_t> row_spill::put_bytes(const void* put_from, std::siz
   const std::lock_guard<std::mutex> hold(mutex_);
   if (unusable_) return std::nullopt;
   if (!file_.is_open()) {
-    platform::open_result opened = platform::create_scratch_file();
+    platform::open_result opened;
+    try {
+      opened = platform::create_scratch_file();
+    } catch (const std::bad_alloc&) {
+      return std::nullopt;  // no memory for the folder's name: a later piece tries again
+    }
     if (opened.error != platform::os_error::none) {
       unusable_ = true;
       return std::nullopt;
@@ -88,13 +94,25 @@ void row_sequence::forget_memory() noexcept {
   spill_->count_in_memory(-static_cast<std::ptrdiff_t>(held));
 }
 
-void row_sequence::set_last_extras(std::string_view bytes) {
-  TORNEVIX_ASSERT(with_extras_ && !pieces_.empty());
+void row_sequence::push_back(const case_row& row, std::string_view extras) {
+  TORNEVIX_ASSERT(with_extras_);
+  emplace_back() = row;
   row_piece& last = pieces_.back();
   TORNEVIX_ASSERT(last.extra_ends.size() + 1 == last.count);
   const std::size_t units_before = last.memory_units();
-  last.extras.append(bytes);
-  last.extra_ends.push_back(static_cast<std::uint32_t>(last.extras.size()));
+  try {
+    last.extras.append(extras);
+    last.extra_ends.push_back(static_cast<std::uint32_t>(last.extras.size()));
+  } catch (const std::bad_alloc&) {
+    // A row without its extras would be read back with another's: the row goes too. Neither
+    // shrinking takes memory.
+    last.extras.resize(last.extra_ends.empty() ? 0 : last.extra_ends.back());
+    last.rows.pop_back();
+    --last.count;
+    --size_;
+    if (spill_ != nullptr) spill_->count_in_memory(-1);
+    throw;
+  }
   if (spill_ != nullptr) spill_->count_in_memory(static_cast<std::ptrdiff_t>(last.memory_units() - units_before));
 }
 
@@ -148,7 +166,7 @@ platform::os_error row_sequence::copy(std::size_t first, std::size_t count, std:
     const std::size_t taken = std::min(piece.count - from, end - at);
     const std::size_t bytes_from = from == 0 ? 0 : piece.extra_ends[from - 1];
     const std::size_t bytes_to = piece.extra_ends[from + taken - 1];
-    // A piece in the scratch file keeps none of its bytes in memory.
+    // A spilled piece holds its extras in the scratch file alone: they are read back from there.
     std::string_view bytes;
     if (piece.spilled) {
       read_back.resize(bytes_to - bytes_from);

@@ -80,8 +80,9 @@ class row_sequence {
   // A new row after the others, value-initialised.
   case_row& emplace_back();
   void push_back(const case_row& row) { emplace_back() = row; }
-  // With extras: the bytes of the last row's extras (to be given once, after the row).
-  void set_last_extras(std::string_view bytes);
+  // With extras: a new row with its extras' bytes, both or neither: when there is no memory for
+  // them (std::bad_alloc), the sequence stays as it was.
+  void push_back(const case_row& row, std::string_view extras);
   // No row follows: the last piece goes to the scratch file too when memory is over budget, and
   // otherwise takes no more room than its rows.
   void seal();

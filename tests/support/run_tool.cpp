@@ -22,6 +22,9 @@
 #ifndef TORNEVIX_EXECUTABLE
 #error "TORNEVIX_EXECUTABLE must name the built tool"
 #endif
+#ifndef TORNEVIX_FEW_ROWS_EXECUTABLE
+#error "TORNEVIX_FEW_ROWS_EXECUTABLE must name the build of the tool that keeps few rows in memory"
+#endif
 #ifndef TORNEVIX_TOOL_EMULATOR
 #error "TORNEVIX_TOOL_EMULATOR must name the emulator that runs the tool, or be empty"
 #endif
@@ -284,7 +287,9 @@ void open_to_everyone(const scratch_directory& where) {
 }
 
 started_tool start_tool(const scratch_directory& where, run_options options) {
-  const char* tool = options.unprivileged && ::geteuid() == 0 ? tool_for_everyone().c_str() : TORNEVIX_EXECUTABLE;
+  const char* tool = options.unprivileged && ::geteuid() == 0 ? tool_for_everyone().c_str()
+                     : options.few_rows_in_memory             ? TORNEVIX_FEW_ROWS_EXECUTABLE
+                                                              : TORNEVIX_EXECUTABLE;
   int console[2];
   int errors[2];
   if (::pipe(console) != 0 || ::pipe(errors) != 0) throw std::runtime_error("no pipe for the console");

@@ -51,6 +51,9 @@ struct run_options {
   std::string standard_input_file{};     // a file of the run's directory as standard input; none: empty
   // Variables set in the tool's environment, beyond those the tests run with (POSIX only).
   std::vector<std::pair<std::string, std::string>> environment{};
+  // The build of the tool for the tests that keeps only 4 rows in memory, the others waiting in
+  // the scratch file (tests/CMakeLists.txt); else the tool as it ships.
+  bool few_rows_in_memory = false;
 };
 
 tool_run run_tool_in(const scratch_directory& where, run_options options = {});

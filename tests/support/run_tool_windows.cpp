@@ -17,6 +17,9 @@
 #ifndef TORNEVIX_EXECUTABLE
 #error "TORNEVIX_EXECUTABLE must name the built tool"
 #endif
+#ifndef TORNEVIX_FEW_ROWS_EXECUTABLE
+#error "TORNEVIX_FEW_ROWS_EXECUTABLE must name the build of the tool that keeps few rows in memory"
+#endif
 
 namespace tornevix::testing {
 
@@ -142,11 +145,13 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
   startup.StartupInfo.hStdError = errors_write.handle;
   startup.lpAttributeList = list;
 
-  std::string command_line = quoted(TORNEVIX_EXECUTABLE);
+  const char* const program_name =
+      options.few_rows_in_memory ? TORNEVIX_FEW_ROWS_EXECUTABLE : TORNEVIX_EXECUTABLE;
+  std::string command_line = quoted(program_name);
   for (const std::string& argument : options.arguments) command_line += " " + quoted(argument);
   // The arguments are UTF-8 in the tests; they reach the tool as the UTF-16 a shell would pass.
   std::wstring wide_line = wide(command_line);
-  const std::wstring program = wide(TORNEVIX_EXECUTABLE);
+  const std::wstring program = wide(program_name);
   const std::wstring directory = where.path.wstring();
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(program.c_str(), wide_line.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,

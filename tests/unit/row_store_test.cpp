@@ -2,6 +2,7 @@
 // once memory is over its budget, and read back the same in any stretch.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "table/row_store.hpp"
@@ -107,6 +108,39 @@ TEST(RowStore, MemoryGivenBackIsCountedOnceTheRowsAreGone) {
   row_sequence moved = std::move(rows.first);
   EXPECT_EQ(moved.size(), 600u);
   expect_stretches(moved, 0);
+}
+
+// Extras' bytes of a length of their own for row `number`, which tell it apart.
+std::string extras_of(std::uint32_t number) {
+  return std::string(number % 13, static_cast<char>('a' + number % 26)) + std::to_string(number);
+}
+
+// One print-out's rows with their extras, in a spill whose budget keeps the first pieces in
+// memory and puts the others in the scratch file, or puts them all there (0).
+void expect_rows_with_their_extras(std::size_t budget) {
+  row_spill spill(budget);
+  row_sequence rows(&spill, true);
+  for (std::uint32_t n = 1; n <= 3000; ++n) rows.push_back(numbered(0, n), extras_of(n));
+  rows.seal();
+  const std::size_t piece = row_sequence::piece_rows;
+  for (const std::size_t first : {std::size_t{0}, piece - 1, piece, 2 * piece + 5, std::size_t{2999}}) {
+    std::vector<case_row> got;
+    std::vector<std::string> extras{"held before"};
+    ASSERT_EQ(rows.copy(first, piece + 3, got, extras), platform::os_error::none);
+    const std::size_t expected = std::min(piece + 3, rows.size() - first);
+    ASSERT_EQ(got.size(), expected);
+    ASSERT_EQ(extras.size(), expected);
+    for (std::size_t r = 0; r < got.size(); ++r) {
+      const auto number = static_cast<std::uint32_t>(first + r + 1);
+      ASSERT_TRUE(same(got[r], numbered(0, number))) << "row " << number;
+      ASSERT_EQ(extras[r], extras_of(number)) << "row " << number;
+    }
+  }
+}
+
+TEST(RowStore, RowsPutInTheScratchFileComeBackWithTheirOwnExtras) {
+  expect_rows_with_their_extras(0);
+  expect_rows_with_their_extras(row_sequence::piece_rows + 10);
 }
 
 TEST(RowStore, WithoutASpillEveryRowIsInMemory) {
