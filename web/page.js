@@ -7,7 +7,10 @@
   const $ = (id) => document.getElementById(id);
   const status = $("status");
   const progress = $("progress");
+  // The table's whole text is kept (hidden, so that the browser need not lay it out); its first
+  // lines are shown.
   const tableText = $("table-text");
+  const shownLines = 200;
 
   // What the user gave: entries {name, file} and {name, children}, at the top level in the order
   // the tool is given them.
@@ -246,6 +249,8 @@
     for (const url of downloads) URL.revokeObjectURL(url);
     downloads = [];
     tableText.textContent = "";
+    $("table-preview").textContent = "";
+    $("table-shown").textContent = "";
     $("results").hidden = true;
     $("general-messages").hidden = true;
     $("report-frame").removeAttribute("srcdoc");
@@ -257,6 +262,19 @@
     link.href = url;
     link.download = name;
     link.textContent = "Download " + name + " (" + bytes.length.toLocaleString("en") + " bytes)";
+  }
+
+  function showPreview(text) {
+    let end = 0;
+    let lines = 0;
+    while (lines < shownLines && end < text.length) {
+      const next = text.indexOf("\n", end);
+      end = next < 0 ? text.length : next + 1;
+      ++lines;
+    }
+    $("table-preview").textContent = text.slice(0, end);
+    $("table-shown").textContent =
+      end < text.length ? "Its first " + shownLines + " lines (download it for all of them):" : "";
   }
 
   function countCases(text, format) {
@@ -275,9 +293,11 @@
       $("general-messages-text").textContent = general.join("\n");
     }
     progress.value = progress.max;
+    status.dataset.memory = String(end.memory);
     if (end.table) {
       const text = decoder.decode(end.table);
       tableText.textContent = text;
+      showPreview(text);
       offerDownload($("download-table"), end.table, outputs.table, format === "jsonl" ? "application/x-ndjson" : "text/plain");
       if (end.report) {
         offerDownload($("download-report"), end.report, outputs.report, "text/html");
@@ -309,6 +329,7 @@
     const format = outputs.format;
     $("command-line").textContent = "tornevix " + args.map((a) => (/^[\w.,=\/-]+$/.test(a) ? a : "'" + a.replace(/'/g, "'\\''") + "'")).join(" ");
     progress.value = 0;
+    progress.dataset.steps = "0";
     progress.hidden = false;
     setStatus("reading " + given.length + (given.length === 1 ? " entry" : " entries") + "…");
     const running = worker;
@@ -318,6 +339,7 @@
         if (message.kind === "progress") {
           progress.max = Math.max(1, message.total);
           progress.value = message.done;
+          progress.dataset.steps = String(Number(progress.dataset.steps || 0) + 1);
         } else if (message.kind === "end") {
           showEnd(message, outputs, format);
         }

@@ -6,9 +6,10 @@
 // table and report page to. Messages to the page:
 //   {kind: "ready"}                                 the module is compiled
 //   {kind: "progress", done, total}                 bytes of the print-outs read so far
-//   {kind: "end", status, stdout, stderr, table, report, stopped}
+//   {kind: "end", status, stdout, stderr, table, report, stopped, memory}
 // `table` and `report` are the bytes of the files the tool wrote (null where it wrote none);
-// `stopped` holds the words of a run that ended without an exit status (the module trapped).
+// `stopped` holds the words of a run that ended without an exit status (the module trapped);
+// `memory` is the size the module's memory had grown to.
 "use strict";
 
 /* global browser_wasi_shim, FileReaderSync */
@@ -17,23 +18,21 @@ const wasi = shim.wasi;
 
 let compiled = null;
 
-// How often, at most, the page hears of the bytes read.
-const progressMilliseconds = 100;
+// The bytes read of every print-out so far, for the progress bar: the page hears of them at
+// each hundredth of the whole (bytes read again count again, up to the whole).
+const progressSteps = 100;
 
-// The bytes read of every print-out so far, for the progress bar.
 class ProgressCount {
   constructor(total) {
     this.total = total;
     this.done = 0;
-    this.told = 0;
+    this.nextStep = total / progressSteps;
   }
   add(count) {
     this.done += count;
-    const now = Date.now();
-    if (now - this.told >= progressMilliseconds) {
-      this.told = now;
-      postMessage({ kind: "progress", done: Math.min(this.done, this.total), total: this.total });
-    }
+    if (this.done < this.nextStep || this.done >= this.total) return;
+    this.nextStep = Math.floor(this.done / (this.total / progressSteps) + 1) * (this.total / progressSteps);
+    postMessage({ kind: "progress", done: this.done, total: this.total });
   }
 }
 
@@ -178,16 +177,21 @@ function run(request) {
   const host = new shim.WASI(["tornevix", ...request.args], ["TMPDIR=/" + request.outputFolder], fds);
   let status = null;
   let stopped = null;
+  let memory = 0;
   try {
     const instance = new WebAssembly.Instance(compiled, { wasi_snapshot_preview1: host.wasiImport });
-    status = host.start(instance);
+    try {
+      status = host.start(instance);
+    } finally {
+      memory = instance.exports.memory.buffer.byteLength;
+    }
   } catch (error) {
     stopped = String(error && error.message ? error.message : error);
   }
   postMessage({ kind: "progress", done: progress.total, total: progress.total });
   const table = request.table ? writtenFile(outputs, request.table) : null;
   const report = request.report ? writtenFile(outputs, request.report) : null;
-  const message = { kind: "end", status, stopped, stdout: stdout.bytes(), stderr: stderr.bytes(), table, report };
+  const message = { kind: "end", status, stopped, memory, stdout: stdout.bytes(), stderr: stderr.bytes(), table, report };
   postMessage(message, [message.stdout.buffer, message.stderr.buffer].concat(table ? [table.buffer] : [],
     report ? [report.buffer] : []));
 }

@@ -56,24 +56,8 @@ void show_on(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool call_again(long result) {
-  (void)result;
-  return false;
-}
-
-int open_retrying(const char* name, int flags, mode_t mode) { return ::open(name, flags, mode); }
-
-bool wait_until_ready(int fd, short events) {
-  (void)fd;
-  (void)events;
-  return true;
-}
-
-bool wait_for_stop(int milliseconds) {
-  (void)milliseconds;
-  return false;
-}
-
+// Of the POSIX files' helpers (posix_errors.hpp), WASI needs only this one: no call is ever cut
+// short by a signal, and no FIFO can keep an open waiting.
 int open_for_reading(const char* name) { return ::open(name, O_RDONLY); }
 
 open_result open_existing_for_reading(const std::string& name) {

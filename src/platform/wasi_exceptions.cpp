@@ -8,20 +8,22 @@
 #include <cstdlib>
 #include <typeinfo>
 
+// The names are the C++ ABI's own: a throw expression calls them.
 extern "C" {
 
-void* __cxa_allocate_exception(std::size_t size) noexcept {
+void* __cxa_allocate_exception(std::size_t size) noexcept {  // NOLINT(bugprone-reserved-identifier)
   void* const room = std::malloc(size);
   if (room == nullptr) std::abort();
   return room;
 }
 
-[[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, void (*destroy)(void*)) {
+[[noreturn]] void __cxa_throw(void* thrown, std::type_info* type,  // NOLINT(bugprone-reserved-identifier)
+                              void (*destroy)(void*)) {
   (void)thrown;
   (void)destroy;
-  std::fputs("tornevix: this build cannot go on after an exception (", stderr);
-  std::fputs(type != nullptr ? type->name() : "of an unknown type", stderr);
-  std::fputs(")\n", stderr);
+  static_cast<void>(std::fputs("tornevix: this build cannot go on after an exception (", stderr));
+  static_cast<void>(std::fputs(type != nullptr ? type->name() : "of an unknown type", stderr));
+  static_cast<void>(std::fputs(")\n", stderr));
   std::abort();
 }
 }

@@ -34,9 +34,9 @@ namespace tornevix::one_thread {
 
 // Ends the process: what the tool asked for needs a second thread, which this build has not.
 [[noreturn]] inline void cannot(const char* what) noexcept {
-  std::fputs("tornevix: this build runs on one thread and cannot ", stderr);
-  std::fputs(what, stderr);
-  std::fputs("\n", stderr);
+  static_cast<void>(std::fputs("tornevix: this build runs on one thread and cannot ", stderr));
+  static_cast<void>(std::fputs(what, stderr));
+  static_cast<void>(std::fputs("\n", stderr));
   std::abort();
 }
 

@@ -3,15 +3,20 @@
 
 Opens the page from disk (file://) in headless Chromium driven by chromedriver (Selenium), with
 the network off, and checks what a user sees:
-- the print-outs of examples/runs/ put into the file input (id print-outs): the status line
-  (id status) begins with "done", the table's text (id table-text) is byte for byte the table the
-  native tool writes for `tornevix "01 AP-HTPB.txt" "02 KNSB.txt"`, and the report page shown
-  in the page is the one `--report` writes;
+- the print-outs of examples/runs/ put into the file input (id print-outs), the last first: the
+  status line (id status) begins with "done", the table's text (id table-text) is byte for byte
+  the table the native tool writes for `tornevix "01 AP-HTPB.txt" "02 KNSB.txt"`, and the report
+  page shown in the page is the one `--report` writes;
 - the folder examples/runs/ put into the folder input: the table of `tornevix runs`;
 - a print-out that fails beside them: the table of the others, and the failure's words, as the
   native tool writes them on standard error, beside that file in the page's list;
 - the options chosen in the page (CSV, decimal comma, every column group, and --numbers=wide in
-  the field of more options): the table of the native tool given the same options;
+  the field of more options): the table of the native tool given the same options; options
+  written in that field (--format=jsonl --columns=all) take the place of the page's own;
+- a print-out of 9000 cases (17 MB): the native tool's table, and the progress bar moved on its
+  way (the page counts the steps it was given);
+- files dropped on the page (a drop event with the files of two folders, two of one name): the
+  table of the native tool given them under the names the page gives them, "x" and "x (2)";
 - the page names the project's version;
 - no request left the page: neither the DevTools log of the page nor Chromium's net log (which
   also sees the page's worker) shows a request but for the page's own file and the blob: and
@@ -22,6 +27,7 @@ Usage: browser_check.py NATIVE_TORNEVIX PAGE.html EXAMPLES_DIR FIXTURES_DIR VERS
 Exit status 77 (skipped) when the page, Chromium, chromedriver or Selenium is missing.
 """
 
+import base64
 import json
 import os
 import shutil
@@ -185,7 +191,7 @@ def check_files(driver, page_url, tool, examples, failures):
             report = page.read()
     failures.check(code == 0 and errors == "", "the native tool on examples/runs: status %d, %r" % (code, errors))
     failures.check(open_page(driver, page_url), "files: the page is not ready: %r" % status_text(driver))
-    driver.find_element(By.ID, "print-outs").send_keys("\n".join(os.path.join(runs, n) for n in names))
+    driver.find_element(By.ID, "print-outs").send_keys("\n".join(os.path.join(runs, n) for n in reversed(names)))
     ended = run_ended(driver)
     failures.check(ended and ended.startswith("done"), "files: the status reads %r" % ended)
     shown = text_of(driver, "table-text")
@@ -254,6 +260,68 @@ def check_options(driver, page_url, tool, examples, failures):
     failures.check(shown == table, "options: the CSV differs from the native tool's:\n%r\n%r" % (shown[:300], table[:300]))
     failures.check(driver.find_element(By.ID, "download-table").get_attribute("download") == "tornevix.csv",
                    "options: the table is not offered as tornevix.csv")
+    table, _, _ = native(tool, runs, ["--format=jsonl", "--columns=all"] + names)
+    driver.find_element(By.ID, "decimal-comma").click()  # off again (JSON numbers have a point): a run
+    run_ended(driver)
+    field = driver.find_element(By.ID, "more-options")
+    field.clear()
+    field.send_keys("--format=jsonl --columns=all")
+    driver.find_element(By.CSS_SELECTOR, "#options button[type=submit]").click()
+    ended = run_ended(driver)
+    failures.check(ended and ended.startswith("done"), "more options: the status reads %r" % ended)
+    shown = text_of(driver, "table-text")
+    failures.check(shown == table, "more options: the table differs from the native tool's:\n%r\n%r" % (shown[:300], table[:300]))
+    failures.check(driver.find_element(By.ID, "download-table").get_attribute("download") == "tornevix.jsonl",
+                   "more options: the table is not offered as tornevix.jsonl")
+
+
+def check_many_cases(driver, page_url, tool, examples, failures):
+    with tempfile.TemporaryDirectory(prefix="tornevix-web-native-") as scratch:
+        with open(os.path.join(examples, "runs", "01 AP-HTPB.txt"), "rb") as source:
+            three_cases = source.read()
+        sweep = os.path.join(scratch, "sweep.txt")
+        with open(sweep, "wb") as out:
+            out.write(three_cases * 3000)
+        table, _, code = native(tool, scratch, ["sweep.txt"])
+        failures.check(code == 0 and table.count("\n") == 9001, "many cases: the native tool gives %d" % code)
+        failures.check(open_page(driver, page_url), "many cases: the page is not ready: %r" % status_text(driver))
+        driver.find_element(By.ID, "print-outs").send_keys(sweep)
+        ended = run_ended(driver)
+    failures.check(ended and ended.startswith("done: 9000 cases"), "many cases: the status reads %r" % ended)
+    failures.check(text_of(driver, "table-text") == table, "many cases: the table differs from the native tool's")
+    steps = int(driver.execute_script("return document.getElementById('progress').dataset.steps") or 0)
+    failures.check(steps >= 3, "many cases: the progress bar moved %d times" % steps)
+
+
+DROP = """
+var zone = document.getElementById('drop-zone'), transfer = new DataTransfer();
+arguments[0].forEach(function (f) {
+  var bytes = Uint8Array.from(atob(f[1]), function (c) { return c.charCodeAt(0); });
+  transfer.items.add(new File([bytes], f[0]));
+});
+zone.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+"""
+
+
+def check_drop(driver, page_url, tool, examples, fixtures, failures):
+    first = os.path.join(examples, "runs", "02 KNSB.txt")
+    second = os.path.join(fixtures, "modern", "published", "02 KNSB.txt")
+    other = os.path.join(examples, "runs", "01 AP-HTPB.txt")
+    with tempfile.TemporaryDirectory(prefix="tornevix-web-native-") as scratch:
+        for path, name in ((first, "02 KNSB.txt"), (second, "02 KNSB.txt (2)"), (other, "01 AP-HTPB.txt")):
+            shutil.copy(path, os.path.join(scratch, name))
+        table, _, code = native(tool, scratch, ["01 AP-HTPB.txt", "02 KNSB.txt", "02 KNSB.txt (2)"])
+    failures.check(code == 0, "drop: the native tool gives %d" % code)
+    failures.check(open_page(driver, page_url), "drop: the page is not ready: %r" % status_text(driver))
+    dropped = []
+    for path in (first, second, other):
+        with open(path, "rb") as source:
+            dropped.append([os.path.basename(path), base64.b64encode(source.read()).decode("ascii")])
+    driver.execute_script(DROP, dropped)
+    ended = run_ended(driver)
+    failures.check(ended and ended.startswith("done"), "drop: the status reads %r" % ended)
+    shown = text_of(driver, "table-text")
+    failures.check(shown == table, "drop: the table differs from the native tool's:\n%r\n%r" % (shown[-300:], table[-300:]))
 
 
 def main():
@@ -294,6 +362,8 @@ def main():
             check_folder(driver, page_url, tool, examples, failures)
             check_failure_beside_its_file(driver, page_url, tool, examples, fixtures, failures)
             check_options(driver, page_url, tool, examples, failures)
+            check_many_cases(driver, page_url, tool, examples, failures)
+            check_drop(driver, page_url, tool, examples, fixtures, failures)
             failures.check(text_of(driver, "version") == version, "the page names version %r, not %r"
                            % (text_of(driver, "version"), version))
             urls = requested_urls(driver)

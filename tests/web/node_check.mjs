@@ -13,7 +13,8 @@
 //   - -j 4 (the WebAssembly build runs on one thread, with the same bytes);
 //   - a print-out of more cases than the tool keeps in memory (its rows go through the scratch
 //     file in $TMPDIR, which every run has as tmp/ in its folder);
-//   - refused command lines and missing files;
+//   - outputs that replace a file, or go through a link; refused command lines (among them
+//     outputs that name a print-out, or one file twice) and missing files;
 // and the outputs of the sample programs given by --dump (number_text_dump: the tool's number
 // texts and readings; float_text_reading_dump: std::from_chars, which the WebAssembly build has
 // its own of).
@@ -79,11 +80,13 @@ function filesUnder(folder, prefix = "") {
     const relative = path.join(prefix, entry.name);
     if (entry.isDirectory()) found.push(...filesUnder(folder, relative));
     else if (entry.isFile()) found.push(relative);
+    else if (entry.isSymbolicLink()) found.push(relative + " -> " + fs.readlinkSync(path.join(folder, relative)));
   }
   return found;
 }
 
-// Two folders made alike: `files` maps each relative name to the file it copies.
+// Two folders made alike: `files` maps each relative name to the file it copies, or to
+// {link: TARGET} for a symbolic link.
 function freshFolders(files) {
   const top = fs.mkdtempSync(path.join(os.tmpdir(), "tornevix-node-check-"));
   const made = [path.join(top, "native"), path.join(top, "wasm")];
@@ -91,7 +94,8 @@ function freshFolders(files) {
     fs.mkdirSync(path.join(folder, "tmp"), { recursive: true });
     for (const [name, source] of Object.entries(files)) {
       fs.mkdirSync(path.dirname(path.join(folder, name)), { recursive: true });
-      fs.copyFileSync(source, path.join(folder, name));
+      if (typeof source === "object") fs.symlinkSync(source.link, path.join(folder, name));
+      else fs.copyFileSync(source, path.join(folder, name));
     }
   }
   return { top, native: made[0], wasm: made[1] };
@@ -130,7 +134,7 @@ function compare(title, files, args) {
     const wasmFiles = filesUnder(folders.wasm);
     if (nativeFiles.join("\n") !== wasmFiles.join("\n"))
       problems.push(`files left: native ${JSON.stringify(nativeFiles)}, wasm ${JSON.stringify(wasmFiles)}`);
-    for (const name of nativeFiles.filter((n) => wasmFiles.includes(n))) {
+    for (const name of nativeFiles.filter((n) => wasmFiles.includes(n) && !n.includes(" -> "))) {
       const a = fs.readFileSync(path.join(folders.native, name));
       const b = fs.readFileSync(path.join(folders.wasm, name));
       if (!a.equals(b)) problems.push(describe(name, a, b));
@@ -159,7 +163,11 @@ for (const [folder, files] of byFolder) {
   // The print-outs to standard output, by name, on "four threads".
   compare(folder + " (-j 4)", copied, ["-j", "4", "--report=report.html", ...Object.keys(copied)]);
   const classic = files.find((file) => path.basename(file) === "PRINT.TXT");
-  if (classic) compare(classic + " (the classic run)", { "PRINT.TXT": classic }, []);
+  if (classic) {
+    compare(classic + " (the classic run)", { "PRINT.TXT": classic }, []);
+    // A print-out named in other letter case is found all the same.
+    compare(classic + " (the classic run, print.txt)", { "print.txt": classic }, []);
+  }
 }
 
 // More rows than the tool keeps in memory: 3000 times a print-out of three cases.
@@ -176,6 +184,12 @@ if (threeCases) {
 // Command lines the tool refuses, and names it cannot read or write.
 const someFile = [...byFolder.values()][0][0];
 const one = { "a.txt": someFile };
+// Outputs: one that replaces a file, kept until both outputs are in place; one through a link,
+// which stays; the same file in two spellings, refused.
+compare("outputs", { "a.txt": someFile, "table.out": someFile }, ["-o", "table.out", "--report=report.html", "a.txt"]);
+compare("outputs", { "a.txt": someFile, "real.out": someFile, "table.out": { link: "real.out" } }, ["-o", "table.out", "a.txt"]);
+compare("outputs", one, ["-o", "t.tsv", "--report=./t.tsv", "a.txt"]);
+compare("outputs", one, ["-o", "./a.txt", "a.txt"]);
 for (const args of [
   ["--format=xml", "a.txt"],
   ["missing.txt"],
