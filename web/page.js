@@ -167,15 +167,19 @@
     return name;
   }
 
+  // A new worker for every run (a new choice stops the run under way), from one script.
+  let workerUrl = null;
+
   function startWorker() {
     if (worker) worker.terminate();
-    const source = $("worker-source").textContent;
-    worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+    if (!workerUrl) workerUrl = URL.createObjectURL(new Blob([$("worker-source").textContent], { type: "text/javascript" }));
+    worker = new Worker(workerUrl);
     if (!wasmBytes) {
       const text = atob($("tornevix-wasm").textContent.trim());
       wasmBytes = new Uint8Array(text.length);
       for (let i = 0; i < text.length; ++i) wasmBytes[i] = text.charCodeAt(i);
     }
+    worker.onerror = (event) => setStatus("failed: the page's worker stopped: " + (event.message || "no reason given"));
     workerReady = new Promise((resolve) => {
       worker.onmessage = (event) => {
         if (event.data.kind === "ready") resolve();
@@ -323,7 +327,12 @@
     }
     clearResults();
     showFiles(new Map());
-    startWorker();
+    try {
+      startWorker();
+    } catch (error) {
+      setStatus("failed: this browser does not let the page start its worker: " + error);
+      return;
+    }
     const outputs = { folder: outputFolder() };
     const args = commandLine(outputs);
     const format = outputs.format;
@@ -344,7 +353,6 @@
           showEnd(message, outputs, format);
         }
       };
-      running.onerror = (event) => setStatus("failed: " + (event.message || "the worker stopped"));
       running.postMessage({
         kind: "run",
         args,

@@ -12,7 +12,8 @@ the network off, and checks what a user sees:
   native tool writes them on standard error, beside that file in the page's list;
 - the options chosen in the page (CSV, decimal comma, every column group, and --numbers=wide in
   the field of more options): the table of the native tool given the same options; options
-  written in that field (--format=jsonl --columns=all) take the place of the page's own;
+  written in that field (--format=jsonl --columns=all) take the place of the page's own; one
+  the tool refuses makes the run fail with the tool's words and no table;
 - a print-out of 9000 cases (17 MB): the native tool's table, and the progress bar moved on its
   way (the page counts the steps it was given);
 - files dropped on the page (a drop event with the files of two folders, two of one name): the
@@ -273,6 +274,15 @@ def check_options(driver, page_url, tool, examples, failures):
     failures.check(shown == table, "more options: the table differs from the native tool's:\n%r\n%r" % (shown[:300], table[:300]))
     failures.check(driver.find_element(By.ID, "download-table").get_attribute("download") == "tornevix.jsonl",
                    "more options: the table is not offered as tornevix.jsonl")
+    # An option the tool refuses: the run fails with the tool's words, and no table is shown.
+    _, refusal, code = native(tool, runs, ["--numbers=odd"] + names)
+    field.clear()
+    field.send_keys("--numbers=odd")
+    driver.find_element(By.CSS_SELECTOR, "#options button[type=submit]").click()
+    ended = run_ended(driver)
+    failures.check(ended == "failed (exit status %d): %s" % (code, refusal.strip()),
+                   "refused option: the status reads %r, the tool says %r (status %d)" % (ended, refusal, code))
+    failures.check(text_of(driver, "table-text") == "", "refused option: a table is shown")
 
 
 def check_many_cases(driver, page_url, tool, examples, failures):
