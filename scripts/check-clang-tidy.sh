@@ -2,7 +2,11 @@
 # Runs clang-tidy (Debian's clang-tidy-14, the checks of .clang-tidy) over every source file of
 # src/ with the compile commands of a build made for it: build-tidy/ for this system's files and,
 # where MinGW is installed, build-tidy-windows/ for src/platform/windows*.cpp and src/cli/windows_entry.cpp (Clang then reads it
-# as MinGW's compiler would, with MinGW's C++ library headers). Fails on any finding.
+# as MinGW's compiler would, with MinGW's C++ library headers). The WebAssembly build's files
+# (src/platform/wasi*.cpp, src/cli/wasi_entry.cpp) are read with this system's flags, as their
+# POSIX calls are this system's too: clang-tidy-14 cannot read the WASI C++ library's headers
+# (libc++ 19), so src/platform/wasi_library_additions.hpp, which only that build includes, is
+# not checked. Fails on any finding.
 # Usage: scripts/check-clang-tidy.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

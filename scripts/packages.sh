@@ -2,6 +2,8 @@
 # The Debian packages the tool's build and checks need: the one list, by what needs them.
 #   bash scripts/packages.sh example   the compiler and CMake (scripts/run_example.sh)
 #   bash scripts/packages.sh test      those and what the whole test suite needs (scripts/test.sh)
+#   bash scripts/packages.sh web       those of `example` and the WebAssembly build with its page
+#                                      (scripts/build-web.sh) and its Node check
 #   bash scripts/packages.sh ci        all of these and what CI adds: cross builds, fuzzing, the
 #                                      static checks (.ci/run)
 # Packages already installed are left alone. Run as root, it installs the missing ones with
@@ -22,7 +24,18 @@ test_packages=(
   groff-base                          # the man page rendering check
   g++-mingw-w64-x86-64-posix wine64   # the Windows package's check
   chromium                            # the report page opened in a real browser
+  chromium-driver python3-selenium    # the web page driven in that browser
   libreoffice-calc-nogui              # the table imported by a spreadsheet
+)
+
+# To build the WebAssembly tool and its page (scripts/build-web.sh), beyond `example`, and to run
+# it under Node's WASI for its check.
+web_packages=(
+  clang-19 lld-19                                   # the compiler and linker for wasm32-wasi
+  libc++-19-dev-wasm32 libc++abi-19-dev-wasm32      # the C++ library built for WASI
+  libclang-rt-19-dev-wasm32 wasi-libc               # its builtins and C library
+  python3                                           # the page put together in one file
+  nodejs                                            # the tool run under Node's WASI
 )
 
 # For CI, beyond the above.
@@ -37,9 +50,10 @@ ci_packages=(
 case "${1:-}" in
   example) wanted=("${example_packages[@]}") ;;
   test) wanted=("${example_packages[@]}" "${test_packages[@]}") ;;
-  ci) wanted=("${example_packages[@]}" "${test_packages[@]}" "${ci_packages[@]}") ;;
+  web) wanted=("${example_packages[@]}" "${web_packages[@]}") ;;
+  ci) wanted=("${example_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${ci_packages[@]}") ;;
   *)
-    echo "usage: $0 example|test|ci" >&2
+    echo "usage: $0 example|test|web|ci" >&2
     exit 2
     ;;
 esac

@@ -123,11 +123,11 @@ class batch_reading {
       if (auto failed = skip_first_line(lines_)) return stop_with(*failed);
     }
     for (;;) {
-      const std::size_t next = from_.start + lines_.next_line_offset();
+      const std::uint64_t next = from_.start + lines_.next_line_offset();
       const before_a_case at = at_next_line(next, given_);
       if (at == before_a_case::bytes_short) return ran_past();
       if (at == before_a_case::next_batch) {
-        read_.next_case = next;
+        read_.next_case = static_cast<std::size_t>(next);  // inside the bytes given, which are in memory
         break;
       }
       read_failure failure;
