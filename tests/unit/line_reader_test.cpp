@@ -58,7 +58,7 @@ const std::vector<LineCase> modern_line_cases = {
 // the data is met again and again, never consumed.
 void expect_lines(const LineCase& c, line_rules rules, std::size_t chunk) {
   SCOPED_TRACE(::testing::Message() << "case " << ::testing::PrintToString(c.bytes) << " chunk " << chunk);
-  line_reader lines(c.bytes, rules, chunk);
+  line_reader lines(c.bytes, classic_run_lines(rules), chunk);
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
     const std::optional<std::string_view> line = lines.next();
     ASSERT_TRUE(line.has_value()) << "line " << i;
@@ -82,7 +82,7 @@ TEST(LineReader, TodaysRulesEndALineAtEveryLineEndForm) {
 }
 
 TEST(LineReader, TwoPiecesOfMemoryAreReadAsOne) {
-  line_reader lines("ab", line_rules::modern, 1, "c\nd\n");
+  line_reader lines("ab", classic_run_lines(line_rules::modern), 1, "c\nd\n");
   EXPECT_EQ(lines.next(), "abc");
   EXPECT_EQ(lines.next(), "d");
   EXPECT_EQ(lines.at_end(), true);
@@ -90,7 +90,7 @@ TEST(LineReader, TwoPiecesOfMemoryAreReadAsOne) {
 
 TEST(LineReader, EmptyDataAreAtTheirEndAtOnce) {
   for (const std::string& bytes : {""s, "\x1A"s, "\x1A\r\nabc\r\n"s}) {
-    line_reader lines(bytes, line_rules::classic, 128);
+    line_reader lines(bytes, classic_run_lines(line_rules::classic), 128);
     EXPECT_EQ(lines.at_end(), true);
     EXPECT_FALSE(lines.next().has_value());
     EXPECT_EQ(lines.stop(), line_stop::end_of_data);
@@ -101,7 +101,7 @@ TEST(LineReader, EmptyDataAreAtTheirEndAtOnce) {
 // on the same line, and the last line cut is told.
 TEST(LineReader, NumbersLinesAsTheyStandInThePrintOut) {
   const std::string bytes = "one\n" + std::string(300, 'x') + "\nthree\n";
-  line_reader lines(bytes, line_rules::modern, 7);
+  line_reader lines(bytes, classic_run_lines(line_rules::modern), 7);
   const std::vector<std::pair<std::uint64_t, std::uint64_t>> number_and_offset{
       {1, 0}, {2, 4}, {2, 259}, {3, 305}};
   for (const auto& [number, offset] : number_and_offset) {
@@ -114,13 +114,13 @@ TEST(LineReader, NumbersLinesAsTheyStandInThePrintOut) {
 }
 
 TEST(LineReader, KeepsTheFirstThreeLinesForALookAtTheLayout) {
-  line_reader lines("a\r\nb\r\nc\r\nd\r\n", line_rules::classic, 2);
+  line_reader lines("a\r\nb\r\nc\r\nd\r\n", classic_run_lines(line_rules::classic), 2);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(lines.next().has_value());
   EXPECT_EQ(lines.opening_lines(), "a\nb\nc\n");
 }
 
 TEST(LineReader, TheFirstBlockIsThereUntilTheNextIsRead) {
-  line_reader lines("abc\ndef\n", line_rules::modern, 4);
+  line_reader lines("abc\ndef\n", classic_run_lines(line_rules::modern), 4);
   EXPECT_EQ(lines.first_block(), "abc\n");
   EXPECT_EQ(lines.next(), "abc");
   EXPECT_EQ(lines.next(), "def");
@@ -128,7 +128,7 @@ TEST(LineReader, TheFirstBlockIsThereUntilTheNextIsRead) {
 }
 
 TEST(LineReader, WhatIsUnreadIsTheRestOfTheBlockAndOfTheMemory) {
-  line_reader lines("abcdef", line_rules::modern, 4);
+  line_reader lines("abcdef", classic_run_lines(line_rules::modern), 4);
   const unread_input rest = lines.unread();
   EXPECT_EQ(rest.block, "abcd");
   EXPECT_EQ(rest.memory, "ef");
@@ -192,7 +192,7 @@ std::string random_print_out_bytes(std::mt19937& random, std::size_t size) {
 // first difference in words, or nothing.
 std::string first_difference(const std::string& bytes, line_rules rules, std::size_t chunk,
                              const std::vector<expected_line>& expected) {
-  line_reader lines(bytes, rules, chunk);
+  line_reader lines(bytes, classic_run_lines(rules), chunk);
   std::uint64_t last_cut = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const expected_line& line = expected[i];
