@@ -118,6 +118,24 @@ TEST(LongLines, AreReadWholeInBothLayouts) {
   }
 }
 
+// A line longer than 64 KiB is told by its first 64 KiB: a marker past them is no marker, also where
+// the search for the layout reads past the first block. Its rest is passed over, not held.
+TEST(LongLines, AreToldByTheirFirst64KiB) {
+  const std::string one_case = modern_case({ingredient("1", "OXIDIZER", "70"), ingredient("2", "FUEL", "30")});
+  for (const std::string& marker : {std::string("THE MOLECULAR WEIGHT"), std::string("    Code  NAME")}) {
+    SCOPED_TRACE(marker);
+    const std::string bytes = std::string(std::size_t{64} * 1024, 'x') + marker + "\r\n" + one_case;
+    for (const way& how : ways) {
+      SCOPED_TRACE(how.name);
+      const tool_run run = read_as(bytes, how);
+      EXPECT_EQ(run.exit_status, 0);
+      EXPECT_EQ(run.errors, "");
+      const std::string source = how.piped ? "-" : "lines.txt";
+      EXPECT_EQ(run.console.substr(run.console.find('\n') + 1, source.size() + 9), source + "\t1\t70\t30\t");
+    }
+  }
+}
+
 // The classic run reads a line of 255 bytes and then an empty line, as the old runtime did: the
 // block's line count shifts, and the exhaust values are taken from the heading line.
 TEST(LongLines, TheClassicRunReadsAtMost255BytesALine) {

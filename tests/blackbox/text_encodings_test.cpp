@@ -121,8 +121,8 @@ std::string sweep_beyond_ascii() {
 }
 
 TEST(TextEncodings, Utf16IsReadAsItsUtf8Form) {
-  const std::string text = sweep_beyond_ascii();
   const std::vector<std::string> options = {"--columns=amounts,mixture,performance"};
+  const std::string text = sweep_beyond_ascii();
   const tool_run utf8 = read_as(text, ways[0], options);
   ASSERT_EQ(utf8.exit_status, 5);
   EXPECT_EQ(utf8.errors,
@@ -136,13 +136,20 @@ TEST(TextEncodings, Utf16IsReadAsItsUtf8Form) {
             "SHARE \xC4\x9A"
             "THYL NITRATE\tSHARE \xE2\x82\xAC FUEL \xF0\x9D\x9B\xBC\t" +
                 heading_fields + "\nprint-out.txt\t1\t61\t30\t1\t\t\t\t" + value_fields);
-  for (const bool big_endian : {false, true}) {
-    for (const way& how : ways) {
-      SCOPED_TRACE(std::string(big_endian ? "big-endian, " : "little-endian, ") + how.name);
-      const tool_run utf16 = read_as(utf16_file_of(text, big_endian), how, options);
-      tool_run expected = utf8;
-      if (how.piped) expected = read_as(text, how, options);
-      expect_same_run(utf16, expected);
+  // Also: 100 KB of notes before the first case, past the first block, where the search for the
+  // layout reads on; and 1500 blocks of the classic layout.
+  std::string notes;
+  while (notes.size() < 100000) notes += " NOTES OF THE RUN, NEITHER A HEADING NOR A WEIGHT LINE\r\n";
+  std::vector<case_block> blocks(1500);
+  blocks[700].frozen_line = "   25 26";
+  const std::vector<std::string> texts = {text, notes + small_sweep(), print_out_of(blocks)};
+  for (const std::string& one : texts) {
+    SCOPED_TRACE(one.substr(0, 60));
+    for (const bool big_endian : {false, true}) {
+      for (const way& how : ways) {
+        SCOPED_TRACE(std::string(big_endian ? "big-endian, " : "little-endian, ") + how.name);
+        expect_same_run(read_as(utf16_file_of(one, big_endian), how, options), read_as(one, how, options));
+      }
     }
   }
 }
