@@ -22,13 +22,25 @@ std::string lengthened(std::string line, std::size_t length) {
 
 const std::vector<std::size_t> lengths = {254, 255, 256, 510, 511, 70000};
 
+// An ingredient line of `length` bytes, `start` in columns 1 to 40: its amount at its end, after
+// blanks from column 41 on (the amount is read from column 41, past the blanks); in one longer
+// than 64 KiB, of which only the first 64 KiB are read, the amount stands at column 41 and an x
+// ends the line.
+std::string ingredient_line(const std::string& start, const std::string& amount, std::size_t length) {
+  if (length > std::size_t{64} * 1024) return lengthened(at_column(start, 41, amount), length);
+  std::string line = at_column(start, 41, "");
+  line.resize(length - amount.size(), ' ');
+  return line + amount;
+}
+
 // Today's layout: 1200 cases (several batches), each but the broken one with its first ingredient
 // line `length` bytes long (0: as it is); case 1100's frozen line is short of values.
 std::string modern_print_out(std::size_t length) {
   std::string bytes;
   for (int k = 1; k <= 1200; ++k) {
-    std::string oxidizer = ingredient("1", "OXIDIZER", std::to_string(60 + k % 20));
-    if (length != 0 && k != 1100) oxidizer = lengthened(oxidizer, length);
+    const std::string amount = std::to_string(60 + k % 20);
+    std::string oxidizer = ingredient("1", "OXIDIZER", amount);
+    if (length != 0 && k != 1100) oxidizer = ingredient_line("      1 OXIDIZER", amount, length);
     std::string one = modern_case({oxidizer, ingredient("2", "FUEL", "30")});
     if (k == 1100) one.replace(one.rfind("   25 26 27 28 29 30 31 32 33"), 29, "   25 26 27 28");
     bytes += one;
@@ -40,10 +52,11 @@ std::string modern_print_out(std::size_t length) {
 // reading that takes it for the exhaust line.
 const std::string exhaust_heading = "   T(K) T(F) P(ATM) P(PSI) ENTHALPY ENTROPY CP/CV GAS RT/V";
 
-// A classic block whose line between its first "THE MOL" line and its exhaust line is `length`
-// bytes long (0: as it is).
-std::string classic_block(std::size_t length, bool broken = false) {
+// A classic block whose first ingredient line is `ingredient_length` bytes long and whose line
+// between its first "THE MOL" line and its exhaust line is `length` bytes long (0: as they are).
+std::string classic_block(std::size_t ingredient_length, std::size_t length, bool broken = false) {
   case_block block;
+  if (ingredient_length != 0) block.ingredient_lines[0] = ingredient_line("   OXIDIZER", "70", ingredient_length);
   if (broken) block.shifting_line = "   34 35 36";
   std::string bytes = block.bytes();
   const std::size_t exhaust = bytes.find(" EXHAUST\r\n");
@@ -55,8 +68,8 @@ std::string classic_block(std::size_t length, bool broken = false) {
 // The classic layout: 1500 blocks, the last one's shifting line short of values (and as it is).
 std::string classic_print_out(std::size_t length) {
   std::string bytes = " PROPELLANT EVALUATION\r\n";
-  for (int k = 1; k < 1500; ++k) bytes += classic_block(length);
-  return bytes + classic_block(0, true);
+  for (int k = 1; k < 1500; ++k) bytes += classic_block(length, length);
+  return bytes + classic_block(0, 0, true);
 }
 
 struct way {
@@ -139,7 +152,7 @@ TEST(LongLines, AreToldByTheirFirst64KiB) {
 // The classic run reads a line of 255 bytes and then an empty line, as the old runtime did: the
 // block's line count shifts, and the exhaust values are taken from the heading line.
 TEST(LongLines, TheClassicRunReadsAtMost255BytesALine) {
-  const std::string print_out = " PROPELLANT EVALUATION\r\n" + classic_block(255);
+  const std::string print_out = " PROPELLANT EVALUATION\r\n" + classic_block(0, 255);
   const tool_run run = run_tool_on(print_out);
   EXPECT_EQ(run.exit_status, 0);
   std::string row = " 70 \t 30 \t";
@@ -149,7 +162,7 @@ TEST(LongLines, TheClassicRunReadsAtMost255BytesALine) {
   }
   EXPECT_EQ(run.results, default_heading_row + row + "\r\n");
   // A line of 254 bytes is read whole.
-  EXPECT_EQ(run_tool_on(" PROPELLANT EVALUATION\r\n" + classic_block(254)).results,
+  EXPECT_EQ(run_tool_on(" PROPELLANT EVALUATION\r\n" + classic_block(254, 254)).results,
             default_heading_row + default_case_row);
 }
 
