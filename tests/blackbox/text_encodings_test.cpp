@@ -183,6 +183,8 @@ TEST(TextEncodings, TextThatIsNoUtf16IsToldWithItsLine) {
       {"a low surrogate between two cases",
        units.substr(0, at_line(20) + 4) + unit_bytes(0xDE00, false) + units.substr(at_line(20) + 4), 20,
        "a surrogate without its pair", 1},
+      {"a high surrogate before any case", units.substr(0, 4) + unit_bytes(0xDBFF, false) + units.substr(4), 1,
+       "a surrogate without its pair", 0},
       {"a high surrogate at the end", units + unit_bytes(0xD800, false), 28501, "a surrogate without its pair",
        1500},
       {"an odd number of bytes", units + "x", 28501, "an odd number of bytes (the last is half a character)",
@@ -202,7 +204,8 @@ TEST(TextEncodings, TextThatIsNoUtf16IsToldWithItsLine) {
       for (int k = 1; k <= f.rows; ++k)
         rows += source + "\t" + std::to_string(k) + "\t" + std::to_string(60 + k % 20) + "\t30\t" + value_fields +
                 "\n";
-      EXPECT_TRUE(run.console == "SOURCE\tCASE\tOXIDIZER\tFUEL\t" + heading_fields + "\n" + rows)
+      const std::string ingredients = f.rows == 0 ? "" : "OXIDIZER\tFUEL\t";
+      EXPECT_TRUE(run.console == "SOURCE\tCASE\t" + ingredients + heading_fields + "\n" + rows)
           << run.console.substr(0, 300);
     }
   }
