@@ -8,7 +8,6 @@ namespace tornevix {
 namespace {
 
 constexpr std::size_t raw_piece = std::size_t{64} * 1024;
-constexpr char data_end_byte = static_cast<char>(end_of_data_mark);
 
 std::uint32_t unit_at(std::string_view raw, std::size_t at, utf16_order order) {
   const auto first = static_cast<std::uint32_t>(static_cast<unsigned char>(raw[at]));
@@ -117,7 +116,6 @@ platform::read_result utf16_text::read(unsigned char* into, std::size_t capacity
     raw_at_ += piece.taken;
     if (piece.fault != utf16_fault::none) {
       fault_ = piece.fault;
-      out_.push_back(data_end_byte);
       ended_ = true;
     } else if (piece.data_end || (raw_ended_ && out_.empty())) {
       ended_ = true;

@@ -3,8 +3,8 @@
 // ASCII print-out gives the very bytes of its ASCII form), and the readers take those bytes as
 // they take a pipe's, in order, a piece at a time, so that memory stays bounded however large the
 // file. A U+001A character ends the data as a 1Ah byte does. Text that is no UTF-16 (a surrogate
-// without its pair, an odd number of bytes) ends the text where it stands: a 1Ah byte takes its
-// place, so that every reading, on any number of threads, ends there, and the fault is told.
+// without its pair, an odd number of bytes) ends the text where it stands, so that every reading,
+// on any number of threads, ends there, and the fault is told.
 #pragma once
 
 #include <atomic>

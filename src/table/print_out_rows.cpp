@@ -237,12 +237,9 @@ read_failure not_utf16(utf16_fault fault, std::uint64_t line) {
 }
 
 // The fault of the print-out's UTF-16 text, when the text ended at one and the reading got to the
-// data's end there, after `line_ends` line ends; the warning of the 1Ah byte put in its place is
-// dropped.
-std::optional<read_failure> fault_met(const byte_origin& origin, std::optional<std::uint64_t> line_ends,
-                                      print_out_result& result) {
+// data's end there, after `line_ends` line ends.
+std::optional<read_failure> fault_met(const byte_origin& origin, std::optional<std::uint64_t> line_ends) {
   if (origin.utf16 == nullptr || origin.utf16->fault() == utf16_fault::none || !line_ends) return std::nullopt;
-  result.not_read.reset();
   return not_utf16(origin.utf16->fault(), *line_ends + 1);
 }
 
@@ -281,7 +278,7 @@ bool find_layout(layout_reading& reading, line_reader& lines, print_out_result& 
   // A 1Ah byte may have cut the print-out short before its first case; or a fault of its text.
   const std::uint64_t line_ends = kept.searched ? kept.line_ends_searched : batches::line_ends_in(first);
   result.not_read = left_after(lines.end_mark(), line_ends, origin);
-  if (const std::optional<read_failure> fault = fault_met(origin, line_ends, result)) {
+  if (const std::optional<read_failure> fault = fault_met(origin, line_ends)) {
     result.failures.push_back(told(source, *fault, 1));
     return false;
   }
@@ -360,7 +357,7 @@ void read_cases_of(print_out_result& result, std::uint32_t source, line_reader& 
       line_ends_at_the_end = lines.line_ends_taken();
     }
   }
-  taker.finish(failure, fault_met(origin, line_ends_at_the_end, result));
+  taker.finish(failure, fault_met(origin, line_ends_at_the_end));
   if (looks != print_out_layout::automatic && looks != layout && !result.failures.empty())
     result.other_layout = looks;
 }

@@ -64,7 +64,7 @@ std::string all_of(utf16_text& text, std::size_t capacity) {
 }
 
 // The text as it is read: the same in reads of any size, pieces of its bytes that cut a
-// character in two included; a fault ends it with a 1Ah byte in its place.
+// character in two included; a fault ends it.
 TEST(Utf16Text, IsReadInOrderAsItsUtf8Form) {
   std::string raw;
   for (int i = 0; i < 40000; ++i) raw += "x\0\x3D\xD8\x00\xDE"s;  // 6 bytes, across the pieces read
@@ -82,7 +82,7 @@ TEST(Utf16Text, IsReadInOrderAsItsUtf8Form) {
   unread_input input;
   input.memory = broken;
   utf16_text text(utf16_order::little_endian, input);
-  EXPECT_TRUE(all_of(text, 4096) == utf8 + "\x1A");
+  EXPECT_TRUE(all_of(text, 4096) == utf8);
   EXPECT_EQ(text.fault(), utf16_fault::unpaired_surrogate);
 }
 
