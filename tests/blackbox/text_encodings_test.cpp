@@ -136,13 +136,14 @@ TEST(TextEncodings, Utf16IsReadAsItsUtf8Form) {
             "SHARE \xC4\x9A"
             "THYL NITRATE\tSHARE \xE2\x82\xAC FUEL \xF0\x9D\x9B\xBC\t" +
                 heading_fields + "\nprint-out.txt\t1\t61\t30\t1\t\t\t\t" + value_fields);
-  // Also: 100 KB of notes before the first case, past the first block, where the search for the
-  // layout reads on; and 1500 blocks of the classic layout.
+  // Also: 100 KB of notes before 300 cases, past the first block, where the search for the layout
+  // reads on; and 1500 blocks of the classic layout.
   std::string notes;
   while (notes.size() < 100000) notes += " NOTES OF THE RUN, NEITHER A HEADING NOR A WEIGHT LINE\r\n";
   std::vector<case_block> blocks(1500);
   blocks[700].frozen_line = "   25 26";
-  const std::vector<std::string> texts = {text, notes + small_sweep(), print_out_of(blocks)};
+  for (int k = 1; k <= 300; ++k) notes += sweep_case(k, 300, "OXIDIZER", "FUEL");
+  const std::vector<std::string> texts = {text, notes, print_out_of(blocks)};
   for (const std::string& one : texts) {
     SCOPED_TRACE(one.substr(0, 60));
     for (const bool big_endian : {false, true}) {
@@ -160,10 +161,12 @@ TEST(TextEncodings, TextThatIsNoUtf16IsToldWithItsLine) {
   std::string text;
   for (int k = 1; k <= 1500; ++k) text += sweep_case(k, 1500, "OXIDIZER", "FUEL");
   const std::string units = utf16_units_of(text, false);
-  // Where in the UTF-16 bytes the text of `line` (from 1) begins.
-  const auto at_line = [&text](std::size_t line) {
+  const std::string classic = print_out_of(std::vector<case_block>(1500));
+  const std::string classic_units = utf16_units_of(classic, false);
+  // Where in the UTF-16 bytes of `of` the text of `line` (from 1) begins.
+  const auto at_line = [](const std::string& of, std::size_t line) {
     std::size_t at = 0;
-    for (std::size_t l = 1; l < line; ++l) at = text.find("\r\n", at) + 2;
+    for (std::size_t l = 1; l < line; ++l) at = of.find("\r\n", at) + 2;
     return 2 * at;
   };
   struct fault {
@@ -172,23 +175,28 @@ TEST(TextEncodings, TextThatIsNoUtf16IsToldWithItsLine) {
     std::uint64_t line;
     const char* words;
     int rows;  // the cases before it
+    bool classic = false;
   };
-  const std::string lone_surrogate = "a surrogate without its pair";
   const std::vector<fault> faults = {
       // Line 20001 is inside case 1053 (its T(K) heading of the exhaust), line 20 the run line of case 2.
       {"a high surrogate inside a case",
-       units.substr(0, at_line(20001) + 8) + unit_bytes(0xD83D, false) + "A\0"s +
-           units.substr(at_line(20001) + 8),
+       units.substr(0, at_line(text, 20001) + 8) + unit_bytes(0xD83D, false) + "A\0"s +
+           units.substr(at_line(text, 20001) + 8),
        20001, "a surrogate without its pair", 1052},
       {"a low surrogate between two cases",
-       units.substr(0, at_line(20) + 4) + unit_bytes(0xDE00, false) + units.substr(at_line(20) + 4), 20,
-       "a surrogate without its pair", 1},
+       units.substr(0, at_line(text, 20) + 4) + unit_bytes(0xDE00, false) + units.substr(at_line(text, 20) + 4),
+       20, "a surrogate without its pair", 1},
       {"a high surrogate before any case", units.substr(0, 4) + unit_bytes(0xDBFF, false) + units.substr(4), 1,
        "a surrogate without its pair", 0},
       {"a high surrogate at the end", units + unit_bytes(0xD800, false), 28501, "a surrogate without its pair",
        1500},
       {"an odd number of bytes", units + "x", 28501, "an odd number of bytes (the last is half a character)",
        1500},
+      // Line 29985 is inside block 1000 of the classic layout (the chamber's T(K) heading).
+      {"a low surrogate inside a classic block",
+       classic_units.substr(0, at_line(classic, 29985)) + unit_bytes(0xDC00, false) +
+           classic_units.substr(at_line(classic, 29985)),
+       29985, "a surrogate without its pair", 999, true},
   };
   for (const fault& f : faults) {
     SCOPED_TRACE(f.name);
@@ -202,8 +210,8 @@ TEST(TextEncodings, TextThatIsNoUtf16IsToldWithItsLine) {
                                 ": not valid UTF-16 text: " + f.words + " (failure 5)\n");
       std::string rows;
       for (int k = 1; k <= f.rows; ++k)
-        rows += source + "\t" + std::to_string(k) + "\t" + std::to_string(60 + k % 20) + "\t30\t" + value_fields +
-                "\n";
+        rows += source + "\t" + std::to_string(k) + "\t" + (f.classic ? "70" : std::to_string(60 + k % 20)) +
+                "\t30\t" + value_fields + "\n";
       const std::string ingredients = f.rows == 0 ? "" : "OXIDIZER\tFUEL\t";
       EXPECT_TRUE(run.console == "SOURCE\tCASE\t" + ingredients + heading_fields + "\n" + rows)
           << run.console.substr(0, 300);
