@@ -208,8 +208,8 @@ void line_reader::skip_line_feeds_after_carriage_return() {
 
 // A line that lies across blocks, or holds a classic LF-then-CR, is gathered piece by piece.
 std::string_view line_reader::gather_line(bool& ended) {
-  if (gathered_.size() < limit_) gathered_.resize(limit_);
-  char* const bytes = gathered_.data();
+  if (!gathered_) gathered_ = std::make_unique_for_overwrite<char[]>(limit_);
+  char* const bytes = gathered_.get();
   std::size_t length = 0;
   bool ended_at_carriage_return = false;
   while (length < limit_) {

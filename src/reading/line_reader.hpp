@@ -283,10 +283,10 @@ class line_reader {
   // 64, found for the whole block when its first line is read.
   std::unique_ptr<std::uint64_t[]> end_bits_;
   bool block_indexed_ = false;
-  std::string gathered_;         // room for limit_ bytes, once a line is gathered
-  bool passed_over_ = false;     // bytes of the line being read were passed over
-  std::string tail_;             // the last bytes before the current block, at most a look back's
-  bool tail_from_start_ = true;  // tail_ begins at the print-out's first byte
+  std::unique_ptr<char[]> gathered_;  // room for limit_ bytes, once a line is gathered
+  bool passed_over_ = false;          // bytes of the line being read were passed over
+  std::string tail_;                  // the last bytes before the current block, at most a look back's
+  bool tail_from_start_ = true;       // tail_ begins at the print-out's first byte
   std::array<char, 3 * (longest_line + 1)> opening_{};
   std::size_t opening_length_ = 0;
   int opening_count_ = 0;

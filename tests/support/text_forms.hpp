@@ -20,7 +20,7 @@ inline std::u32string characters_of(std::string_view utf8) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (at + length > utf8.size()) throw std::invalid_argument("UTF-8 cut short");
-    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t character = length == 1 ? char32_t{lead} : static_cast<char32_t>(lead & (0x7Fu >> length));
     for (std::size_t i = 1; i < length; ++i)
       character = (character << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
     characters.push_back(character);
