@@ -354,10 +354,10 @@ void add_named(cases_read& into, const column_keeper& keeper, const case_row& ro
   into.details.push_back(std::move(details));
 }
 
-// The cases read in one pass from the start, as -j 1 and the classic run read them.
+// The cases read in one pass from the start, as -j 1 reads them.
 cases_read read_in_one_pass(std::string_view bytes) {
   cases_read read;
-  line_reader lines(bytes, line_rules::modern, 1 + bytes.size() % 5);
+  line_reader lines(bytes, file_mode_lines(line_rules::modern), 1 + bytes.size() % 5);
   case_record record;
   unlimited_texts texts;
   column_keeper keeper;
@@ -380,7 +380,7 @@ cases_read read_in_one_pass(std::string_view bytes) {
 cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes,
                            batch_framing framing = batch_framing::as_the_bytes_allow) {
   cases_read read;
-  const line_reader lines(bytes, line_rules::modern, 1 + bytes.size() % 7);
+  const line_reader lines(bytes, file_mode_lines(line_rules::modern), 1 + bytes.size() % 7);
   batches_end end;
   read.failure = read_modern_in_batches<batch_rows>(
       lines.unread(), pool,
@@ -468,7 +468,7 @@ struct classic_batch_rows {
 
 cases_read read_classic_in_one_pass(std::string_view bytes) {
   cases_read read;
-  line_reader lines(bytes, line_rules::classic, 1 + bytes.size() % 5);
+  line_reader lines(bytes, file_mode_lines(line_rules::classic), 1 + bytes.size() % 5);
   case_record record;
   unlimited_texts texts;
   column_keeper keeper;
@@ -483,7 +483,7 @@ cases_read read_classic_in_one_pass(std::string_view bytes) {
 
 cases_read read_classic_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes) {
   cases_read read;
-  const line_reader lines(bytes, line_rules::classic, 1 + bytes.size() % 7);
+  const line_reader lines(bytes, file_mode_lines(line_rules::classic), 1 + bytes.size() % 7);
   batches_end end;
   read.failure = read_classic_in_batches<classic_batch_rows>(
       lines.unread(), pool,

@@ -54,7 +54,9 @@ std::optional<run_failure> extract(run_files& files, std::string_view bytes, std
                                    print_out_layout layout, decimal_mark mark) {
   case_record record;
   modern_text_room room(*files.store);
-  line_reader lines(bytes, layout == print_out_layout::modern ? line_rules::modern : line_rules::classic, chunk);
+  line_reader lines(
+      bytes, classic_run_lines(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic),
+      chunk);
   if (auto failed = open_output_file(files, "TORNEVIX.TXT", results_file, run_place::open_results_file))
     std::abort();
   std::optional<run_failure> failure = write_results_table(files, lines, record, room, layout, mark);

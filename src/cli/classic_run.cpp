@@ -64,9 +64,9 @@ std::optional<run_failure> extract(classic_run& run) {
   if (auto failed = open_input_file(run.files, print_out_name, print_out, run_place::open_print_out))
     return failed;
   const bool modern = run.settings.layout == print_out_layout::modern;
-  line_reader& lines =
-      run.lines.emplace(input_handle(run.files, print_out), modern ? line_rules::modern : line_rules::classic,
-                        line_reader::block_filling::one_read);
+  line_reader& lines = run.lines.emplace(input_handle(run.files, print_out),
+                                         classic_run_lines(modern ? line_rules::modern : line_rules::classic),
+                                         line_reader::block_filling::one_read);
   if (lines.opening_stop() == line_stop::interrupted) return stopped_run();
   if (lines.opening_stop() == line_stop::os_failure)
     return failure_at(failure_number_for(lines.error(), file_use::reading), run_place::open_print_out);

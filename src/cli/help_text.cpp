@@ -157,13 +157,15 @@ std::string help_text() {
                    "ingredient amounts, the densities, the chamber and exhaust properties and the frozen and "
                    "shifting performance. A spreadsheet opens the table directly.");
   text.append("\n");
-  append_paragraph(text,
-                   "With FILE arguments (- is standard input, -- ends the options; a folder is read with its "
-                   "sub-folders, in the order of the names), the table of every case of every file goes to "
-                   "standard output: SOURCE, CASE, one column per ingredient name (matched by "
-                   "name across the files), then 41 fixed columns. Each file is read by the layout it has. "
-                   "Failures are told on standard error as 'tornevix: FILE:LINE: what was expected (failure N)'; "
-                   "the other files are still read.");
+  append_paragraph(
+      text,
+      "With FILE arguments (- is standard input, -- ends the options; a folder is read with its "
+      "sub-folders, in the order of the names), the table of every case of every file goes to "
+      "standard output: SOURCE, CASE, one column per ingredient name (matched by "
+      "name across the files), then 41 fixed columns. Each file is read by the layout it has, its "
+      "lines whole, a UTF-8 byte-order mark passed over and UTF-16 with its mark read as its UTF-8 form. "
+      "Failures are told on standard error as 'tornevix: FILE:LINE: what was expected (failure N)'; "
+      "the other files are still read.");
   append_option_list(text, options_listed(true));
   text.append("\n");
   append_paragraph(

@@ -64,7 +64,6 @@ std::optional<std::uint32_t> run_number_before(std::string_view preceding, bool 
     else if (before != std::string_view::npos) start = before + 1;
     else if (!from_start) return std::nullopt;  // the line begins before what is known
     if (end == 0 && !from_start && before == std::string_view::npos) return std::nullopt;
-    if (end - start > longest_line) return std::nullopt;
     if (const auto run = run_number_of(preceding.substr(start, end - start))) return run;
     at = start;
   }

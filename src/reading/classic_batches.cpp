@@ -8,7 +8,7 @@ std::optional<std::size_t> guessed_case_start(std::string_view own, std::string_
   // the case's second) ended in a line end. It is the guess once a "***" line (the next case's
   // chamber section) comes before any other "THE MOL" line.
   constexpr std::uint64_t lines_to_next_case = 7;
-  line_reader lines(own, line_rules::classic, batches::block_in_memory, after);
+  line_reader lines(own, file_mode_lines(line_rules::classic), batches::block_in_memory, after);
   std::optional<std::uint64_t> since_weight_line;  // lines read since the last "THE MOL" line
   std::optional<std::size_t> candidate;
   for (;;) {

@@ -182,7 +182,8 @@ class batch_reading {
 template <class Rows>
 outcome<Rows> read_batch(const batches::batch_bytes_read& batch, reading_start from) noexcept {
   try {
-    line_reader lines(batch.own.substr(from.start), line_rules::classic, batches::block_in_memory, batch.after);
+    line_reader lines(batch.own.substr(from.start), file_mode_lines(line_rules::classic),
+                      batches::block_in_memory, batch.after);
     return batch_reading<Rows>(std::move(lines), bytes_given::of(batch), from).run();
   } catch (const std::bad_alloc&) {
     outcome<Rows> read;
@@ -198,7 +199,8 @@ template <class Rows>
 outcome<Rows> read_rest(const unread_input& rest, reading_start from, data_end_mark& mark) noexcept {
   try {
     from.start = 0;
-    batch_reading<Rows> reading(line_reader(rest, line_rules::classic), bytes_given::rest(), from);
+    batch_reading<Rows> reading(line_reader(rest, file_mode_lines(line_rules::classic)), bytes_given::rest(),
+                                from);
     outcome<Rows> read = reading.run();
     mark = reading.end_mark();
     return read;

@@ -114,7 +114,8 @@ enum class failure_place : std::int32_t {
 constexpr int location_number(failure_place where) { return static_cast<int>(where); }
 
 // What the file mode's words name beyond the number and the place: which value line a short one
-// was, or that a search met the next case's heading rather than the end of the data.
+// was, that a search met the next case's heading rather than the end of the data, or what made
+// a print-out's UTF-16 text no UTF-16.
 enum class failure_detail : std::uint8_t {
   none,
   next_case_began,
@@ -122,6 +123,8 @@ enum class failure_detail : std::uint8_t {
   exhaust_line,
   frozen_line,
   shifting_line,
+  utf16_unpaired_surrogate,
+  utf16_odd_byte_count,
 };
 
 // The field of the print-out that could not be taken (a value beyond single precision), as much
@@ -140,8 +143,10 @@ struct read_failure {
   failure_detail detail = failure_detail::none;
   int count = -1;  // the values found on a value line short of values, or which field of the step
   failure_field field{};
-  std::uint64_t line = 0;      // the print-out's line it was met on, from 1; 0 when it has none
-  std::uint64_t cut_line = 0;  // a line of the failing case longer than 255 bytes, read as several
+  std::uint64_t line = 0;  // the print-out's line it was met on, from 1; 0 when it has none
+  // A line of the failing case longer than 255 bytes, read as several (the classic run); in the file
+  // mode one longer than 64 KiB, of which the first 64 KiB were read.
+  std::uint64_t cut_line = 0;
   bool interrupted = false;
 };
 

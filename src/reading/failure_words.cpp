@@ -3,6 +3,7 @@
 #include "reading/failure_words.hpp"
 
 #include "reading/case_record.hpp"
+#include "reading/line_reader.hpp"
 
 namespace tornevix {
 
@@ -82,7 +83,9 @@ std::size_t values_expected(failure_detail line) {
 
 }  // namespace
 
-std::string case_failure_words(const read_failure& failure, std::uint64_t case_ordinal) {
+namespace {
+
+std::string words_of_failure(const read_failure& failure, std::uint64_t case_ordinal) {
   const std::string case_number = std::to_string(case_ordinal);
   const failure_place place = failure.place;
   switch (failure.number) {
@@ -96,6 +99,10 @@ std::string case_failure_words(const read_failure& failure, std::uint64_t case_o
       return words;
     }
     case failure_number::bad_argument:
+      if (failure.detail == failure_detail::utf16_unpaired_surrogate)
+        return "not valid UTF-16 text: a surrogate without its pair";
+      if (failure.detail == failure_detail::utf16_odd_byte_count)
+        return "not valid UTF-16 text: an odd number of bytes (the last is half a character)";
       if (failure.count >= 0) {
         return std::to_string(failure.count) + " values on " + std::string(value_line_name(failure.detail)) +
                " of case " + case_number + ", " + std::to_string(values_expected(failure.detail)) + " expected";
@@ -104,12 +111,8 @@ std::string case_failure_words(const read_failure& failure, std::uint64_t case_o
     case failure_number::overflow:
       if (failure.field.length != 0) return "a value beyond single precision";  // the field told after it
       break;
-    case failure_number::index_out_of_range: {
-      std::string words = "an eleventh ingredient line in case " + case_number + " (10 at most";
-      if (failure.cut_line != 0)
-        words += "; line " + std::to_string(failure.cut_line) + " is longer than 255 bytes and was split";
-      return words + ")";
-    }
+    case failure_number::index_out_of_range:
+      return "an eleventh ingredient line in case " + case_number + " (10 at most)";
     case failure_number::out_of_memory: return std::string(failure_number_words(failure.number));
     default:
       // What the system reported while the print-out was read.
@@ -118,6 +121,18 @@ std::string case_failure_words(const read_failure& failure, std::uint64_t case_o
       break;
   }
   return std::string(failure_number_words(failure.number)) + " in case " + case_number;
+}
+
+}  // namespace
+
+std::string case_failure_words(const read_failure& failure, std::uint64_t case_ordinal) {
+  std::string words = words_of_failure(failure, case_ordinal);
+  // The file mode reads a line whole, but keeps only the first 64 KiB of one.
+  if (failure.cut_line != 0)
+    words += " (line " + std::to_string(failure.cut_line) + " is longer than " +
+             std::to_string(longest_kept_line) + " bytes: only its first " + std::to_string(longest_kept_line) +
+             " were read)";
+  return words;
 }
 
 }  // namespace tornevix

@@ -102,6 +102,7 @@ std::optional<batch_source> batch_source::of(const unread_input& input) {
   source.counter_ = input.bytes_read_counter;
   if (input.ended) return source;  // the data end in what was read
   source.memory_ = input.memory;
+  if (input.utf16 != nullptr) return std::nullopt;  // its text is made as it is read, in order
   if (input.file == platform::no_file) return source;
   const std::optional<platform::file_place> place = platform::regular_file_place(input.file);
   if (!place) return std::nullopt;

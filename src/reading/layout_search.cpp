@@ -7,6 +7,7 @@
 #include "platform/file_position.hpp"
 #include "reading/line_fields.hpp"
 #include "reading/modern_layout.hpp"
+#include "reading/utf16_text.hpp"
 
 namespace tornevix {
 
@@ -17,8 +18,9 @@ constexpr std::size_t search_block = std::size_t{64} * 1024;
 // What a marker line tells.
 enum class marker_kind : std::uint8_t { heading, molecular_weight };
 
-// The lines of the bytes fed to it, split by today's rules into pieces of at most 255 bytes as the
-// line reader splits them, each looked at for a marker once it is whole.
+// The lines of the bytes fed to it, split by today's rules, each looked at for a marker by its
+// first 64 KiB (as the file mode's line reader keeps them) once it ends or holds that many: the
+// rest of a longer line is passed over.
 class marker_scan {
  public:
   struct found {
@@ -38,21 +40,25 @@ class marker_scan {
           continue;
         }
       }
-      if (piece_.empty()) piece_start_ = fed_ + at;
-      const std::string_view window = bytes.substr(at, longest_line - piece_.size());
+      if (piece_.empty() && !passing_over_) piece_start_ = fed_ + at;
+      const std::string_view window =
+          passing_over_ ? bytes.substr(at) : bytes.substr(at, longest_kept_line - piece_.size());
       const std::size_t end = window.find_first_of("\r\n");
       const std::string_view text = window.substr(0, end);
       nul_seen_ = nul_seen_ || text.find('\0') != std::string_view::npos;
-      piece_.append(text);
       at += text.size();
-      if (end == std::string_view::npos && piece_.size() < longest_line) break;  // the piece goes on
-      if (const std::optional<marker_kind> kind = marker_of(piece_)) return found{*kind, nul_seen_, at};
-      piece_.clear();
-      if (end != std::string_view::npos) {
-        after_carriage_return_ = bytes[at] == '\r';
-        ++line_ends_;
-        ++at;
+      if (!passing_over_) {
+        piece_.append(text);
+        if (end == std::string_view::npos && piece_.size() < longest_kept_line) break;  // the piece goes on
+        if (const std::optional<marker_kind> kind = marker_of(piece_)) return found{*kind, nul_seen_, at};
+        piece_.clear();
+        passing_over_ = end == std::string_view::npos;  // the rest of a long line
       }
+      if (end == std::string_view::npos) continue;
+      passing_over_ = false;
+      after_carriage_return_ = bytes[at] == '\r';
+      ++line_ends_;
+      ++at;
     }
     fed_ += bytes.size();
     return std::nullopt;
@@ -60,7 +66,7 @@ class marker_scan {
 
   // The data ended: a last piece without its line end is looked at too.
   std::optional<found> finish() {
-    if (piece_.empty()) return std::nullopt;
+    if (piece_.empty() || passing_over_) return std::nullopt;
     if (const std::optional<marker_kind> kind = marker_of(piece_)) return found{*kind, nul_seen_, 0};
     return std::nullopt;
   }
@@ -82,6 +88,7 @@ class marker_scan {
   std::uint64_t fed_ = 0;
   std::uint64_t line_ends_ = 0;
   bool after_carriage_return_ = false;
+  bool passing_over_ = false;  // the line goes on past the 64 KiB looked at
   bool nul_seen_ = false;
 };
 
@@ -101,7 +108,7 @@ class chunk_source {
     } else if (!input_.memory.empty()) {
       chunk = input_.memory.substr(0, search_block);
       input_.memory.remove_prefix(chunk.size());
-    } else if (input_.file != platform::no_file && !input_.ended) {
+    } else if ((input_.file != platform::no_file || input_.utf16 != nullptr) && !input_.ended) {
       if (!read_file()) return std::nullopt;
       chunk = std::string_view(reinterpret_cast<const char*>(buffer_.data()), read_);
     }
@@ -121,7 +128,9 @@ class chunk_source {
   }
 
   // Whether the file holds nothing more to read (there is none, or its data ended).
-  bool file_ended() const { return ended_ || input_.ended || input_.file == platform::no_file; }
+  bool file_ended() const {
+    return ended_ || input_.ended || (input_.file == platform::no_file && input_.utf16 == nullptr);
+  }
   // The bytes in memory not yet given out.
   std::string_view memory_left() const { return ended_ ? std::string_view() : input_.memory; }
 
@@ -132,7 +141,7 @@ class chunk_source {
       return false;
     }
     buffer_.resize(search_block);
-    const platform::read_result got = platform::read_bytes(input_.file, buffer_.data(), buffer_.size());
+    const platform::read_result got = read_in_order(input_.file, input_.utf16, buffer_.data(), buffer_.size());
     if (got.error != platform::os_error::none) {
       const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
       result_.stop = signalled ? line_stop::interrupted : line_stop::os_failure;
@@ -195,10 +204,14 @@ layout_search_result search_layout(const unread_input& input, bool can_rewind) {
     if (recent.size() > 2 * look_back_bytes) recent.erase(0, recent.size() - 2 * look_back_bytes);
   }
   if (result.stop != line_stop::none) return result;
+  result.searched = true;
   if (!found && (found = scan.finish())) chunk = std::string_view();
   result.ended = chunks.file_ended();
   result.memory_left = chunks.memory_left();
-  if (!found) return result;
+  if (!found) {
+    result.line_ends_searched = scan.line_ends();
+    return result;
+  }
   if (found->kind == marker_kind::heading) {
     result.layout = print_out_layout::modern;
     result.kept.assign(scan.piece()).append(chunk->substr(found->rest_in_chunk));

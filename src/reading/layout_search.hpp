@@ -2,7 +2,7 @@
 // "THE MOL" line: the search reads on, block by block, to the first line that is one or the other,
 // wherever it stands. A heading line means today's layout, a "THE MOL" line the classic one
 // (unless a NUL byte came before it: a binary file). Lines are split as today's rules split them,
-// and told by their first 255 bytes, as the readers take them.
+// and told by their first 64 KiB, as the file mode's readers take them.
 //
 // Memory stays bounded: of the bytes read only those the reading that follows needs are kept,
 // the heading's line and what follows it in its block (with the KiB before it, for a look back).
@@ -37,7 +37,9 @@ struct layout_search_result {
   bool ended = false;            // the file holds nothing more to read (its data ended in what was read)
   std::string_view memory_left;  // of the bytes in memory the input was read from, those after `kept`
   data_end_mark end_mark;
-  line_stop stop = line_stop::none;  // os_failure or interrupted: the search could not go on
+  bool searched = false;                 // the search was made
+  std::uint64_t line_ends_searched = 0;  // no marker found: the line ends of all the bytes searched
+  line_stop stop = line_stop::none;      // os_failure or interrupted: the search could not go on
   platform::os_error error = platform::os_error::none;
 };
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "platform/named_files.hpp"
 #include "platform/precondition.hpp"
 #include "reading/line_end_bits.hpp"
+#include "reading/utf16_text.hpp"
 
 namespace tornevix {
 
@@ -31,9 +33,16 @@ std::size_t plain_run(const unsigned char* from, std::size_t most, line_rules ru
 
 }  // namespace
 
-line_reader::line_reader(platform::file_handle file, line_rules rules, block_filling filling,
+constexpr std::size_t kept_of_a_line(line_lengths lengths) {
+  return lengths == line_lengths::cut_at_255 ? longest_line : longest_kept_line;
+}
+
+line_reader::line_reader(platform::file_handle file, line_form form, block_filling filling,
                          std::size_t block_size)
-    : rules_(rules),
+    : rules_(form.rules),
+      lengths_(form.lengths),
+      limit_(kept_of_a_line(form.lengths)),
+      marks_pending_(form.marks_told),
       file_(file),
       buffer_(std::make_unique<unsigned char[]>(block_size)),
       capacity_(block_size),
@@ -45,9 +54,12 @@ line_reader::line_reader(platform::file_handle file, line_rules rules, block_fil
   first_block_current_ = true;
 }
 
-line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after,
+line_reader::line_reader(std::string_view bytes, line_form form, std::size_t chunk, std::string_view after,
                          std::string_view before, bool before_from_start)
-    : rules_(rules),
+    : rules_(form.rules),
+      lengths_(form.lengths),
+      limit_(kept_of_a_line(form.lengths)),
+      marks_pending_(false),
       memory_(reinterpret_cast<const unsigned char*>(bytes.data())),
       memory_left_(bytes.size()),
       memory_after_(after),
@@ -57,13 +69,19 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
           std::make_unique<std::uint64_t[]>((std::min(chunk_, std::max(bytes.size(), after.size())) + 63) / 64)),
       tail_(before.substr(before.size() - std::min(before.size(), look_back_bytes))),
       tail_from_start_(before_from_start && before.size() <= look_back_bytes) {
-  fill_block();
+  // The marks are looked for in the bytes whole, however small the blocks served.
+  if (form.marks_told) take_start_mark(memory_, memory_left_);
+  if (!utf16_) fill_block();
   first_block_current_ = true;
 }
 
-line_reader::line_reader(const unread_input& input, line_rules rules)
-    : rules_(rules),
+line_reader::line_reader(const unread_input& input, line_form form)
+    : rules_(form.rules),
+      lengths_(form.lengths),
+      limit_(kept_of_a_line(form.lengths)),
+      marks_pending_(false),
       file_(input.ended ? platform::no_file : input.file),
+      utf16_text_(input.ended ? nullptr : input.utf16),
       buffer_(std::make_unique<unsigned char[]>(input_block_size)),
       capacity_(input_block_size),
       block_(buffer_.get()),
@@ -77,8 +95,19 @@ line_reader::line_reader(const unread_input& input, line_rules rules)
       end_bits_(std::make_unique<std::uint64_t[]>((chunk_ + 63) / 64)),
       tail_(input.before.substr(input.before.size() - std::min(input.before.size(), look_back_bytes))),
       tail_from_start_(input.before_from_start && input.before.size() <= look_back_bytes) {
+  TORNEVIX_ASSERT(!form.marks_told);
   fill_block();
   first_block_current_ = true;
+}
+
+// A byte-order mark at the print-out's first byte, which `bytes` (of `size`) begin with: UTF-8's
+// is passed over, as if the print-out began after it; UTF-16's too, and its byte order kept.
+void line_reader::take_start_mark(const unsigned char*& bytes, std::size_t& size) {
+  const start_mark mark = start_mark_of({reinterpret_cast<const char*>(bytes), size});
+  bytes += mark.size;
+  size -= mark.size;
+  start_mark_size_ = mark.size;
+  utf16_ = mark.utf16;
 }
 
 // The last bytes of the block that goes stay for a look back.
@@ -110,7 +139,8 @@ void line_reader::serve_memory() {
 bool line_reader::read_file_block() {
   block_ = buffer_.get();
   while (count_ < capacity_) {
-    const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
+    const platform::read_result got =
+        read_in_order(file_, utf16_text_, buffer_.get() + count_, capacity_ - count_);
     if (got.error != platform::os_error::none) {
       const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
       stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
@@ -152,7 +182,11 @@ bool line_reader::fill_block() {
     return false;
   }
   if (memory_left_ != 0 || !memory_after_.empty()) serve_memory();
-  else if (file_ != platform::no_file && !read_file_block()) return false;
+  else if (reads_on() && !read_file_block()) return false;
+  if (std::exchange(marks_pending_, false)) {
+    take_start_mark(block_, count_);
+    if (utf16_) return count_ != 0;  // UTF-16 bytes, for a reader of that text: a 1Ah byte is no mark in them
+  }
   end_at_mark();
   if (count_ == 0) exhausted_ = true;
   return count_ != 0;
@@ -174,13 +208,14 @@ void line_reader::skip_line_feeds_after_carriage_return() {
 
 // A line that lies across blocks, or holds a classic LF-then-CR, is gathered piece by piece.
 std::string_view line_reader::gather_line(bool& ended) {
-  char* const bytes = gathered_.data();
+  if (!gathered_) gathered_ = std::make_unique_for_overwrite<char[]>(limit_);
+  char* const bytes = gathered_.get();
   std::size_t length = 0;
   bool ended_at_carriage_return = false;
-  while (length < longest_line) {
+  while (length < limit_) {
     if (peek_byte() == no_byte) break;  // the end stays for the next read
     const unsigned char* from = block_ + next_;
-    const std::size_t most = std::min(count_ - next_, longest_line - length);
+    const std::size_t most = std::min(count_ - next_, limit_ - length);
     const std::size_t plain = plain_run(from, most, rules_);
     std::memcpy(bytes + length, from, plain);
     length += plain;
@@ -199,9 +234,38 @@ std::string_view line_reader::gather_line(bool& ended) {
     }
     bytes[length++] = static_cast<char>(carriage_return);
   }
+  // The file mode reads a line whole: what it does not keep of one is passed over.
+  if (lengths_ == line_lengths::whole && length == limit_ && !ended && !ended_at_carriage_return)
+    ended_at_carriage_return = pass_over_rest_of_line(static_cast<unsigned char>(bytes[length - 1]), ended);
   if (ended_at_carriage_return) skip_line_feeds_after_carriage_return();
   ended = ended || ended_at_carriage_return;
   return {bytes, length};
+}
+
+// The rest of a line of which all that is kept was taken (`last` its last byte kept), passed over
+// up to its line end or the end of the data: whether a CR ended it (`ended` set for an LF).
+bool line_reader::pass_over_rest_of_line(unsigned char last, bool& ended) {
+  for (;;) {
+    if (peek_byte() == no_byte) return false;
+    const unsigned char* from = block_ + next_;
+    const std::size_t available = count_ - next_;
+    const std::size_t plain = plain_run(from, available, rules_);
+    if (plain != 0) {
+      passed_over_ = true;
+      last = from[plain - 1];
+    }
+    next_ += plain;
+    if (plain == available) continue;
+    ++next_;
+    if (from[plain] == line_feed) {  // a lone LF, under today's rules
+      ended = true;
+      return false;
+    }
+    // A classic CR after an LF of the text is text too.
+    if (rules_ == line_rules::modern || last != line_feed) return true;
+    passed_over_ = true;
+    last = carriage_return;
+  }
 }
 
 // The bits of the line ends of the whole block.
@@ -218,7 +282,7 @@ std::optional<std::string_view> line_reader::next_line(bool& ended) {
   // Nearly every line lies within the block: its bytes are taken where they are.
   const unsigned char* from = block_ + next_;
   const std::size_t available = count_ - next_;
-  const std::size_t most = std::min(available, longest_line);
+  const std::size_t most = std::min(available, limit_);
   if (!block_indexed_) index_block();
   const std::size_t end = first_line_end_from(next_, next_ + most) - next_;
   if (end == most || (rules_ == line_rules::classic && end != 0 && from[end - 1] == line_feed))
@@ -237,9 +301,10 @@ std::optional<std::string_view> line_reader::next_line(bool& ended) {
   return std::string_view{reinterpret_cast<const char*>(from), end};
 }
 
-void line_reader::keep_opening_line(std::string_view line) {
-  // Three lines of at most 255 bytes, each with its LF, fill the room at most.
-  TORNEVIX_ASSERT(line.size() <= longest_line);
+void line_reader::keep_opening_line(std::string_view whole_line) {
+  // Three lines of at most 255 bytes, each with its LF, fill the room at most: of a longer line
+  // (the file mode's) its first 255 are kept.
+  const std::string_view line = whole_line.substr(0, longest_line);
   TORNEVIX_ASSERT(opening_length_ + line.size() + 1 <= opening_.size());
   ++opening_count_;
   std::memcpy(opening_.data() + opening_length_, line.data(), line.size());
@@ -260,9 +325,10 @@ std::string_view line_reader::next_the_whole_way() {
   TORNEVIX_ASSERT(line->data() != nullptr);
   if (stop_ == line_stop::end_of_data) stop_ = line_stop::none;  // the end is met again by the next look
   last_line_number_ = line_ends_taken_ + 1;
+  if (std::exchange(passed_over_, false)) last_cut_line_ = last_line_number_;
   if (ended) {
     ++line_ends_taken_;
-  } else if (line->size() == longest_line) {
+  } else if (lengths_ == line_lengths::cut_at_255 && line->size() == longest_line) {
     last_cut_line_ = last_line_number_;
   }
   if (opening_count_ < 3) keep_opening_line(*line);
@@ -313,6 +379,7 @@ unread_input line_reader::unread() const {
       {reinterpret_cast<const char*>(block_) + next_, count_ - next_},
       memory_left_ != 0 ? std::string_view(reinterpret_cast<const char*>(memory_), memory_left_) : memory_after_,
       file_,
+      utf16_text_,
       exhausted_,
       bytes_read_counter_,
       line_ends_taken_,
@@ -322,7 +389,8 @@ unread_input line_reader::unread() const {
 
 void line_reader::count_bytes_into(std::atomic<std::uint64_t>* counter) {
   bytes_read_counter_ = counter;
-  if (counter != nullptr) counter->fetch_add(bytes_before_block_ + count_, std::memory_order_relaxed);
+  if (counter != nullptr)
+    counter->fetch_add(start_mark_size_ + bytes_before_block_ + count_, std::memory_order_relaxed);
 }
 
 std::optional<std::uint64_t> line_reader::file_size() const {

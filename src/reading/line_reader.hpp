@@ -3,8 +3,13 @@
 // Classic rules: a lone CR, CR LF, or a CR followed by several LF ends a line; an LF that does not
 // follow a line-ending CR is text, and so is a CR right after such an LF. Today's rules: CR LF, a
 // lone CR and a lone LF each end a line (so CR LF LF is a line end and then an empty line). Under
-// both, a 1Ah byte marks the end of the data and is never consumed, and a line holds at most 255
-// bytes: a longer one is read as several.
+// both, a 1Ah byte marks the end of the data and is never consumed.
+//
+// The classic run reads a line of at most 255 bytes, as the old runtime did: a longer one is read
+// as several (and one of exactly 255 as that line, then an empty one). The file mode reads every
+// line whole, whatever its length; of a line longer than 64 KiB it keeps the first 64 KiB and
+// passes over the rest, so that a huge line is never held whole. The file mode's first reader of
+// a print-out also looks at its first bytes for a byte-order mark (reading/text_marks.hpp).
 //
 // A stop signal (the keyboard break, termination, hang-up) is looked at before every line and
 // every block read, and a blocking read it cuts short ends the reading the same way: whatever a
@@ -22,28 +27,50 @@
 #include <string_view>
 
 #include "platform/platform.hpp"
+#include "reading/text_marks.hpp"
 
 namespace tornevix {
 
 inline constexpr std::size_t longest_line = 255;
+inline constexpr std::size_t longest_kept_line = std::size_t{64} * 1024;
 inline constexpr std::size_t input_block_size = std::size_t{64} * 1024;
 inline constexpr unsigned char end_of_data_mark = 0x1A;
 inline constexpr std::size_t look_back_bytes = 1024;
 
 enum class line_rules : std::uint8_t { classic, modern };
 
+// How long a line is: at most 255 bytes (the classic run's), or whole (the file mode's).
+enum class line_lengths : std::uint8_t { cut_at_255, whole };
+
+// How a reader reads lines: by which rules, how long, and whether it is the file mode's first
+// reader of a print-out, which passes over a UTF-8 byte-order mark at its first byte and tells one
+// of UTF-16 (it then reads no line: its bytes are UTF-16 text for reading/utf16_text.hpp).
+struct line_form {
+  line_rules rules = line_rules::modern;
+  line_lengths lengths = line_lengths::whole;
+  bool marks_told = false;
+};
+
+constexpr line_form classic_run_lines(line_rules rules) { return {rules, line_lengths::cut_at_255, false}; }
+constexpr line_form file_mode_lines(line_rules rules) { return {rules, line_lengths::whole, false}; }
+constexpr line_form print_out_start_lines(line_rules rules) { return {rules, line_lengths::whole, true}; }
+
+class utf16_text;
+
 // Why no line (or no look ahead) could be had.
 enum class line_stop : std::uint8_t { none, end_of_data, os_failure, interrupted };
 
 // What a file being read still holds for a reader that takes its bytes whole: the rest of the
-// current block, then the rest of the bytes in memory or the file to read them from; `ended` once
-// the data end (the end of the file, or a 1Ah byte) lies in what was read.
+// current block, then the rest of the bytes in memory or the file to read them from (or its
+// UTF-16 text, read through `utf16`, in the file's place); `ended` once the data end (the end of
+// the file, or a 1Ah byte) lies in what was read.
 // `line_ends_before`: the line ends in the bytes before it; `before` the last of those bytes (at
 // most a look back's), `before_from_start` when they begin at the print-out's first byte.
 struct unread_input {
   std::string_view block;
   std::string_view memory;
   platform::file_handle file = platform::no_file;
+  utf16_text* utf16 = nullptr;
   bool ended = false;
   std::atomic<std::uint64_t>* bytes_read_counter = nullptr;
   std::uint64_t line_ends_before = 0;
@@ -65,19 +92,19 @@ class line_reader {
   enum class block_filling : std::uint8_t { whole, one_read };
 
   // From a file the caller keeps open.
-  line_reader(platform::file_handle file, line_rules rules, block_filling filling = block_filling::whole,
+  line_reader(platform::file_handle file, line_form form, block_filling filling = block_filling::whole,
               std::size_t block_size = input_block_size);
   // From bytes the caller keeps, served `chunk` bytes a block in place (no copy), then `after`:
   // two pieces read as one, a line across them gathered. `before`: the bytes that come before
   // `bytes` in the print-out (the last KiB of them is kept for a look back), `before_from_start`
   // when they begin at its first byte.
-  line_reader(std::string_view bytes, line_rules rules, std::size_t chunk, std::string_view after = {},
+  line_reader(std::string_view bytes, line_form form, std::size_t chunk, std::string_view after = {},
               std::string_view before = {}, bool before_from_start = true);
 
   // From what is left of a print-out (its bytes in memory served first, from `input.block` on,
   // then its file unless the data ended), the lines counted on from `input.line_ends_before` and
   // `input.before` kept for a look back. The caller keeps the bytes and the file.
-  line_reader(const unread_input& input, line_rules rules);
+  line_reader(const unread_input& input, line_form form);
 
   line_reader(line_reader&&) noexcept = default;
   line_reader& operator=(line_reader&&) noexcept = default;
@@ -93,6 +120,9 @@ class line_reader {
 
   // The first block is read when the reader is made; what that read met, if anything.
   line_stop opening_stop() const { return stop_ == line_stop::end_of_data ? line_stop::none : stop_; }
+  // A first reader of a print-out whose first bytes are UTF-16's mark: the byte order. Its bytes
+  // after the mark (unread()) are the text, and it reads no line.
+  std::optional<utf16_order> utf16_marked() const { return utf16_; }
 
   // The next line's bytes, valid until the next call; nullopt when there is none: stop() says why
   // (at the end of the data the end stays: every later call meets it again).
@@ -110,7 +140,7 @@ class line_reader {
     if (stop_ == line_stop::none && opening_count_ >= 3 && !platform::break_pending()) {
       if (!block_indexed_) index_block();
       const std::size_t available = count_ - next_;
-      const std::size_t most = available < longest_line ? available : longest_line;
+      const std::size_t most = available < limit_ ? available : limit_;
       const std::size_t end = first_line_end_from(next_, next_ + most) - next_;
       const unsigned char* from = block_ + next_;
       if (end < most && from[end] == 0x0A) return take_line(from, end, end + 1);  // an LF, by today's rules
@@ -128,7 +158,8 @@ class line_reader {
   platform::os_error error() const { return error_; }
 
   // The line on which the last line read stood (from 1; 0 before the first): a line cut at 255
-  // bytes goes on in the next one on the same line. The last line that was cut (0 if none).
+  // bytes goes on in the next one on the same line. The last line that was cut (0 if none): in
+  // the file mode, the last line longer than 64 KiB, of which only the first 64 KiB were kept.
   std::uint64_t line_number() const { return last_line_number_; }
   std::uint64_t last_cut_line() const { return last_cut_line_; }
   // Where in the bytes (from 0) the last line read began.
@@ -173,6 +204,9 @@ class line_reader {
   void end_at_mark();
   int peek_byte();
   std::string_view gather_line(bool& ended);
+  bool pass_over_rest_of_line(unsigned char last, bool& ended);
+  void take_start_mark(const unsigned char*& bytes, std::size_t& size);
+  bool reads_on() const { return file_ != platform::no_file || utf16_text_ != nullptr; }
   std::optional<std::string_view> next_line(bool& ended);
   void skip_line_feeds_after_carriage_return();
   std::string_view next_the_whole_way();
@@ -216,7 +250,13 @@ class line_reader {
   void keep_opening_line(std::string_view line);
 
   line_rules rules_;
+  line_lengths lengths_;
+  std::size_t limit_;  // the most bytes of a line kept
+  bool marks_pending_;
+  std::optional<utf16_order> utf16_;
+  std::size_t start_mark_size_ = 0;
   platform::file_handle file_ = platform::no_file;
+  utf16_text* utf16_text_ = nullptr;
   std::unique_ptr<unsigned char[]> buffer_;  // a file's blocks; none for bytes in memory
   std::size_t capacity_ = 0;
   const unsigned char* block_ = nullptr;  // the current block: in buffer_, or in the memory served
@@ -243,9 +283,10 @@ class line_reader {
   // 64, found for the whole block when its first line is read.
   std::unique_ptr<std::uint64_t[]> end_bits_;
   bool block_indexed_ = false;
-  std::array<char, longest_line> gathered_{};
-  std::string tail_;             // the last bytes before the current block, at most a look back's
-  bool tail_from_start_ = true;  // tail_ begins at the print-out's first byte
+  std::unique_ptr<char[]> gathered_;  // room for limit_ bytes, once a line is gathered
+  bool passed_over_ = false;          // bytes of the line being read were passed over
+  std::string tail_;                  // the last bytes before the current block, at most a look back's
+  bool tail_from_start_ = true;       // tail_ begins at the print-out's first byte
   std::array<char, 3 * (longest_line + 1)> opening_{};
   std::size_t opening_length_ = 0;
   int opening_count_ = 0;

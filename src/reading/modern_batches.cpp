@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "reading/line_end_bits.hpp"
+#include "reading/utf16_text.hpp"
 
 namespace tornevix::batches {
 
@@ -23,9 +24,10 @@ cut_search heading_after_line_end(std::string_view bytes, std::size_t from) {
     if (end + 1 >= bytes.size()) return {std::string_view::npos, end};  // a CR LF may be cut in two
     std::size_t start = end + 1;
     if (bytes[end] == '\r' && bytes[start] == '\n') ++start;
-    const std::string_view first = bytes.substr(start, longest_line);
+    const std::string_view first = bytes.substr(start, longest_kept_line);
     const std::size_t line_end = first.find_first_of("\r\n");
-    if (line_end == std::string_view::npos && first.size() < longest_line) return {std::string_view::npos, end};
+    if (line_end == std::string_view::npos && first.size() < longest_kept_line)
+      return {std::string_view::npos, end};
     if (is_ingredient_heading(first.substr(0, line_end))) return {start, start, end};
     at = start;
   }
@@ -129,6 +131,7 @@ unread_input batch_framer::rest_after(std::string& held) {
   if (!ended_) {
     rest.memory = input_.memory;
     rest.file = input_.file;
+    rest.utf16 = input_.utf16;
     rest.bytes_read_counter = input_.bytes_read_counter;
   }
   ended_ = true;
@@ -141,8 +144,8 @@ void batch_framer::read_more() {
     const std::size_t taken = std::min(input_.memory.size(), read_size);
     pending_.append(input_.memory.substr(0, taken));
     input_.memory.remove_prefix(taken);
-    if (input_.memory.empty() && input_.file == platform::no_file) ended_ = true;
-  } else if (input_.file == platform::no_file || input_.ended) {
+    if (input_.memory.empty() && input_.file == platform::no_file && input_.utf16 == nullptr) ended_ = true;
+  } else if ((input_.file == platform::no_file && input_.utf16 == nullptr) || input_.ended) {
     ended_ = true;
   } else {
     if (platform::break_pending()) {
@@ -150,8 +153,8 @@ void batch_framer::read_more() {
       return;
     }
     pending_.resize(before + read_size);
-    const platform::read_result got =
-        platform::read_bytes(input_.file, reinterpret_cast<unsigned char*>(pending_.data() + before), read_size);
+    const platform::read_result got = read_in_order(
+        input_.file, input_.utf16, reinterpret_cast<unsigned char*>(pending_.data() + before), read_size);
     if (got.error != platform::os_error::none) {
       pending_.resize(before);
       const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();

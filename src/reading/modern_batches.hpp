@@ -76,9 +76,9 @@ struct cut_search {
 };
 
 // The first place from `from` where an ingredient heading line begins right after a line end, so
-// that it begins a line whatever came before. A line is told from its first 255 bytes (or fewer,
-// up to its end), as the reader reads it: a search never waits for the end of a long line, and
-// one that goes on from `resume` looks at each byte once, however the bytes arrive.
+// that it begins a line whatever came before. A line is told from its first 64 KiB (or fewer, up
+// to its end), as the file mode's reader keeps it: a search never waits for the end of a longer
+// line, and one that goes on from `resume` looks at each byte once, however the bytes arrive.
 cut_search heading_after_line_end(std::string_view bytes, std::size_t from);
 
 // A batch's bytes, and the last KiB of the bytes before it (for a look back from its first case).
@@ -256,8 +256,8 @@ batch_outcome<Rows> read_batch(const batch_bytes_read& batch, std::size_t start)
     outcome.line_ends_of_own = outcome.line_ends_before_start + line_ends_in(own.substr(start));
     // The bytes before the reading's start, for a look back from its first case.
     const look_back before = look_back_before(batch.before, batch.before_from_start, own, start);
-    line_reader lines(own.substr(start), line_rules::modern, block_in_memory, batch.after, before.bytes,
-                      before.from_start);
+    line_reader lines(own.substr(start), file_mode_lines(line_rules::modern), block_in_memory, batch.after,
+                      before.bytes, before.from_start);
     read_cases(lines, outcome, start, own.size(), batch.all_of_the_rest, batch.details);
   } catch (const std::bad_alloc&) {
     outcome.failure = failure_at(failure_number::out_of_memory, failure_place::search_case_heading);
@@ -284,7 +284,7 @@ rest_outcome<Rows> read_rest(const unread_input& rest, std::uint64_t line_ends_b
   rest_outcome<Rows> read;
   try {
     read.outcome.line_ends_before_start = line_ends_before_start;
-    line_reader lines(rest, line_rules::modern);
+    line_reader lines(rest, file_mode_lines(line_rules::modern));
     read_cases(lines, read.outcome, 0, UINT64_MAX, true, details);
     read.outcome.line_ends_of_own = line_ends_before_start + lines.line_ends_taken();
     read.mark = lines.end_mark();

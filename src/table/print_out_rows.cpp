@@ -15,6 +15,7 @@
 #include "reading/modern_batches.hpp"
 #include "reading/os_failures.hpp"
 #include "reading/print_out_cases.hpp"
+#include "reading/utf16_text.hpp"
 
 namespace tornevix {
 
@@ -22,6 +23,12 @@ namespace {
 
 source_failure no_case_found(std::uint32_t source) {
   return {source, failure_number::read_past_end, 0, "no case found: is this a print-out?", ""};
+}
+
+// Whether the data's end ended the reading (inside a case, or in the search for one).
+bool ended_by_the_data_end(const read_failure& failure) {
+  return !failure.interrupted && failure.number == failure_number::read_past_end &&
+         failure.detail != failure_detail::next_case_began;
 }
 
 // Whether the reading ended before any case began: no case was found.
@@ -97,7 +104,10 @@ class row_taker {
     return true;
   }
 
-  void add_broken(const read_failure& failure) { result_.failures.push_back(told(source_, failure, ++cases_)); }
+  void add_broken(const read_failure& failure) {
+    result_.failures.push_back(told(source_, failure, ++cases_));
+    last_broken_by_the_data_end_ = ended_by_the_data_end(failure);
+  }
 
   // A batch's rows after those taken before, their columns renumbered as the print-out's, with
   // its broken cases in their places.
@@ -146,8 +156,13 @@ class row_taker {
     batch.extras = std::vector<case_extras>();
   }
 
-  // The failure that ended the reading, if one did.
-  void finish(const std::optional<read_failure>& failure) {
+  // The failure that ended the reading, if one did; `fault`: the fault of the print-out's text
+  // where the data's end was met, which takes the place of what that end broke.
+  void finish(std::optional<read_failure> failure, const std::optional<read_failure>& fault) {
+    if (fault && (!failure || ended_by_the_data_end(*failure))) {
+      if (!failure && last_broken_by_the_data_end_) result_.failures.pop_back();
+      failure = fault;
+    }
     if (failure && failure->interrupted) {
       result_.interrupted = true;
     } else if (failure) {
@@ -161,6 +176,7 @@ class row_taker {
 
  private:
   void number(case_row& row) {
+    last_broken_by_the_data_end_ = false;
     row.source = source_;
     row.case_number = static_cast<std::uint32_t>(++cases_);
   }
@@ -176,16 +192,25 @@ class row_taker {
   bool with_extras_;
   column_keeper keeper_;
   std::string bytes_;
-  std::size_t cases_ = 0;  // read so far, broken ones too
+  std::size_t cases_ = 0;                     // read so far, broken ones too
+  bool last_broken_by_the_data_end_ = false;  // the last case read broke at the data's end
+};
+
+// Where the bytes of a print-out come from after those its reader holds: the file, or the file's
+// UTF-16 text (the file is then read through it alone, and `file` is none).
+struct byte_origin {
+  platform::file_handle file = platform::no_file;
+  utf16_text* utf16 = nullptr;
 };
 
 // The bytes a 1Ah byte left unread, when there are any and the reading got to it, having read
-// `line_ends` line ends before it; `file` is the one read (none: bytes in memory).
+// `line_ends` line ends before it; `origin` what is read after the bytes in memory.
 std::optional<bytes_after_end_mark> left_after(const data_end_mark& mark, std::uint64_t line_ends,
-                                               platform::file_handle file) {
+                                               const byte_origin& origin) {
   if (!mark.met) return std::nullopt;
-  const std::uint64_t left =
-      mark.bytes_after_taken + (file != platform::no_file ? platform::bytes_left_to_read(file) : 0);
+  std::uint64_t left = mark.bytes_after_taken;
+  if (origin.utf16 != nullptr) left += origin.utf16->bytes_left();
+  else if (origin.file != platform::no_file) left += platform::bytes_left_to_read(origin.file);
   if (left == 0) return std::nullopt;
   return bytes_after_end_mark{line_ends + 1, left};
 }
@@ -201,13 +226,15 @@ struct layout_reading {
 
 // The reader of the print-out after a search past its first block found its layout.
 line_reader reader_after_search(const layout_search_result& found, const unread_input& input,
-                                platform::file_handle file) {
+                                const byte_origin& origin) {
+  // A classic print-out read again from its first byte: its bytes were counted as the search read them.
   if (found.layout == print_out_layout::classic && found.rewound)
-    return line_reader(file, line_rules::classic);  // its bytes were counted as the search read them
+    return line_reader(origin.file, print_out_start_lines(line_rules::classic));
   unread_input rest;
   rest.block = found.kept;
   rest.memory = found.memory_left;
-  rest.file = file;
+  rest.file = origin.file;
+  rest.utf16 = origin.utf16;
   rest.ended = found.ended;
   rest.bytes_read_counter = input.bytes_read_counter;
   if (found.layout == print_out_layout::modern) {
@@ -215,13 +242,32 @@ line_reader reader_after_search(const layout_search_result& found, const unread_
     rest.before = found.before;
     rest.before_from_start = found.before_from_start;
   }
-  return line_reader(rest, found.layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
+  return line_reader(
+      rest, file_mode_lines(found.layout == print_out_layout::modern ? line_rules::modern : line_rules::classic));
+}
+
+// The failure of UTF-16 text that is no UTF-16, met on line `line`.
+read_failure not_utf16(utf16_fault fault, std::uint64_t line) {
+  read_failure failure =
+      failure_at(failure_number::bad_argument, failure_place::search_case_heading,
+                 fault == utf16_fault::odd_byte_count ? failure_detail::utf16_odd_byte_count
+                                                      : failure_detail::utf16_unpaired_surrogate);
+  failure.line = line;
+  return failure;
+}
+
+// The fault of the print-out's UTF-16 text, when the text ended at one and the reading got to the
+// data's end there, after `line_ends` line ends.
+std::optional<read_failure> fault_met(const byte_origin& origin, std::optional<std::uint64_t> line_ends) {
+  if (origin.utf16 == nullptr || origin.utf16->fault() == utf16_fault::none || !line_ends) return std::nullopt;
+  return not_utf16(origin.utf16->fault(), *line_ends + 1);
 }
 
 // Finds the layout `how` asks for: a failure, or no case found, in `result` when there is none.
 // The search's result stays in `kept` (the new reader serves bytes it holds).
 bool find_layout(layout_reading& reading, line_reader& lines, print_out_result& result, std::uint32_t source,
-                 const print_out_reading& how, platform::file_handle file, layout_search_result& kept) {
+                 const print_out_reading& how, const byte_origin& origin, layout_search_result& kept) {
+  const platform::file_handle file = origin.file;
   reading.lines = &lines;
   reading.layout = how.layout;
   if (how.layout != print_out_layout::automatic) return true;
@@ -243,24 +289,31 @@ bool find_layout(layout_reading& reading, line_reader& lines, print_out_result& 
     }
     if (kept.layout) {
       reading.layout = *kept.layout;
-      reading.again.emplace(reader_after_search(kept, lines.unread(), file));
+      reading.again.emplace(reader_after_search(kept, lines.unread(), origin));
       reading.lines = &*reading.again;
       reading.searched_mark = kept.end_mark;
       return true;
     }
   }
+  // A 1Ah byte may have cut the print-out short before its first case; or a fault of its text.
+  const std::uint64_t line_ends = kept.searched ? kept.line_ends_searched : batches::line_ends_in(first);
+  result.not_read = left_after(lines.end_mark(), line_ends, origin);
+  if (const std::optional<read_failure> fault = fault_met(origin, line_ends)) {
+    result.failures.push_back(told(source, *fault, 1));
+    return false;
+  }
   result.failures.push_back(no_case_found(source));
   result.holds_no_case = true;
-  // A 1Ah byte may have cut the print-out short before its first case.
-  result.not_read = left_after(lines.end_mark(), batches::line_ends_in(first), file);
   return false;
 }
 
 // The cases of a print-out read in batches on the pool, its layout found; what ended the reading.
+// `line_ends_at_the_end`: the line ends before the data's end, when the reading got to it.
 std::optional<read_failure> read_in_batches(print_out_result& result, layout_reading& reading,
                                             print_out_layout layout, row_taker& taker,
                                             const print_out_reading& how, std::size_t batch_bytes,
-                                            platform::file_handle file) {
+                                            const byte_origin& origin,
+                                            std::optional<std::uint64_t>& line_ends_at_the_end) {
   line_reader& lines = *reading.lines;
   const auto take = [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
     taker.take(std::move(batch), std::move(broken));
@@ -276,13 +329,16 @@ std::optional<read_failure> read_in_batches(print_out_result& result, layout_rea
                                                         : end.end_mark;
   // Batches that read their bytes at offsets counted the bytes after a 1Ah byte to the end.
   const bool counted = end.counted_to_the_end && !reading.searched_mark.met && !lines.end_mark().met;
-  if (end.read_to_the_end) result.not_read = left_after(mark, end.line_ends, counted ? platform::no_file : file);
+  if (end.read_to_the_end) {
+    result.not_read = left_after(mark, end.line_ends, counted ? byte_origin{} : origin);
+    line_ends_at_the_end = end.line_ends;
+  }
   return failure;
 }
 
-// The cases `lines` hold, from its first block on; `file` the file it reads, if any.
-void read_cases(print_out_result& result, std::uint32_t source, line_reader& first_lines,
-                const print_out_reading& how, std::size_t batch_bytes, platform::file_handle file) {
+// The cases `lines` hold, from its first block on; `origin` what it reads after its bytes in memory.
+void read_cases_of(print_out_result& result, std::uint32_t source, line_reader& first_lines,
+                   const print_out_reading& how, std::size_t batch_bytes, const byte_origin& origin) {
   if (first_lines.opening_stop() == line_stop::interrupted) {
     result.interrupted = true;
     return;
@@ -297,14 +353,15 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& fir
     looks = layout_found(first_lines.first_block()).value_or(print_out_layout::automatic);
   layout_reading reading;
   layout_search_result searched;
-  if (!find_layout(reading, first_lines, result, source, how, file, searched)) return;
+  if (!find_layout(reading, first_lines, result, source, how, origin, searched)) return;
   const print_out_layout layout = reading.layout;
   line_reader& lines = *reading.lines;
   lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
   std::optional<read_failure> failure;
+  std::optional<std::uint64_t> line_ends_at_the_end;
   row_taker taker(result, source, how.details);
   if (how.pool != nullptr && how.pool->size() > 1) {
-    failure = read_in_batches(result, reading, layout, taker, how, batch_bytes, file);
+    failure = read_in_batches(result, reading, layout, taker, how, batch_bytes, origin, line_ends_at_the_end);
   } else {
     case_record record;
     unlimited_texts keeper;
@@ -315,11 +372,27 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& fir
         lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read, wanted); },
         [&](const read_failure& broken) { taker.add_broken(broken); }, wanted);
     const data_end_mark& mark = reading.searched_mark.met ? reading.searched_mark : lines.end_mark();
-    if (lines.at_end().value_or(false)) result.not_read = left_after(mark, lines.line_ends_taken(), file);
+    if (lines.at_end().value_or(false)) {
+      result.not_read = left_after(mark, lines.line_ends_taken(), origin);
+      line_ends_at_the_end = lines.line_ends_taken();
+    }
   }
-  taker.finish(failure);
+  taker.finish(failure, fault_met(origin, line_ends_at_the_end));
   if (looks != print_out_layout::automatic && looks != layout && !result.failures.empty())
     result.other_layout = looks;
+}
+
+// The cases of a print-out whose reader took none of its lines: of its UTF-16 text when it begins
+// with that mark, else of its bytes; `file` the file it reads, if any.
+void read_cases(print_out_result& result, std::uint32_t source, line_reader& first_lines,
+                const print_out_reading& how, std::size_t batch_bytes, platform::file_handle file) {
+  if (const std::optional<utf16_order> order = first_lines.utf16_marked()) {
+    utf16_text text(*order, first_lines.unread());
+    line_reader lines(text.as_input(), file_mode_lines(line_rules::modern));
+    read_cases_of(result, source, lines, how, batch_bytes, {platform::no_file, &text});
+    return;
+  }
+  read_cases_of(result, source, first_lines, how, batch_bytes, {file, nullptr});
 }
 
 // Runs `read`; when memory runs out, the rows read before stay and the result says so, taking no
@@ -365,7 +438,7 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
       return;
     }
     const platform::file_handle file = name == "-" ? platform::standard_input() : opened.file.handle();
-    line_reader lines(file, line_rules::modern);
+    line_reader lines(file, print_out_start_lines(line_rules::modern));
     if (how.progress != nullptr) {
       how.progress->bytes_total.fetch_add(lines.file_size().value_or(0), std::memory_order_relaxed);
       lines.count_bytes_into(&how.progress->bytes_read);
@@ -376,28 +449,44 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
   return result;
 }
 
-print_out_presence presence_of_print_out(const std::string& name,
-                                         bool (*is_other_kind)(std::string_view first_block)) {
-  const platform::open_result opened = platform::open_named_for_reading(name);
-  if (opened.error == platform::os_error::interrupted) return print_out_presence::interrupted;
-  if (opened.error != platform::os_error::none) return print_out_presence::unknown;
-  line_reader lines(opened.file.handle(), line_rules::modern);
+namespace {
+
+// Whether the lines `lines` read (of `origin`) hold a print-out, as presence_of_print_out tells it.
+print_out_presence presence_in(line_reader& lines, const byte_origin& origin,
+                               bool (*is_other_kind)(std::string_view first_block)) {
   if (lines.opening_stop() == line_stop::interrupted) return print_out_presence::interrupted;
   if (lines.opening_stop() == line_stop::os_failure) return print_out_presence::unknown;
   if (is_other_kind(lines.first_block())) return print_out_presence::none;
   layout_reading reading;
   print_out_result result;
   layout_search_result searched;
-  if (find_layout(reading, lines, result, 0, print_out_reading{}, opened.file.handle(), searched))
+  if (find_layout(reading, lines, result, 0, print_out_reading{}, origin, searched))
     return print_out_presence::print_out;
   if (result.interrupted) return print_out_presence::interrupted;
   return result.holds_no_case ? print_out_presence::none : print_out_presence::unknown;
 }
 
+}  // namespace
+
+print_out_presence presence_of_print_out(const std::string& name,
+                                         bool (*is_other_kind)(std::string_view first_block)) {
+  const platform::open_result opened = platform::open_named_for_reading(name);
+  if (opened.error == platform::os_error::interrupted) return print_out_presence::interrupted;
+  if (opened.error != platform::os_error::none) return print_out_presence::unknown;
+  line_reader lines(opened.file.handle(), print_out_start_lines(line_rules::modern));
+  // A print-out in UTF-16 is looked for in its UTF-8 form, as it is read.
+  if (const std::optional<utf16_order> order = lines.utf16_marked()) {
+    utf16_text text(*order, lines.unread());
+    line_reader converted(text.as_input(), file_mode_lines(line_rules::modern));
+    return presence_in(converted, {platform::no_file, &text}, is_other_kind);
+  }
+  return presence_in(lines, {opened.file.handle(), nullptr}, is_other_kind);
+}
+
 print_out_result read_print_out_bytes(std::uint32_t source, std::string_view bytes, const print_out_reading& how,
                                       std::size_t chunk, std::size_t batch_bytes) {
   print_out_result result = guarded(how, [&](print_out_result& into) {
-    line_reader lines(bytes, line_rules::modern, chunk);
+    line_reader lines(bytes, print_out_start_lines(line_rules::modern), chunk);
     read_cases(into, source, lines, how, batch_bytes, platform::no_file);
   });
   add_out_of_memory_failure(result, source);

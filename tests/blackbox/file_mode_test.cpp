@@ -120,8 +120,10 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
   std::vector<std::string> eleven;
   for (int i = 0; i < 11; ++i)
     eleven.push_back(ingredient(std::to_string(i), "INGREDIENT " + std::to_string(i), "1"));
-  std::vector<std::string> split{ingredient("1", "A LONG ONE", "1") + std::string(300, ' ') + "x"};
-  for (int i = 0; i < 9; ++i) split.push_back(ingredient(std::to_string(i), "OTHER " + std::to_string(i), "1"));
+  // A line is read whole, but of one longer than 64 KiB only the first 64 KiB: a failing case names it.
+  std::vector<std::string> long_line{ingredient("1", "A LONG ONE", "1") + std::string(70000, ' ') + "x"};
+  for (int i = 0; i < 10; ++i)
+    long_line.push_back(ingredient(std::to_string(i), "OTHER " + std::to_string(i), "1"));
   std::string next_case = modern_case({ingredient("1", "OXIDIZER", "70")}, false);
   next_case.resize(next_case.find(" *** PERFORMANCE"));
   next_case += good_case;
@@ -143,9 +145,9 @@ TEST(FileMode, FailuresAreToldInWordsWithFileAndLine) {
        ":29: an eleventh ingredient line in case 2 (10 at most) (failure 9)",
        9,
        {1}},
-      {modern_case(split),
-       ":11: an eleventh ingredient line in case 1 (10 at most; line 2 is longer than 255 bytes and was split) "
-       "(failure 9)",
+      {modern_case(long_line),
+       ":12: an eleventh ingredient line in case 1 (10 at most) (line 2 is longer than 65536 bytes: only its "
+       "first 65536 were read) (failure 9)",
        9,
        {}},
       // The reading goes on at the heading that broke the case: the case after it is case 2.

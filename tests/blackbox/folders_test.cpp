@@ -12,6 +12,7 @@
 
 #include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
+#include "support/text_forms.hpp"
 
 namespace tornevix::testing {
 namespace {
@@ -187,8 +188,9 @@ std::map<std::string, std::string> files_of(const scratch_directory& where) {
 // takes as one: either layout, its heading line past the first 64 KiB too.
 TEST(Folders, AnOutputThatWouldReplaceAPrintOutOfTheWalkIsRefused) {
   scratch_directory where;
-  make_folders(where, {"runs/deep", "sub"});
+  make_folders(where, {"runs/deep", "sub", "wide"});
   where.write("data.txt", one_case("70"));
+  where.write("wide/little.txt", utf16_file_of(one_case("76"), false));
   where.write("sub/02 KNSB.txt", one_case("71"));
   where.write("runs/a.txt", one_case("72"));
   where.write("runs/deep/b.txt", one_case("73"));
@@ -211,6 +213,8 @@ TEST(Folders, AnOutputThatWouldReplaceAPrintOutOfTheWalkIsRefused) {
       {{"-o", "runs/far.txt", "missing.txt", "sub", "runs"},
        "-o names a print-out that the run reads: runs/far.txt"},
       {{"-o", "runs/a.txt", "--layout=classic", "runs/"}, "-o names a print-out that the run reads: runs/a.txt"},
+      // A print-out in UTF-16 is a print-out as its UTF-8 form is.
+      {{"-o", "wide/little.txt", "wide"}, "-o names a print-out that the run reads: wide/little.txt"},
   };
   const std::map<std::string, std::string> before = files_of(where);
   for (const refusal& r : refusals) {

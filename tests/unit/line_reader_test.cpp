@@ -58,7 +58,7 @@ const std::vector<LineCase> modern_line_cases = {
 // the data is met again and again, never consumed.
 void expect_lines(const LineCase& c, line_rules rules, std::size_t chunk) {
   SCOPED_TRACE(::testing::Message() << "case " << ::testing::PrintToString(c.bytes) << " chunk " << chunk);
-  line_reader lines(c.bytes, rules, chunk);
+  line_reader lines(c.bytes, classic_run_lines(rules), chunk);
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
     const std::optional<std::string_view> line = lines.next();
     ASSERT_TRUE(line.has_value()) << "line " << i;
@@ -82,7 +82,7 @@ TEST(LineReader, TodaysRulesEndALineAtEveryLineEndForm) {
 }
 
 TEST(LineReader, TwoPiecesOfMemoryAreReadAsOne) {
-  line_reader lines("ab", line_rules::modern, 1, "c\nd\n");
+  line_reader lines("ab", classic_run_lines(line_rules::modern), 1, "c\nd\n");
   EXPECT_EQ(lines.next(), "abc");
   EXPECT_EQ(lines.next(), "d");
   EXPECT_EQ(lines.at_end(), true);
@@ -90,7 +90,7 @@ TEST(LineReader, TwoPiecesOfMemoryAreReadAsOne) {
 
 TEST(LineReader, EmptyDataAreAtTheirEndAtOnce) {
   for (const std::string& bytes : {""s, "\x1A"s, "\x1A\r\nabc\r\n"s}) {
-    line_reader lines(bytes, line_rules::classic, 128);
+    line_reader lines(bytes, classic_run_lines(line_rules::classic), 128);
     EXPECT_EQ(lines.at_end(), true);
     EXPECT_FALSE(lines.next().has_value());
     EXPECT_EQ(lines.stop(), line_stop::end_of_data);
@@ -101,7 +101,7 @@ TEST(LineReader, EmptyDataAreAtTheirEndAtOnce) {
 // on the same line, and the last line cut is told.
 TEST(LineReader, NumbersLinesAsTheyStandInThePrintOut) {
   const std::string bytes = "one\n" + std::string(300, 'x') + "\nthree\n";
-  line_reader lines(bytes, line_rules::modern, 7);
+  line_reader lines(bytes, classic_run_lines(line_rules::modern), 7);
   const std::vector<std::pair<std::uint64_t, std::uint64_t>> number_and_offset{
       {1, 0}, {2, 4}, {2, 259}, {3, 305}};
   for (const auto& [number, offset] : number_and_offset) {
@@ -114,13 +114,13 @@ TEST(LineReader, NumbersLinesAsTheyStandInThePrintOut) {
 }
 
 TEST(LineReader, KeepsTheFirstThreeLinesForALookAtTheLayout) {
-  line_reader lines("a\r\nb\r\nc\r\nd\r\n", line_rules::classic, 2);
+  line_reader lines("a\r\nb\r\nc\r\nd\r\n", classic_run_lines(line_rules::classic), 2);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(lines.next().has_value());
   EXPECT_EQ(lines.opening_lines(), "a\nb\nc\n");
 }
 
 TEST(LineReader, TheFirstBlockIsThereUntilTheNextIsRead) {
-  line_reader lines("abc\ndef\n", line_rules::modern, 4);
+  line_reader lines("abc\ndef\n", classic_run_lines(line_rules::modern), 4);
   EXPECT_EQ(lines.first_block(), "abc\n");
   EXPECT_EQ(lines.next(), "abc");
   EXPECT_EQ(lines.next(), "def");
@@ -128,7 +128,7 @@ TEST(LineReader, TheFirstBlockIsThereUntilTheNextIsRead) {
 }
 
 TEST(LineReader, WhatIsUnreadIsTheRestOfTheBlockAndOfTheMemory) {
-  line_reader lines("abcdef", line_rules::modern, 4);
+  line_reader lines("abcdef", classic_run_lines(line_rules::modern), 4);
   const unread_input rest = lines.unread();
   EXPECT_EQ(rest.block, "abcd");
   EXPECT_EQ(rest.memory, "ef");
@@ -144,9 +144,10 @@ struct expected_line {
 };
 
 // One line from `at`, as far as the rules take it: whether a line end closed it.
-bool line_by_the_rules(const std::string& bytes, std::size_t& at, line_rules rules, std::string& line) {
+bool line_by_the_rules(const std::string& bytes, std::size_t& at, line_rules rules, std::string& line,
+                       std::size_t longest) {
   const bool modern = rules == line_rules::modern;
-  while (line.size() < longest_line && at < bytes.size()) {
+  while (line.size() < longest && at < bytes.size()) {
     const char c = bytes[at++];
     if (modern && c == '\n') return true;
     const bool text_carriage_return = !modern && !line.empty() && line.back() == '\n';
@@ -160,14 +161,15 @@ bool line_by_the_rules(const std::string& bytes, std::size_t& at, line_rules rul
   return false;
 }
 
-std::vector<expected_line> lines_by_the_rules(const std::string& all, line_rules rules) {
+std::vector<expected_line> lines_by_the_rules(const std::string& all, line_rules rules,
+                                              std::size_t longest = longest_line) {
   const std::string bytes = all.substr(0, all.find('\x1A'));
   std::vector<expected_line> lines;
   std::uint64_t ends = 0;
   std::size_t at = 0;
   while (at < bytes.size()) {
     expected_line line{"", ends + 1, at};
-    if (line_by_the_rules(bytes, at, rules, line.bytes)) ++ends;
+    if (line_by_the_rules(bytes, at, rules, line.bytes, longest)) ++ends;
     lines.push_back(line);
   }
   return lines;
@@ -190,9 +192,9 @@ std::string random_print_out_bytes(std::mt19937& random, std::size_t size) {
 
 // What the reader gives of `bytes` read `chunk` bytes a block against the expected lines: the
 // first difference in words, or nothing.
-std::string first_difference(const std::string& bytes, line_rules rules, std::size_t chunk,
+std::string first_difference(const std::string& bytes, line_form form, std::size_t chunk,
                              const std::vector<expected_line>& expected) {
-  line_reader lines(bytes, rules, chunk);
+  line_reader lines(bytes, form, chunk);
   std::uint64_t last_cut = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const expected_line& line = expected[i];
@@ -203,7 +205,9 @@ std::string first_difference(const std::string& bytes, line_rules rules, std::si
     if (lines.line_number() != line.number) return where + "number " + std::to_string(lines.line_number());
     if (lines.last_line_offset() != line.offset)
       return where + "offset " + std::to_string(lines.last_line_offset());
-    if (line.bytes.size() == longest_line && lines.line_ends_taken() < line.number) last_cut = line.number;
+    if (form.lengths == line_lengths::cut_at_255 && line.bytes.size() == longest_line &&
+        lines.line_ends_taken() < line.number)
+      last_cut = line.number;
     if (lines.last_cut_line() != last_cut) return where + "cut line " + std::to_string(lines.last_cut_line());
   }
   if (lines.next().has_value()) return "a line after the last";
@@ -218,10 +222,95 @@ TEST(LineReader, BlocksOfEverySizeGiveTheLinesOfTheRules) {
     for (const line_rules rules : {line_rules::classic, line_rules::modern}) {
       const std::vector<expected_line> expected = lines_by_the_rules(bytes, rules);
       for (const std::size_t chunk : {1u, 2u, 3u, 63u, 64u, 65u, 255u, 256u, 4096u, 65536u})
-        EXPECT_EQ(first_difference(bytes, rules, chunk, expected), "")
+        EXPECT_EQ(first_difference(bytes, classic_run_lines(rules), chunk, expected), "")
             << "round " << round << " chunk " << chunk << (rules == line_rules::modern ? " modern" : " classic");
     }
   }
+}
+
+// The same bytes read by the file mode: no line is cut, however long.
+TEST(LineReader, TheFileModeGivesTheWholeLinesOfTheRules) {
+  std::mt19937 random(25);
+  for (std::size_t round = 0; round < 60; ++round) {
+    const std::string bytes = random_print_out_bytes(random, 200 + 97 * round);
+    for (const line_rules rules : {line_rules::classic, line_rules::modern}) {
+      const std::vector<expected_line> expected = lines_by_the_rules(bytes, rules, bytes.size());
+      for (const std::size_t chunk : {1u, 2u, 3u, 63u, 64u, 65u, 255u, 256u, 4096u, 65536u})
+        EXPECT_EQ(first_difference(bytes, file_mode_lines(rules), chunk, expected), "")
+            << "round " << round << " chunk " << chunk << (rules == line_rules::modern ? " modern" : " classic");
+    }
+  }
+}
+
+// The file mode's lines: whole at any length, of a line longer than 64 KiB its first 64 KiB kept and
+// the rest passed over (the line then told as cut); the rules' line ends as in the classic run.
+struct whole_case {
+  std::string bytes;
+  std::vector<std::string> lines;
+  std::uint64_t cut_line;
+};
+
+TEST(LineReader, TheFileModeReadsLinesWhole) {
+  const std::string kept(longest_kept_line, 'k');
+  const std::vector<whole_case> cases = {
+      {std::string(254, 'x') + "\r\nnext\r\n", {std::string(254, 'x'), "next"}, 0},
+      {std::string(255, 'x') + "\r\nnext\r\n", {std::string(255, 'x'), "next"}, 0},
+      {std::string(256, 'x') + "\r\nnext\r\n", {std::string(256, 'x'), "next"}, 0},
+      {std::string(511, 'x') + "\rnext\r", {std::string(511, 'x'), "next"}, 0},
+      {kept + "\r\nnext\r\n", {kept, "next"}, 0},
+      {"one\r\n" + kept + "passed over\r\nnext\r\n", {"one", kept, "next"}, 2},
+      {kept + "to the end", {kept}, 1},
+  };
+  for (const whole_case& c : cases) {
+    for (const line_rules rules : {line_rules::classic, line_rules::modern}) {
+      for (const std::size_t chunk : {1u, 3u, 64u, 65536u, 200000u}) {
+        SCOPED_TRACE(::testing::Message() << c.bytes.size() << " bytes, chunk " << chunk);
+        line_reader lines(c.bytes, file_mode_lines(rules), chunk);
+        for (const std::string& expected : c.lines) EXPECT_EQ(lines.next(), expected);
+        EXPECT_FALSE(lines.next().has_value());
+        EXPECT_EQ(lines.last_cut_line(), c.cut_line);
+        EXPECT_EQ(lines.line_ends_taken(), c.lines.size() - (c.bytes.ends_with("end") ? 1 : 0));
+      }
+    }
+  }
+  // What is passed over of a long line keeps its rules: by the classic ones, an LF in it is text,
+  // and so is a CR right after that LF.
+  const std::string classic_text = kept + "a\n\rb\rnext\r";
+  line_reader lines(classic_text, file_mode_lines(line_rules::classic), 4096);
+  EXPECT_EQ(lines.next(), kept);
+  EXPECT_EQ(lines.next(), "next");
+  EXPECT_EQ(lines.line_number(), 2u);
+}
+
+// The file mode's first reader of a print-out passes over a UTF-8 mark at its first byte, however
+// small its blocks, and counts the offsets from after it; it tells one of UTF-16 and reads no line.
+TEST(LineReader, TheFileModeLooksForAByteOrderMarkAtTheFirstByte) {
+  for (const std::size_t chunk : {1u, 2u, 3u, 4u, 65536u}) {
+    SCOPED_TRACE(chunk);
+    line_reader lines("\xEF\xBB\xBFone\ntwo\n", print_out_start_lines(line_rules::modern), chunk);
+    EXPECT_FALSE(lines.utf16_marked().has_value());
+    EXPECT_EQ(lines.next(), "one");
+    EXPECT_EQ(lines.next(), "two");
+    EXPECT_EQ(lines.last_line_offset(), 4u);
+    for (const auto& [mark, order] :
+         {std::pair{"\xFF\xFE"s, utf16_order::little_endian}, std::pair{"\xFE\xFF"s, utf16_order::big_endian}}) {
+      // A 1Ah byte is no mark in UTF-16: its bytes are all there for the text's reader.
+      const std::string text = mark + "\x1A\x01x\0"s;
+      line_reader marked(text, print_out_start_lines(line_rules::modern), chunk);
+      EXPECT_EQ(marked.utf16_marked(), order);
+      const unread_input rest = marked.unread();
+      EXPECT_EQ(std::string(rest.block) + std::string(rest.memory), text.substr(2));
+      EXPECT_FALSE(rest.ended);
+    }
+  }
+  // Elsewhere the mark is text, and every other reader takes it as bytes.
+  line_reader later("one\n\xEF\xBB\xBFtwo\n", print_out_start_lines(line_rules::modern), 3);
+  EXPECT_EQ(later.next(), "one");
+  EXPECT_EQ(later.next(), "\xEF\xBB\xBFtwo");
+  line_reader classic_run("\xEF\xBB\xBFone\r\n", classic_run_lines(line_rules::classic), 64);
+  EXPECT_EQ(classic_run.next(), "\xEF\xBB\xBFone");
+  line_reader batch("\xEF\xBB\xBFone\r\n", file_mode_lines(line_rules::modern), 64);
+  EXPECT_EQ(batch.next(), "\xEF\xBB\xBFone");
 }
 
 // The first of `rounds` random stretches of 64 bytes (many of them CR and LF) on which the vector
