@@ -64,6 +64,7 @@ line_reader::line_reader(std::string_view bytes, line_rules rules, std::size_t c
 line_reader::line_reader(const unread_input& input, line_rules rules)
     : rules_(rules),
       file_(input.ended ? platform::no_file : input.file),
+      bound_(input.bound),
       buffer_(std::make_unique<unsigned char[]>(input_block_size)),
       capacity_(input_block_size),
       block_(buffer_.get()),
@@ -77,6 +78,7 @@ line_reader::line_reader(const unread_input& input, line_rules rules)
       end_bits_(std::make_unique<std::uint64_t[]>((chunk_ + 63) / 64)),
       tail_(input.before.substr(input.before.size() - std::min(input.before.size(), look_back_bytes))),
       tail_from_start_(input.before_from_start && input.before.size() <= look_back_bytes) {
+  if (file_ != platform::no_file) file_left_ = bytes_left_within(file_, bound_);
   fill_block();
   first_block_current_ = true;
 }
@@ -110,7 +112,8 @@ void line_reader::serve_memory() {
 bool line_reader::read_file_block() {
   block_ = buffer_.get();
   while (count_ < capacity_) {
-    const platform::read_result got = platform::read_bytes(file_, buffer_.get() + count_, capacity_ - count_);
+    const platform::read_result got =
+        read_within(file_, bound_, file_left_, buffer_.get() + count_, capacity_ - count_);
     if (got.error != platform::os_error::none) {
       const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
       stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
@@ -317,7 +320,8 @@ unread_input line_reader::unread() const {
       bytes_read_counter_,
       line_ends_taken_,
       whole_block ? std::string_view(tail_) : std::string_view(),
-      whole_block && tail_from_start_};
+      whole_block && tail_from_start_,
+      bound_};
 }
 
 void line_reader::count_bytes_into(std::atomic<std::uint64_t>* counter) {

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/platform.hpp"
+#include "reading/bounded_reads.hpp"
 
 namespace tornevix {
 
@@ -39,7 +40,8 @@ enum class line_stop : std::uint8_t { none, end_of_data, os_failure, interrupted
 // current block, then the rest of the bytes in memory or the file to read them from; `ended` once
 // the data end (the end of the file, or a 1Ah byte) lies in what was read.
 // `line_ends_before`: the line ends in the bytes before it; `before` the last of those bytes (at
-// most a look back's), `before_from_start` when they begin at the print-out's first byte.
+// most a look back's), `before_from_start` when they begin at the print-out's first byte;
+// `bound`: how far the file is read.
 struct unread_input {
   std::string_view block;
   std::string_view memory;
@@ -49,6 +51,7 @@ struct unread_input {
   std::uint64_t line_ends_before = 0;
   std::string_view before;
   bool before_from_start = true;
+  file_bound bound;
 };
 
 // A 1Ah byte that ended the data, and how many bytes after it were taken from the print-out
@@ -75,8 +78,9 @@ class line_reader {
               std::string_view before = {}, bool before_from_start = true);
 
   // From what is left of a print-out (its bytes in memory served first, from `input.block` on,
-  // then its file unless the data ended), the lines counted on from `input.line_ends_before` and
-  // `input.before` kept for a look back. The caller keeps the bytes and the file.
+  // then its file unless the data ended, up to `input.bound`), the lines counted on from
+  // `input.line_ends_before` and `input.before` kept for a look back. The caller keeps the bytes
+  // and the file.
   line_reader(const unread_input& input, line_rules rules);
 
   line_reader(line_reader&&) noexcept = default;
@@ -217,7 +221,9 @@ class line_reader {
 
   line_rules rules_;
   platform::file_handle file_ = platform::no_file;
-  std::unique_ptr<unsigned char[]> buffer_;  // a file's blocks; none for bytes in memory
+  file_bound bound_;
+  std::uint64_t file_left_ = unbounded_file;  // the bytes the bound leaves to read from the file
+  std::unique_ptr<unsigned char[]> buffer_;   // a file's blocks; none for bytes in memory
   std::size_t capacity_ = 0;
   const unsigned char* block_ = nullptr;  // the current block: in buffer_, or in the memory served
   std::size_t count_ = 0;

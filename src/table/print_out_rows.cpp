@@ -160,12 +160,14 @@ class row_taker {
 };
 
 // The bytes a 1Ah byte left unread, when there are any and the reading got to it, having read
-// `line_ends` line ends before it; `file` is the one read (none: bytes in memory).
+// `line_ends` line ends before it; `file` is the one read (none: bytes in memory), up to `bound`.
 std::optional<bytes_after_end_mark> left_after(const data_end_mark& mark, std::uint64_t line_ends,
-                                               platform::file_handle file) {
+                                               platform::file_handle file, const file_bound& bound) {
   if (!mark.met) return std::nullopt;
   const std::uint64_t left =
-      mark.bytes_after_taken + (file != platform::no_file ? platform::bytes_left_to_read(file) : 0);
+      mark.bytes_after_taken + (file != platform::no_file
+                                    ? std::min(platform::bytes_left_to_read(file), bytes_left_within(file, bound))
+                                    : 0);
   if (left == 0) return std::nullopt;
   return bytes_after_end_mark{line_ends + 1, left};
 }
@@ -182,14 +184,19 @@ struct layout_reading {
 // The reader of the print-out after a search past its first block found its layout.
 line_reader reader_after_search(const layout_search_result& found, const unread_input& input,
                                 platform::file_handle file) {
-  if (found.layout == print_out_layout::classic && found.rewound)
-    return line_reader(file, line_rules::classic);  // its bytes were counted as the search read them
+  if (found.layout == print_out_layout::classic && found.rewound) {
+    unread_input again;  // its bytes were counted as the search read them
+    again.file = file;
+    again.bound = input.bound;
+    return line_reader(again, line_rules::classic);
+  }
   unread_input rest;
   rest.block = found.kept;
   rest.memory = found.memory_left;
   rest.file = file;
   rest.ended = found.ended;
   rest.bytes_read_counter = input.bytes_read_counter;
+  rest.bound = input.bound;
   if (found.layout == print_out_layout::modern) {
     rest.line_ends_before = found.line_ends_before;
     rest.before = found.before;
@@ -232,15 +239,33 @@ bool find_layout(layout_reading& reading, line_reader& lines, print_out_result& 
   result.failures.push_back(no_case_found(source));
   result.holds_no_case = true;
   // A 1Ah byte may have cut the print-out short before its first case.
-  result.not_read = left_after(lines.end_mark(), batches::line_ends_in(first), file);
+  result.not_read = left_after(lines.end_mark(), batches::line_ends_in(first), file, lines.unread().bound);
   return false;
+}
+
+// How the reading of a print-out ended, beyond what stopped it: whether it got to the data's end,
+// and whether a 1Ah byte ended the data.
+struct reading_end {
+  bool to_the_end = false;
+  bool at_mark = false;
+};
+
+// The failure of a print-out whose file shrank while it was read (a read found its end before the
+// size it had when it was opened) and whose reading got to where it ended, or ended without a
+// failure of its own; none otherwise.
+std::optional<source_failure> shrunk_file(std::uint32_t source, const file_bound& bound, const reading_end& ended,
+                                          bool failed) {
+  if (bound.ended_at == nullptr) return std::nullopt;
+  const std::uint64_t ended_at = bound.ended_at->load(std::memory_order_relaxed);
+  if (ended_at == unbounded_file || ended.at_mark || (failed && !ended.to_the_end)) return std::nullopt;
+  return source_failure{source, failure_number::read_past_end, 0, shrunk_file_words(ended_at, bound.end)};
 }
 
 // The cases of a print-out read in batches on the pool, its layout found; what ended the reading.
 std::optional<read_failure> read_in_batches(print_out_result& result, layout_reading& reading,
                                             print_out_layout layout, row_taker& taker,
                                             const print_out_reading& how, std::size_t batch_bytes,
-                                            platform::file_handle file) {
+                                            platform::file_handle file, reading_end& ended) {
   line_reader& lines = *reading.lines;
   const auto take = [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
     taker.take(std::move(batch), std::move(broken));
@@ -256,7 +281,9 @@ std::optional<read_failure> read_in_batches(print_out_result& result, layout_rea
                                                         : end.end_mark;
   // Batches that read their bytes at offsets counted the bytes after a 1Ah byte to the end.
   const bool counted = end.counted_to_the_end && !reading.searched_mark.met && !lines.end_mark().met;
-  if (end.read_to_the_end) result.not_read = left_after(mark, end.line_ends, counted ? platform::no_file : file);
+  if (end.read_to_the_end)
+    result.not_read = left_after(mark, end.line_ends, counted ? platform::no_file : file, lines.unread().bound);
+  ended = {end.read_to_the_end, mark.met};
   return failure;
 }
 
@@ -283,8 +310,10 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& fir
   lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
   std::optional<read_failure> failure;
   row_taker taker(result, source, how.details);
+  reading_end ended;
+  const file_bound bound = lines.unread().bound;
   if (how.pool != nullptr && how.pool->size() > 1) {
-    failure = read_in_batches(result, reading, layout, taker, how, batch_bytes, file);
+    failure = read_in_batches(result, reading, layout, taker, how, batch_bytes, file, ended);
   } else {
     case_record record;
     unlimited_texts keeper;
@@ -295,11 +324,16 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& fir
         lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read, wanted); },
         [&](const read_failure& broken) { taker.add_broken(broken); }, wanted);
     const data_end_mark& mark = reading.searched_mark.met ? reading.searched_mark : lines.end_mark();
-    if (lines.at_end().value_or(false)) result.not_read = left_after(mark, lines.line_ends_taken(), file);
+    ended = {lines.at_end().value_or(false), mark.met};
+    if (ended.to_the_end) result.not_read = left_after(mark, lines.line_ends_taken(), file, bound);
   }
   taker.finish(failure);
   if (looks != print_out_layout::automatic && looks != layout && !result.failures.empty())
     result.other_layout = looks;
+  if (!result.interrupted) {
+    if (std::optional<source_failure> shrunk = shrunk_file(source, bound, ended, failure.has_value()))
+      result.failures.push_back(std::move(*shrunk));
+  }
 }
 
 // Runs `read`, turning running out of memory into its failure; the rows read before stay.
@@ -338,9 +372,15 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
       return;
     }
     const platform::file_handle file = name == "-" ? platform::standard_input() : opened.file.handle();
-    line_reader lines(file, line_rules::modern);
+    // A regular file is read to the size it has now, however it changes while it is read.
+    std::atomic<std::uint64_t> ended_at{unbounded_file};
+    unread_input whole;
+    whole.file = file;
+    whole.bound = bound_at_open(file, &ended_at);
+    line_reader lines(whole, line_rules::modern);
     if (how.progress != nullptr) {
-      how.progress->bytes_total.fetch_add(lines.file_size().value_or(0), std::memory_order_relaxed);
+      const std::uint64_t size = whole.bound.end != unbounded_file ? whole.bound.end : 0;
+      how.progress->bytes_total.fetch_add(size, std::memory_order_relaxed);
       lines.count_bytes_into(&how.progress->bytes_read);
     }
     read_cases(into, source, lines, how, batch_size, file);
