@@ -160,14 +160,16 @@ class row_taker {
 };
 
 // The bytes a 1Ah byte left unread, when there are any and the reading got to it, having read
-// `line_ends` line ends before it; `file` is the one read (none: bytes in memory), up to `bound`.
+// `line_ends` line ends before it; `file` is the one read (none: bytes in memory), counted up to
+// `bound` (the size it had when it was opened, as the batches that read at offsets count them).
 std::optional<bytes_after_end_mark> left_after(const data_end_mark& mark, std::uint64_t line_ends,
                                                platform::file_handle file, const file_bound& bound) {
   if (!mark.met) return std::nullopt;
-  const std::uint64_t left =
-      mark.bytes_after_taken + (file != platform::no_file
-                                    ? std::min(platform::bytes_left_to_read(file), bytes_left_within(file, bound))
-                                    : 0);
+  std::uint64_t left = mark.bytes_after_taken;
+  if (file != platform::no_file) {
+    const std::uint64_t within = bytes_left_within(file, bound);
+    left += within != unbounded_file ? within : platform::bytes_left_to_read(file);
+  }
   if (left == 0) return std::nullopt;
   return bytes_after_end_mark{line_ends + 1, left};
 }
