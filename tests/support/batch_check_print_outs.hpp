@@ -6,8 +6,9 @@
 // batch without a heading; in the classic layout a guess that misses a case, a guess inside a
 // case, a case whose lines count on from a line cut at 255 bytes across the cut, and a case that
 // runs on over two batches. Each is laid out at the offsets where the batches are cut (from a
-// file at multiples of 512 KiB, from a pipe 512 KiB after the cut before) and holds broken cases
-// before and after its cut, so that the lines its messages name tell how the lines were counted.
+// file at multiples of 512 KiB, from a pipe 512 KiB after the cut before) and tells a broken case
+// after its cut or ends inside a case, so that the lines its messages name tell how the lines
+// were counted.
 // A reading in batches must give what one reading from the start gives, at every -j.
 #pragma once
 
