@@ -135,4 +135,9 @@ std::string case_failure_words(const read_failure& failure, std::uint64_t case_o
   return words;
 }
 
+std::string shrunk_file_words(std::uint64_t ended_at, std::uint64_t size_at_open) {
+  return "the file shrank while it was read: it ended after " + std::to_string(ended_at) + " of the " +
+         std::to_string(size_at_open) + " bytes it held when it was opened";
+}
+
 }  // namespace tornevix

@@ -17,4 +17,8 @@ std::string_view failure_number_words(failure_number number);
 // field the failure names, if any (failure.field), is not in the words: it is told after them.
 std::string case_failure_words(const read_failure& failure, std::uint64_t case_number);
 
+// A print-out's file that ended after `ended_at` bytes while it was read, though it held
+// `size_at_open` when it was opened (failure 62, read_past_end: the print-out ends early).
+std::string shrunk_file_words(std::uint64_t ended_at, std::uint64_t size_at_open);
+
 }  // namespace tornevix

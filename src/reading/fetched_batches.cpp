@@ -22,13 +22,16 @@ struct window_reading {
 
   std::uint64_t end() const { return batch.window_start + batch.window.size(); }
 
-  // Reads on to `wanted` (from the first byte) or the data's end; the data end at a 1Ah byte.
+  // Reads on to `wanted` (from the first byte) or the data's end; the data end at a 1Ah byte, and
+  // where the file ends before its size (it shrank).
   bool read_to(std::uint64_t wanted) {
     if (ended) return true;
     const std::uint64_t to = std::min(wanted, source.size());
     if (to <= end()) return true;
     const std::size_t before = batch.window.size();
+    const std::uint64_t asked = to - end();
     if (!source.append(end(), to, batch.window, batch.stop, batch.error)) return false;
+    if (batch.window.size() - before < asked) ended = true;
     if (const std::size_t mark = batch.window.find(static_cast<char>(end_of_data_mark), before);
         mark != std::string::npos) {
       batch.end_mark = batch.window_start + mark;
@@ -108,7 +111,11 @@ std::optional<batch_source> batch_source::of(const unread_input& input) {
   if (!place) return std::nullopt;
   source.file_ = input.file;
   source.file_start_ = place->at;
-  source.file_bytes_ = place->left;
+  source.bound_ = input.bound;
+  // Up to the size the file had when it was opened: a file that shrank since comes up short.
+  source.file_bytes_ = input.bound.end == unbounded_file ? place->left
+                       : input.bound.end > place->at     ? input.bound.end - place->at
+                                                         : 0;
   return source;
 }
 
@@ -137,7 +144,10 @@ bool batch_source::append(std::uint64_t offset, std::uint64_t end, std::string& 
       error = got.error;
       return false;
     }
-    if (got.count == 0) break;  // the file is shorter than it was
+    if (got.count == 0) {  // the file is shorter than it was: the data end there
+      note_early_end(bound_, file_start_ + (at - file_from));
+      break;
+    }
     at += got.count;
   }
   return true;
@@ -213,6 +223,7 @@ std::optional<unread_input> batch_source::rest_from(std::uint64_t offset) const 
   if (!platform::place_next_read(file_, file_start_ + (std::max(offset, file_from) - file_from)))
     return std::nullopt;
   rest.file = file_;
+  rest.bound = bound_;
   return rest;
 }
 

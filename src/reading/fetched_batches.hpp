@@ -43,8 +43,9 @@ class batch_source {
   static std::optional<batch_source> of(const unread_input& input);
 
   std::uint64_t size() const { return block_.size() + memory_.size() + file_bytes_; }
-  // The bytes from `offset` to `end` (at most size()) appended to `into`; false when a read
-  // failed or a stop signal cut it short (`stop` and `error` then say which).
+  // The bytes from `offset` to `end` (at most size()) appended to `into`, fewer where the file
+  // ends sooner (noted in the bound); false when a read failed or a stop signal cut it short
+  // (`stop` and `error` then say which).
   bool append(std::uint64_t offset, std::uint64_t end, std::string& into, line_stop& stop,
               platform::os_error& error) const;
   std::atomic<std::uint64_t>* counter() const { return counter_; }
@@ -58,6 +59,7 @@ class batch_source {
   platform::file_handle file_ = platform::no_file;
   std::uint64_t file_start_ = 0;
   std::uint64_t file_bytes_ = 0;
+  file_bound bound_;
   std::atomic<std::uint64_t>* counter_ = nullptr;
 };
 

@@ -96,7 +96,9 @@ class marker_scan {
 // file, up to the end of the data (the end of the file, or a 1Ah byte).
 class chunk_source {
  public:
-  chunk_source(const unread_input& input, layout_search_result& result) : input_(input), result_(result) {}
+  chunk_source(const unread_input& input, layout_search_result& result) : input_(input), result_(result) {
+    if (!input.ended && input.file != platform::no_file) file_left_ = bytes_left_within(input.file, input.bound);
+  }
 
   // The next chunk; nullopt at the end of the data or when the reading stopped (result says why).
   std::optional<std::string_view> next() {
@@ -141,7 +143,8 @@ class chunk_source {
       return false;
     }
     buffer_.resize(search_block);
-    const platform::read_result got = read_in_order(input_.file, input_.utf16, buffer_.data(), buffer_.size());
+    const platform::read_result got =
+        read_in_order(input_.file, input_.utf16, input_.bound, file_left_, buffer_.data(), buffer_.size());
     if (got.error != platform::os_error::none) {
       const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
       result_.stop = signalled ? line_stop::interrupted : line_stop::os_failure;
@@ -156,6 +159,7 @@ class chunk_source {
   }
 
   unread_input input_;
+  std::uint64_t file_left_ = unbounded_file;  // the bytes the bound leaves to read from the file
   layout_search_result& result_;
   std::vector<unsigned char> buffer_;
   std::size_t read_ = 0;

@@ -38,18 +38,20 @@ constexpr std::size_t kept_of_a_line(line_lengths lengths) {
 }
 
 line_reader::line_reader(platform::file_handle file, line_form form, block_filling filling,
-                         std::size_t block_size)
+                         std::size_t block_size, file_bound bound)
     : rules_(form.rules),
       lengths_(form.lengths),
       limit_(kept_of_a_line(form.lengths)),
       marks_pending_(form.marks_told),
       file_(file),
+      bound_(bound),
       buffer_(std::make_unique<unsigned char[]>(block_size)),
       capacity_(block_size),
       block_(buffer_.get()),
       filling_(filling),
       end_bits_(std::make_unique<std::uint64_t[]>((block_size + 63) / 64)) {
   TORNEVIX_ASSERT(block_size > 0);
+  file_left_ = bytes_left_within(file_, bound_);
   fill_block();
   first_block_current_ = true;
 }
@@ -82,6 +84,7 @@ line_reader::line_reader(const unread_input& input, line_form form)
       marks_pending_(false),
       file_(input.ended ? platform::no_file : input.file),
       utf16_text_(input.ended ? nullptr : input.utf16),
+      bound_(input.bound),
       buffer_(std::make_unique<unsigned char[]>(input_block_size)),
       capacity_(input_block_size),
       block_(buffer_.get()),
@@ -96,6 +99,7 @@ line_reader::line_reader(const unread_input& input, line_form form)
       tail_(input.before.substr(input.before.size() - std::min(input.before.size(), look_back_bytes))),
       tail_from_start_(input.before_from_start && input.before.size() <= look_back_bytes) {
   TORNEVIX_ASSERT(!form.marks_told);
+  if (file_ != platform::no_file) file_left_ = bytes_left_within(file_, bound_);
   fill_block();
   first_block_current_ = true;
 }
@@ -140,7 +144,7 @@ bool line_reader::read_file_block() {
   block_ = buffer_.get();
   while (count_ < capacity_) {
     const platform::read_result got =
-        read_in_order(file_, utf16_text_, buffer_.get() + count_, capacity_ - count_);
+        read_in_order(file_, utf16_text_, bound_, file_left_, buffer_.get() + count_, capacity_ - count_);
     if (got.error != platform::os_error::none) {
       const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();
       stop_ = signalled ? line_stop::interrupted : line_stop::os_failure;
@@ -384,7 +388,8 @@ unread_input line_reader::unread() const {
       bytes_read_counter_,
       line_ends_taken_,
       whole_block ? std::string_view(tail_) : std::string_view(),
-      whole_block && tail_from_start_};
+      whole_block && tail_from_start_,
+      bound_};
 }
 
 void line_reader::count_bytes_into(std::atomic<std::uint64_t>* counter) {

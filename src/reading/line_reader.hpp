@@ -28,6 +28,7 @@
 
 #include "platform/platform.hpp"
 #include "reading/text_marks.hpp"
+#include "reading/bounded_reads.hpp"
 
 namespace tornevix {
 
@@ -65,7 +66,8 @@ enum class line_stop : std::uint8_t { none, end_of_data, os_failure, interrupted
 // UTF-16 text, read through `utf16`, in the file's place); `ended` once the data end (the end of
 // the file, or a 1Ah byte) lies in what was read.
 // `line_ends_before`: the line ends in the bytes before it; `before` the last of those bytes (at
-// most a look back's), `before_from_start` when they begin at the print-out's first byte.
+// most a look back's), `before_from_start` when they begin at the print-out's first byte;
+// `bound`: how far the file is read.
 struct unread_input {
   std::string_view block;
   std::string_view memory;
@@ -76,6 +78,7 @@ struct unread_input {
   std::uint64_t line_ends_before = 0;
   std::string_view before;
   bool before_from_start = true;
+  file_bound bound;
 };
 
 // A 1Ah byte that ended the data, and how many bytes after it were taken from the print-out
@@ -91,9 +94,9 @@ class line_reader {
   // the first 64 KiB even from a pipe), or one read a block, taking what a read gives.
   enum class block_filling : std::uint8_t { whole, one_read };
 
-  // From a file the caller keeps open.
+  // From a file the caller keeps open, read no further than `bound`.
   line_reader(platform::file_handle file, line_form form, block_filling filling = block_filling::whole,
-              std::size_t block_size = input_block_size);
+              std::size_t block_size = input_block_size, file_bound bound = {});
   // From bytes the caller keeps, served `chunk` bytes a block in place (no copy), then `after`:
   // two pieces read as one, a line across them gathered. `before`: the bytes that come before
   // `bytes` in the print-out (the last KiB of them is kept for a look back), `before_from_start`
@@ -102,8 +105,9 @@ class line_reader {
               std::string_view before = {}, bool before_from_start = true);
 
   // From what is left of a print-out (its bytes in memory served first, from `input.block` on,
-  // then its file unless the data ended), the lines counted on from `input.line_ends_before` and
-  // `input.before` kept for a look back. The caller keeps the bytes and the file.
+  // then its file unless the data ended, up to `input.bound`), the lines counted on from
+  // `input.line_ends_before` and `input.before` kept for a look back. The caller keeps the bytes
+  // and the file.
   line_reader(const unread_input& input, line_form form);
 
   line_reader(line_reader&&) noexcept = default;
@@ -257,7 +261,9 @@ class line_reader {
   std::size_t start_mark_size_ = 0;
   platform::file_handle file_ = platform::no_file;
   utf16_text* utf16_text_ = nullptr;
-  std::unique_ptr<unsigned char[]> buffer_;  // a file's blocks; none for bytes in memory
+  file_bound bound_;
+  std::uint64_t file_left_ = unbounded_file;  // the bytes the bound leaves to read from the file
+  std::unique_ptr<unsigned char[]> buffer_;   // a file's blocks; none for bytes in memory
   std::size_t capacity_ = 0;
   const unsigned char* block_ = nullptr;  // the current block: in buffer_, or in the memory served
   std::size_t count_ = 0;

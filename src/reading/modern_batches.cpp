@@ -66,6 +66,7 @@ batch_framer::batch_framer(const unread_input& input, std::size_t batch_bytes, b
       given_tail_(input.before),
       given_from_start_(input.before_from_start) {
   pending_.assign(input.block);
+  if (!ended_ && input.file != platform::no_file) file_left_ = bytes_left_within(input.file, input.bound);
 }
 
 // A cut at or before `most` where no heading stands: after the last line end past the batch's
@@ -133,6 +134,7 @@ unread_input batch_framer::rest_after(std::string& held) {
     rest.file = input_.file;
     rest.utf16 = input_.utf16;
     rest.bytes_read_counter = input_.bytes_read_counter;
+    rest.bound = input_.bound;
   }
   ended_ = true;
   return rest;
@@ -153,8 +155,9 @@ void batch_framer::read_more() {
       return;
     }
     pending_.resize(before + read_size);
-    const platform::read_result got = read_in_order(
-        input_.file, input_.utf16, reinterpret_cast<unsigned char*>(pending_.data() + before), read_size);
+    const platform::read_result got =
+        read_in_order(input_.file, input_.utf16, input_.bound, file_left_,
+                      reinterpret_cast<unsigned char*>(pending_.data() + before), read_size);
     if (got.error != platform::os_error::none) {
       pending_.resize(before);
       const bool signalled = got.error == platform::os_error::interrupted || platform::break_pending();

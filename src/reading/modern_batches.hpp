@@ -117,6 +117,7 @@ class batch_framer {
 
   unread_input input_;
   bool ended_;
+  std::uint64_t file_left_ = unbounded_file;  // the bytes the bound leaves to read from the file
   std::size_t batch_bytes_;
   batch_cuts cuts_;
   std::string pending_;

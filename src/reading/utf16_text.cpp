@@ -78,7 +78,10 @@ utf16_text::utf16_text(utf16_order order, const unread_input& raw)
       block_(raw.block),
       memory_(raw.ended ? std::string_view() : raw.memory),
       file_(raw.ended ? platform::no_file : raw.file),
-      counter_(raw.bytes_read_counter) {}
+      bound_(raw.bound),
+      counter_(raw.bytes_read_counter) {
+  if (file_ != platform::no_file) file_left_ = bytes_left_within(file_, bound_);
+}
 
 // The next piece of the UTF-16 bytes after those not yet converted.
 platform::read_result utf16_text::more_raw() {
@@ -99,7 +102,7 @@ platform::read_result utf16_text::more_raw() {
   const std::size_t before = raw_.size();
   raw_.resize(before + raw_piece);
   const platform::read_result got =
-      platform::read_bytes(file_, reinterpret_cast<unsigned char*>(raw_.data() + before), raw_piece);
+      read_within(file_, bound_, file_left_, reinterpret_cast<unsigned char*>(raw_.data() + before), raw_piece);
   raw_.resize(before + got.count);
   if (got.error != platform::os_error::none) return got;
   if (got.count == 0) raw_ended_ = true;
@@ -150,6 +153,8 @@ unread_input utf16_text::as_input() {
   unread_input input;
   input.ended = false;
   input.utf16 = this;
+  // The bound of the file of the UTF-16 bytes, for what tells that it shrank while it was read.
+  input.bound = bound_;
   return input;
 }
 

@@ -59,6 +59,8 @@ class utf16_text {
   std::string_view block_;
   std::string_view memory_;
   platform::file_handle file_;
+  file_bound bound_;                          // how far the file of the UTF-16 bytes is read
+  std::uint64_t file_left_ = unbounded_file;  // the bytes the bound leaves to read from it
   std::atomic<std::uint64_t>* counter_;
   std::string raw_;  // bytes of UTF-16 taken, from raw_at_ not yet converted
   std::size_t raw_at_ = 0;
@@ -70,10 +72,10 @@ class utf16_text {
 };
 
 // The next bytes of a print-out read in order: from its UTF-16 text when it has one, else from
-// `file`.
-inline platform::read_result read_in_order(platform::file_handle file, utf16_text* text, unsigned char* into,
-                                           std::size_t capacity) {
-  return text != nullptr ? text->read(into, capacity) : platform::read_bytes(file, into, capacity);
+// `file`, within `bound` (`left` the bytes it leaves, lowered by those read).
+inline platform::read_result read_in_order(platform::file_handle file, utf16_text* text, const file_bound& bound,
+                                           std::uint64_t& left, unsigned char* into, std::size_t capacity) {
+  return text != nullptr ? text->read(into, capacity) : read_within(file, bound, left, into, capacity);
 }
 
 }  // namespace tornevix

@@ -204,13 +204,18 @@ struct byte_origin {
 };
 
 // The bytes a 1Ah byte left unread, when there are any and the reading got to it, having read
-// `line_ends` line ends before it; `origin` what is read after the bytes in memory.
+// `line_ends` line ends before it; `origin` what is read after the bytes in memory, a file counted
+// up to `bound` (the size it had when it was opened, as the batches that read at offsets count them).
 std::optional<bytes_after_end_mark> left_after(const data_end_mark& mark, std::uint64_t line_ends,
-                                               const byte_origin& origin) {
+                                               const byte_origin& origin, const file_bound& bound) {
   if (!mark.met) return std::nullopt;
   std::uint64_t left = mark.bytes_after_taken;
-  if (origin.utf16 != nullptr) left += origin.utf16->bytes_left();
-  else if (origin.file != platform::no_file) left += platform::bytes_left_to_read(origin.file);
+  if (origin.utf16 != nullptr) {
+    left += origin.utf16->bytes_left();
+  } else if (origin.file != platform::no_file) {
+    const std::uint64_t within = bytes_left_within(origin.file, bound);
+    left += within != unbounded_file ? within : platform::bytes_left_to_read(origin.file);
+  }
   if (left == 0) return std::nullopt;
   return bytes_after_end_mark{line_ends + 1, left};
 }
@@ -229,7 +234,8 @@ line_reader reader_after_search(const layout_search_result& found, const unread_
                                 const byte_origin& origin) {
   // A classic print-out read again from its first byte: its bytes were counted as the search read them.
   if (found.layout == print_out_layout::classic && found.rewound)
-    return line_reader(origin.file, print_out_start_lines(line_rules::classic));
+    return line_reader(origin.file, print_out_start_lines(line_rules::classic), line_reader::block_filling::whole,
+                       input_block_size, input.bound);
   unread_input rest;
   rest.block = found.kept;
   rest.memory = found.memory_left;
@@ -237,6 +243,7 @@ line_reader reader_after_search(const layout_search_result& found, const unread_
   rest.utf16 = origin.utf16;
   rest.ended = found.ended;
   rest.bytes_read_counter = input.bytes_read_counter;
+  rest.bound = input.bound;
   if (found.layout == print_out_layout::modern) {
     rest.line_ends_before = found.line_ends_before;
     rest.before = found.before;
@@ -297,7 +304,7 @@ bool find_layout(layout_reading& reading, line_reader& lines, print_out_result& 
   }
   // A 1Ah byte may have cut the print-out short before its first case; or a fault of its text.
   const std::uint64_t line_ends = kept.searched ? kept.line_ends_searched : batches::line_ends_in(first);
-  result.not_read = left_after(lines.end_mark(), line_ends, origin);
+  result.not_read = left_after(lines.end_mark(), line_ends, origin, lines.unread().bound);
   if (const std::optional<read_failure> fault = fault_met(origin, line_ends)) {
     result.failures.push_back(told(source, *fault, 1));
     return false;
@@ -307,13 +314,31 @@ bool find_layout(layout_reading& reading, line_reader& lines, print_out_result& 
   return false;
 }
 
+// How the reading of a print-out ended, beyond what stopped it: whether it got to the data's end,
+// and whether a 1Ah byte ended the data.
+struct reading_end {
+  bool to_the_end = false;
+  bool at_mark = false;
+};
+
+// The failure of a print-out whose file shrank while it was read (a read found its end before the
+// size it had when it was opened) and whose reading got to where it ended, or ended without a
+// failure of its own; none otherwise.
+std::optional<source_failure> shrunk_file(std::uint32_t source, const file_bound& bound, const reading_end& ended,
+                                          bool failed) {
+  if (bound.ended_at == nullptr) return std::nullopt;
+  const std::uint64_t ended_at = bound.ended_at->load(std::memory_order_relaxed);
+  if (ended_at == unbounded_file || ended.at_mark || (failed && !ended.to_the_end)) return std::nullopt;
+  return source_failure{source, failure_number::read_past_end, 0, shrunk_file_words(ended_at, bound.end), ""};
+}
+
 // The cases of a print-out read in batches on the pool, its layout found; what ended the reading.
 // `line_ends_at_the_end`: the line ends before the data's end, when the reading got to it.
 std::optional<read_failure> read_in_batches(print_out_result& result, layout_reading& reading,
                                             print_out_layout layout, row_taker& taker,
                                             const print_out_reading& how, std::size_t batch_bytes,
                                             const byte_origin& origin,
-                                            std::optional<std::uint64_t>& line_ends_at_the_end) {
+                                            std::optional<std::uint64_t>& line_ends_at_the_end, reading_end& ended) {
   line_reader& lines = *reading.lines;
   const auto take = [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
     taker.take(std::move(batch), std::move(broken));
@@ -330,9 +355,10 @@ std::optional<read_failure> read_in_batches(print_out_result& result, layout_rea
   // Batches that read their bytes at offsets counted the bytes after a 1Ah byte to the end.
   const bool counted = end.counted_to_the_end && !reading.searched_mark.met && !lines.end_mark().met;
   if (end.read_to_the_end) {
-    result.not_read = left_after(mark, end.line_ends, counted ? byte_origin{} : origin);
+    result.not_read = left_after(mark, end.line_ends, counted ? byte_origin{} : origin, lines.unread().bound);
     line_ends_at_the_end = end.line_ends;
   }
+  ended = {end.read_to_the_end, mark.met};
   return failure;
 }
 
@@ -360,8 +386,11 @@ void read_cases_of(print_out_result& result, std::uint32_t source, line_reader& 
   std::optional<read_failure> failure;
   std::optional<std::uint64_t> line_ends_at_the_end;
   row_taker taker(result, source, how.details);
+  reading_end ended;
+  const file_bound bound = lines.unread().bound;
   if (how.pool != nullptr && how.pool->size() > 1) {
-    failure = read_in_batches(result, reading, layout, taker, how, batch_bytes, origin, line_ends_at_the_end);
+    failure =
+        read_in_batches(result, reading, layout, taker, how, batch_bytes, origin, line_ends_at_the_end, ended);
   } else {
     case_record record;
     unlimited_texts keeper;
@@ -372,14 +401,19 @@ void read_cases_of(print_out_result& result, std::uint32_t source, line_reader& 
         lines, record, layout, keeper, [&](const case_record& read) { return taker.add(read, wanted); },
         [&](const read_failure& broken) { taker.add_broken(broken); }, wanted);
     const data_end_mark& mark = reading.searched_mark.met ? reading.searched_mark : lines.end_mark();
-    if (lines.at_end().value_or(false)) {
-      result.not_read = left_after(mark, lines.line_ends_taken(), origin);
+    ended = {lines.at_end().value_or(false), mark.met};
+    if (ended.to_the_end) {
+      result.not_read = left_after(mark, lines.line_ends_taken(), origin, bound);
       line_ends_at_the_end = lines.line_ends_taken();
     }
   }
   taker.finish(failure, fault_met(origin, line_ends_at_the_end));
   if (looks != print_out_layout::automatic && looks != layout && !result.failures.empty())
     result.other_layout = looks;
+  if (!result.interrupted) {
+    if (std::optional<source_failure> shrunk = shrunk_file(source, bound, ended, failure.has_value()))
+      result.failures.push_back(std::move(*shrunk));
+  }
 }
 
 // The cases of a print-out whose reader took none of its lines: of its UTF-16 text when it begins
@@ -438,9 +472,14 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
       return;
     }
     const platform::file_handle file = name == "-" ? platform::standard_input() : opened.file.handle();
-    line_reader lines(file, print_out_start_lines(line_rules::modern));
+    // A regular file is read to the size it has now, however it changes while it is read.
+    std::atomic<std::uint64_t> ended_at{unbounded_file};
+    const file_bound bound = bound_at_open(file, &ended_at);
+    line_reader lines(file, print_out_start_lines(line_rules::modern), line_reader::block_filling::whole,
+                      input_block_size, bound);
     if (how.progress != nullptr) {
-      how.progress->bytes_total.fetch_add(lines.file_size().value_or(0), std::memory_order_relaxed);
+      const std::uint64_t size = bound.end != unbounded_file ? bound.end : 0;
+      how.progress->bytes_total.fetch_add(size, std::memory_order_relaxed);
       lines.count_bytes_into(&how.progress->bytes_read);
     }
     read_cases(into, source, lines, how, batch_size, file);

@@ -95,13 +95,42 @@ void take_shell_dispositions() {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// The read end of a pipe that a process of its own (not the tool's child) fills with the bytes of
+// `file`, then closes: standard input as `cat FILE |` gives it.
+int pipe_filled_from(const std::string& file) {
+  int ends[2];
+  if (::pipe(ends) != 0) ::_exit(206);
+  const pid_t middle = ::fork();
+  if (middle < 0) ::_exit(206);
+  if (middle == 0) {
+    if (::fork() != 0) ::_exit(0);  // the writer is left to the system, which takes its end
+    for (int fd = 0; fd < 1024; ++fd)
+      if (fd != ends[1]) ::close(fd);
+    ::signal(SIGPIPE, SIG_DFL);  // a tool that stops reading ends the writer
+    const int in = ::open(file.c_str(), O_RDONLY);
+    char buffer[65536];
+    for (ssize_t got; in >= 0 && (got = ::read(in, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t put = 0; put < got;) {
+        const ssize_t wrote = ::write(ends[1], buffer + put, static_cast<std::size_t>(got - put));
+        if (wrote <= 0) ::_exit(1);
+        put += wrote;
+      }
+    }
+    ::_exit(0);
+  }
+  while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  ::close(ends[1]);
+  return ends[0];
+}
+
 [[noreturn]] void become_tool(const scratch_directory& where, const run_options& options, int console, int errors,
                               const char* tool) {
   ::dup2(console, STDOUT_FILENO);
   ::dup2(errors, STDERR_FILENO);
   const std::string input =
       options.standard_input_file.empty() ? "/dev/null" : (where.path / options.standard_input_file).string();
-  const int nothing = ::open(input.c_str(), O_RDONLY);
+  const int nothing = options.standard_input_piped ? pipe_filled_from(input) : ::open(input.c_str(), O_RDONLY);
   ::dup2(nothing, STDIN_FILENO);
   // The tool starts with standard input, output and error only.
   for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) ::close(fd);

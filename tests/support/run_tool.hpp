@@ -49,6 +49,8 @@ struct run_options {
   std::vector<std::string> wrapper{};
   std::vector<std::string> arguments{};  // after the program name
   std::string standard_input_file{};     // a file of the run's directory as standard input; none: empty
+  // That file's bytes given through a pipe, as `cat FILE | tornevix` gives them (POSIX only).
+  bool standard_input_piped = false;
   // Variables set in the tool's environment, beyond those the tests run with (POSIX only).
   std::vector<std::pair<std::string, std::string>> environment{};
   // The build of the tool for the tests that keeps only 4 rows in memory, the others waiting in

@@ -110,8 +110,9 @@ tool_run run_tool_in(const scratch_directory& where, run_options options) {
   if (options.break_pending_at_start || options.breaks_ignored || options.send_signal != 0 ||
       options.open_file_limit != 0 || options.data_limit != 0 || options.file_size_limit != 0 ||
       options.address_space_limit != 0 || options.process_limit != 0 || !options.closed_descriptors.empty() ||
-      !options.wrapper.empty() || !options.environment.empty())
-    throw std::logic_error("a keyboard break, a process limit or an environment cannot be arranged on Windows");
+      !options.wrapper.empty() || !options.environment.empty() || options.standard_input_piped)
+    throw std::logic_error(
+        "a keyboard break, a process limit, an environment or a pipe cannot be arranged on Windows");
 
   owned_handle console_read, console_write, errors_read, errors_write;
   make_pipe(console_read, console_write);
