@@ -12,6 +12,7 @@
 
 #include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
+#include "support/text_forms.hpp"
 
 namespace tornevix::testing {
 namespace {
@@ -97,6 +98,8 @@ std::vector<changed_print_out> print_outs() {
   std::string marked = modern;
   const std::size_t mark = heading_from(marked, marked.size() / 2);
   marked[mark] = '\x1a';
+  // Its UTF-16 form: each character two bytes, so that a cut at an even offset leaves UTF-16 whole.
+  const std::string wide = utf16_file_of(sweep(3000), true);
   std::string overflowing = classic;
   overflowing.replace(overflowing.find("0.06420", overflowing.size() / 4), 7, "9.9E+99");
   return {
@@ -110,6 +113,7 @@ std::vector<changed_print_out> print_outs() {
        heading_from(late_modern, late_modern.size() / 2) + 200},
       {"today's layout ending in a case longer than two batches", long_modern, false,
        long_modern.size() - 200000},
+      {"today's layout in UTF-16, cut inside a case", wide, false, (wide.size() / 2 + 600) & ~std::size_t{1}},
       {"the classic layout, cut inside a case", classic, false, classic.size() / 2 + 777},
       {"the classic layout found past its first 64 KiB", late_classic, false, late_classic.size() * 2 / 3 + 55},
       {"the classic layout ending in a case longer than two batches", long_classic, false,
