@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "cli/motor_file_run.hpp"
 #include "cli/print_out_list.hpp"
 #include "cli/progress_display.hpp"
 #include "cli/reading_messages.hpp"
@@ -24,6 +25,8 @@
 #include "table/comparison_table.hpp"
 #include "table/destination.hpp"
 #include "table/formats.hpp"
+#include "table/motor_density.hpp"
+#include "table/motor_warnings.hpp"
 #include "table/print_out_rows.hpp"
 #include "table/table_merge.hpp"
 
@@ -48,11 +51,17 @@ std::string refused_output(const file_mode_settings& file_mode) {
   };
   std::string refused = check(file_mode.output, "-o");
   if (refused.empty()) refused = check(file_mode.report, "--report");
+  if (refused.empty()) refused = check(file_mode.openmotor, "--openmotor");
   // One file in two spellings, whether it exists yet or not (x.tsv and ./x.tsv).
-  if (refused.empty() && !file_mode.output.empty() && !file_mode.report.empty() &&
-      (file_mode.output == file_mode.report ||
-       platform::same_output(file_mode.output, file_mode.report).value_or(false)))
+  const auto same = [](const std::string& a, const std::string& b) {
+    return !a.empty() && !b.empty() && (a == b || platform::same_output(a, b).value_or(false));
+  };
+  if (refused.empty() && same(file_mode.output, file_mode.report))
     refused = "-o and --report name the same file: " + shown_name(file_mode.output);
+  if (refused.empty() && same(file_mode.output, file_mode.openmotor))
+    refused = "-o and --openmotor name the same file: " + shown_name(file_mode.output);
+  if (refused.empty() && same(file_mode.report, file_mode.openmotor))
+    refused = "--report and --openmotor name the same file: " + shown_name(file_mode.report);
   return refused;
 }
 
@@ -74,6 +83,17 @@ class settled_on_leaving {
   std::deque<std::future<Result>>& futures_;
   bool take_files_;
 };
+
+// Whether the run tells the motor group's warnings: in the table's motor columns, on the report
+// page, or of the motor file's cases.
+bool shows_warnings(const file_mode_settings& file_mode) {
+  return has_group(file_mode.style, column_group::motor) || !file_mode.report.empty() || !file_mode.openmotor.empty();
+}
+
+// Whether the rows hold what their cases state beyond the 41 values.
+bool reads_details(const file_mode_settings& file_mode) {
+  return needs_extras(file_mode.style) || shows_warnings(file_mode);
+}
 
 // Files open at once beyond the print-outs being read: the rows' scratch file, and room for what
 // the system opens on its own.
@@ -97,7 +117,8 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
   progress.files_total = results.size();
   const progress_display display(progress);
   print_out_reading how{layout, &pool, &progress, &spill};
-  how.details = needs_extras(file_mode.style);
+  how.details = reads_details(file_mode);
+  if (file_mode.cases) how.cases = &*file_mode.cases;
   const std::size_t room = platform::files_that_may_open();
   const std::size_t at_once = room > files_kept_for_the_run + 1 ? room - files_kept_for_the_run : 1;
   std::deque<std::future<print_out_result>> reading;
@@ -154,6 +175,16 @@ table_print_outs kept_of(const std::vector<listed_print_out>& listed, std::vecto
 struct formatted_stretch {
   std::string text;
   platform::os_error error = platform::os_error::none;
+  std::size_t warned = 0;       // rows with motor warnings, when they are told
+  std::size_t placeholders = 0;  // of them, rows with a placeholder density
+  std::size_t rows = 0;
+};
+
+// How many of the table's rows the motor group warns of.
+struct warning_count {
+  std::size_t warned = 0;
+  std::size_t placeholders = 0;
+  std::size_t rows = 0;
 };
 
 struct stretch_place {
@@ -163,15 +194,21 @@ struct stretch_place {
 constexpr std::size_t rows_per_stretch = 256;
 
 formatted_stretch format_stretch(const std::vector<print_out_result>& results, const merged_table& merged,
-                                 const table_style& style, stretch_place place) {
+                                 const table_style& style, bool count_warnings, stretch_place place) {
   formatted_stretch out;
   std::vector<case_row> rows;
   std::vector<case_extras> extras;
-  const bool with_extras = needs_extras(style);
+  const bool with_extras = needs_extras(style) || count_warnings;
   out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows,
                          with_extras ? &extras : nullptr);
-  for (std::size_t r = 0; r < rows.size(); ++r)
+  out.rows = rows.size();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
     append_table_row(out.text, merged.table, rows[r], with_extras ? &extras[r] : nullptr, style);
+    if (count_warnings && !motor_warnings(merged.table, rows[r], extras[r]).empty()) {
+      ++out.warned;
+      if (extras[r].placeholder_density) ++out.placeholders;
+    }
+  }
   return out;
 }
 
@@ -180,12 +217,14 @@ formatted_stretch format_stretch(const std::vector<print_out_result>& results, c
 struct table_writing {
   platform::os_error rows_error = platform::os_error::none;
   bool interrupted = false;
+  warning_count warnings;
 };
 
 // Writes the table, its rows formatted by the workers a stretch at a time and written in order;
 // a stop signal ends the writing between two stretches.
 table_writing write_table(const std::vector<print_out_result>& results, const merged_table& merged,
-                          const table_style& style, table_destination& destination, work_pool& pool) {
+                          const table_style& style, bool count_warnings, table_destination& destination,
+                          work_pool& pool) {
   std::string heading;
   append_table_heading(heading, merged.table, style);
   destination.write(heading);
@@ -207,12 +246,13 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
        ++stretch) {
     formatted_stretch done;
     if (ahead == 0) {
-      done = format_stretch(results, merged, style, stretches[stretch]);
+      done = format_stretch(results, merged, style, count_warnings, stretches[stretch]);
     } else {
       for (; next < stretches.size() && next <= stretch + ahead; ++next) {
         const stretch_place place = stretches[next];
-        waiting.push_back(pool.submit(std::function<formatted_stretch()>(
-            [&results, &merged, &style, place] { return format_stretch(results, merged, style, place); })));
+        waiting.push_back(pool.submit(std::function<formatted_stretch()>([&results, &merged, &style, count_warnings, place] {
+          return format_stretch(results, merged, style, count_warnings, place);
+        })));
       }
       done = pool.wait(waiting.front());
       waiting.pop_front();
@@ -226,21 +266,32 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
       break;
     }
     destination.write(done.text);
+    ending.warnings.warned += done.warned;
+    ending.warnings.rows += done.rows;
+    ending.warnings.placeholders += done.placeholders;
   }
   if (destination.error() == platform::os_error::interrupted) ending.interrupted = true;
   return ending;
 }
 
-// Every row of the table, for the report page, which shows them all at once.
-platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras) {
+// Every row of the table, for the report page, which shows them all at once: with `extras`, their
+// extras; with `notes` (the rows hold their details), what the page tells of each.
+platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras,
+                               bool notes) {
   std::vector<case_row> rows;
   std::vector<case_extras> row_extras;
   for (std::size_t source = 0; source < results.size(); ++source) {
-    const platform::os_error error =
-        table_rows(results, merged, source, 0, results[source].rows.size(), rows, extras ? &row_extras : nullptr);
-    if (error != platform::os_error::none) return error;
-    merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
-    merged.table.extras.insert(merged.table.extras.end(), row_extras.begin(), row_extras.end());
+    for (std::size_t first = 0; first < results[source].rows.size(); first += rows_per_stretch) {
+      const platform::os_error error = table_rows(results, merged, source, first, rows_per_stretch, rows,
+                                                  extras || notes ? &row_extras : nullptr);
+      if (error != platform::os_error::none) return error;
+      merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
+      if (extras) merged.table.extras.insert(merged.table.extras.end(), row_extras.begin(), row_extras.end());
+      if (!notes) continue;
+      for (std::size_t r = 0; r < rows.size(); ++r)
+        merged.table.notes.push_back({print_out_density_is_placeholder(rows[r], &row_extras[r]),
+                                      joined_motor_warnings(merged.table, rows[r], row_extras[r])});
+    }
   }
   return platform::os_error::none;
 }
@@ -280,10 +331,25 @@ void write_report(const comparison_table& table, const file_mode_settings& file_
 
 run_outcome stopped() { return {0, true}; }
 
+// One line for the run's cases with warnings, naming --density where densities were placeholders.
+void tell_warnings(const warning_count& count, const table_style& style) {
+  if (count.warned == 0) return;
+  std::string line = std::to_string(count.warned) + " of " + std::to_string(count.rows) +
+                     (count.rows == 1 ? " case" : " cases") + (count.warned == 1 ? " has" : " have") +
+                     (has_group(style, column_group::motor) ? " warnings in the WARNINGS column"
+                                                            : " warnings (--columns with motor names them)");
+  if (count.placeholders > 0)
+    line += "; " + std::to_string(count.placeholders) +
+            (count.placeholders == 1 ? " has a placeholder density" : " have placeholder densities") +
+            ": give the ingredients' densities with --density=NAME=VALUE";
+  tell(line);
+}
+
 // The run's outputs: the table's destination, and the report page's when one is asked.
 struct run_outputs {
   std::unique_ptr<table_destination> table;
   std::unique_ptr<table_destination> page;
+  std::unique_ptr<table_destination> motor_file;
 };
 
 // Opens the outputs, so that what can be checked before reading is (their folders, a new file
@@ -292,9 +358,15 @@ struct run_outputs {
 std::optional<run_outcome> open_outputs(const file_mode_settings& file_mode, run_outputs& outputs) {
   outputs.table = destination_for(file_mode.output);
   if (outputs.table->error() != platform::os_error::none) return destination_failed(*outputs.table, "create");
-  if (file_mode.report.empty()) return std::nullopt;
-  outputs.page = destination_for(file_mode.report);
-  if (outputs.page->error() != platform::os_error::none) return destination_failed(*outputs.page, "create");
+  if (!file_mode.report.empty()) {
+    outputs.page = destination_for(file_mode.report);
+    if (outputs.page->error() != platform::os_error::none) return destination_failed(*outputs.page, "create");
+  }
+  if (!file_mode.openmotor.empty()) {
+    outputs.motor_file = destination_for(file_mode.openmotor);
+    if (outputs.motor_file->error() != platform::os_error::none)
+      return destination_failed(*outputs.motor_file, "create");
+  }
   return std::nullopt;
 }
 
@@ -315,7 +387,8 @@ std::optional<std::string> report_x_ingredient(const file_mode_settings& file_mo
 std::optional<run_outcome> write_page(const std::vector<print_out_result>& results, merged_table& merged,
                                       const file_mode_settings& file_mode, const std::string& x_ingredient,
                                       table_destination& page) {
-  if (const platform::os_error error = gather_rows(results, merged, needs_extras(file_mode.style));
+  if (const platform::os_error error =
+          gather_rows(results, merged, needs_extras(file_mode.style), reads_details(file_mode));
       error != platform::os_error::none)
     return rows_lost(error);
   if (platform::break_pending()) return stopped();
@@ -330,6 +403,7 @@ std::optional<run_outcome> commit_outputs(const file_mode_settings& file_mode, c
   std::vector<table_destination*> named;
   if (!file_mode.output.empty()) named.push_back(outputs.table.get());
   if (outputs.page) named.push_back(outputs.page.get());
+  if (outputs.motor_file) named.push_back(outputs.motor_file.get());
   const commit_outcome committed = commit_together(named);
   if (committed.interrupted) return stopped();
   if (committed.failed != nullptr) return destination_failed(*committed.failed, "write");
@@ -348,7 +422,7 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   work_pool pool(jobs);
   row_spill spill;
   const std::vector<listed_print_out> listed =
-      list_print_outs(file_mode.inputs, {file_mode.output, file_mode.report});
+      list_print_outs(file_mode.inputs, {file_mode.output, file_mode.report, file_mode.openmotor});
   std::vector<print_out_result> read = read_all(listed, file_mode, settings.layout, pool, spill);
   // A stop signal ends the run wherever it came before the commit: a reader that met the end of
   // its input at the same moment does not make the run go on.
@@ -361,8 +435,31 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   merged_table merged = merge_print_outs(kept.names, results);
   const std::optional<std::string> x_ingredient = report_x_ingredient(file_mode, merged);
   if (!x_ingredient) return {refused_arguments_status, false};
+  for (const std::string& refused :
+       {refused_case_numbers(file_mode, results), settle_given_densities(file_mode, merged)}) {
+    if (refused.empty()) continue;
+    tell(refused);
+    return {refused_arguments_status, false};
+  }
+  std::optional<motor_file_plan> motor_file;
+  if (outputs.motor_file) {
+    std::vector<std::string> refusal;
+    platform::os_error rows_error = platform::os_error::none;
+    motor_file = plan_motor_file(results, merged, file_mode, refusal, rows_error);
+    if (rows_error != platform::os_error::none) return rows_lost(rows_error);
+    if (!motor_file) {
+      for (const std::string& line : refusal) tell(line);
+      return {refused_arguments_status, false};
+    }
+    outputs.motor_file->write(motor_file->bytes);
+    if (outputs.motor_file->error() != platform::os_error::none)
+      return destination_failed(*outputs.motor_file, "write");
+  }
 
-  const table_writing writing = write_table(results, merged, file_mode.style, table, pool);
+  // The motor group's warnings are counted on standard error where it or the motor file is asked;
+  // the report page shows its own.
+  const bool count_warnings = has_group(file_mode.style, column_group::motor) || !file_mode.openmotor.empty();
+  const table_writing writing = write_table(results, merged, file_mode.style, count_warnings, table, pool);
   if (writing.interrupted) return stopped();
   if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
   // The reader of standard output went away: the table ends there, quietly, and the page is
@@ -376,6 +473,9 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   }
   if (const std::optional<run_outcome> failed = commit_outputs(file_mode, outputs)) return *failed;
   if (reader_gone) return {0, false};
+  if (motor_file)
+    for (const std::string& line : motor_file->lines) tell(line);
+  if (count_warnings) tell_warnings(writing.warnings, file_mode.style);
   const std::vector<source_failure>& failures = merged.table.failures;
   return {failures.empty() ? 0 : number_of(failures.front().number), false};
 }
@@ -383,7 +483,8 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
 }  // namespace
 
 run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode) {
-  if (const std::string refused = refused_output(file_mode); !refused.empty()) {
+  for (const std::string& refused : {refused_output(file_mode), refused_burn_rates(file_mode)}) {
+    if (refused.empty()) continue;
     tell(refused);
     return {refused_arguments_status, false};
   }

@@ -1,5 +1,5 @@
-// The report page (--report=FILE.html): one self-contained HTML page with a summary and the
-// failures first, a sweep chart for each print-out that is a sweep (print-outs with the same
+// The report page (--report=FILE.html): one self-contained HTML page with a summary, the
+// failures and the cases the motor group warns of first, a sweep chart for each print-out that is a sweep (print-outs with the same
 // ingredients share one), a comparison chart when the run read at least 2 files, the files read
 // (folded), and the table (a list, for one case). It needs nothing outside itself: inline CSS,
 // inline SVG and a small inline script that sorts the table (everything else works with scripts
@@ -24,6 +24,8 @@ struct report_settings {
 // Sweeps of more cases than this are thinned for drawing; comparisons show this many bars at most.
 inline constexpr std::size_t unthinned_sweep_cases = 2000;
 inline constexpr std::size_t comparison_bars = 50;
+// The cases with warnings the page lists, at most.
+inline constexpr std::size_t warned_cases_listed = 200;
 
 // Appends the whole page to `out`.
 void append_html_report(std::string& out, const comparison_table& table, const report_settings& settings);

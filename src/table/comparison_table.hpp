@@ -44,6 +44,14 @@ struct species_heading {
   bool operator==(const species_heading&) const = default;
 };
 
+// What the report page tells of a row beyond its fields, where the rows were read with their
+// details: whether the print-out's own density is a placeholder (motor_density.hpp), and the
+// motor group's warnings, joined (motor_warnings.hpp).
+struct row_note {
+  bool placeholder_density = false;
+  std::string warnings;
+};
+
 struct comparison_table {
   std::vector<std::string> sources;              // the file names as given, "-" for standard input
   std::vector<std::string> ingredient_columns;   // the heading of each ingredient column, in order
@@ -51,6 +59,7 @@ struct comparison_table {
   std::vector<species_heading> species_columns;  // each species column (species)
   std::vector<case_row> rows;
   std::vector<case_extras> extras;       // each row's, for the groups beyond amounts and performance
+  std::vector<row_note> notes;           // each row's, for the report page; none: not read
   std::vector<source_failure> failures;  // in argument order
 };
 

@@ -1,6 +1,7 @@
 #include "table/print_out_rows.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "platform/file_position.hpp"
@@ -59,8 +60,8 @@ class row_taker {
  public:
   // `with_extras`: each row also holds its extras, worked out from the details given (empty
   // without them, for a print-out that states none).
-  row_taker(print_out_result& result, std::uint32_t source, bool with_extras)
-      : result_(result), source_(source), with_extras_(with_extras) {}
+  row_taker(print_out_result& result, std::uint32_t source, bool with_extras, const case_selection* cases)
+      : result_(result), source_(source), with_extras_(with_extras), cases_taken_(cases) {}
   // The columns go with the rows however the reading ends, running out of memory included: every
   // row taken names only columns of the lists.
   ~row_taker() {
@@ -72,6 +73,10 @@ class row_taker {
   row_taker& operator=(const row_taker&) = delete;
 
   bool add(const case_record& record, const case_details* details) {
+    if (!taken(next_number())) {
+      ++cases_;
+      return true;
+    }
     case_row row = keeper_.row_of(record);
     number(row);
     result_.rows.push_back(row);
@@ -82,22 +87,13 @@ class row_taker {
   void add_broken(const read_failure& failure) { result_.failures.push_back(told(source_, failure, ++cases_)); }
 
   // A batch's rows after those taken before, their columns renumbered as the print-out's, with
-  // its broken cases in their places.
+  // its broken cases in their places. A column of the batch becomes one of the print-out's when a
+  // row taken first stands under it, so that the cases --cases leaves out give none.
   void take(batch_rows&& batch, std::vector<broken_case>&& broken) {
-    std::vector<std::uint32_t> columns(batch.keeper.columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const ingredient_column& column = batch.keeper.columns[c];
-      columns[c] = keeper_.column_of(column.name, column.occurrence);
-    }
-    std::vector<std::uint32_t> elements(batch.keeper.elements.size());
-    for (std::size_t c = 0; c < elements.size(); ++c)
-      elements[c] =
-          keeper_.element_column_of(batch.keeper.elements[c].symbol, batch.keeper.elements[c].occurrence);
-    std::vector<std::uint32_t> species(batch.keeper.species.size());
-    for (std::size_t c = 0; c < species.size(); ++c) {
-      const species_column& column = batch.keeper.species[c];
-      species[c] = keeper_.species_column_of(column.place, column.name, column.occurrence);
-    }
+    constexpr std::uint32_t unmapped = UINT32_MAX;
+    std::vector<std::uint32_t> columns(batch.keeper.columns.size(), unmapped);
+    std::vector<std::uint32_t> elements(batch.keeper.elements.size(), unmapped);
+    std::vector<std::uint32_t> species(batch.keeper.species.size(), unmapped);
     std::size_t next_broken = 0;
     std::size_t cases_of_batch = 0;
     const auto broken_before_next_row = [&] {
@@ -108,15 +104,40 @@ class row_taker {
     };
     for (std::size_t r = 0; r < batch.rows.size(); ++r) {
       broken_before_next_row();
+      ++cases_of_batch;
+      if (!taken(next_number())) {
+        ++cases_;
+        continue;
+      }
       case_row& row = batch.rows[r];
       number(row);
-      for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
+      for (std::size_t i = 0; i < row.ingredient_count; ++i) {
+        std::uint32_t& column = columns[row.columns[i]];
+        if (column == unmapped) {
+          const ingredient_column& named = batch.keeper.columns[row.columns[i]];
+          column = keeper_.column_of(named.name, named.occurrence);
+        }
+        row.columns[i] = column;
+      }
       result_.rows.push_back(row);
-      ++cases_of_batch;
       if (r < batch.extras.size()) {
         case_extras& extras = batch.extras[r];
-        for (column_value& atom : extras.atoms) atom.column = elements[atom.column];
-        for (column_value& product : extras.species) product.column = species[product.column];
+        for (column_value& atom : extras.atoms) {
+          std::uint32_t& column = elements[atom.column];
+          if (column == unmapped) {
+            const element_column& named = batch.keeper.elements[atom.column];
+            column = keeper_.element_column_of(named.symbol, named.occurrence);
+          }
+          atom.column = column;
+        }
+        for (column_value& product : extras.species) {
+          std::uint32_t& column = species[product.column];
+          if (column == unmapped) {
+            const species_column& named = batch.keeper.species[product.column];
+            column = keeper_.species_column_of(named.place, named.name, named.occurrence);
+          }
+          product.column = column;
+        }
         keep_extras(extras);
       } else if (with_extras_) {
         keep_extras(case_extras{});  // a classic case states none of the details
@@ -141,6 +162,14 @@ class row_taker {
   }
 
  private:
+  std::uint32_t next_number() const { return static_cast<std::uint32_t>(cases_ + 1); }
+
+  // Whether the case numbered `case_number`, read whole, gives a row; its number is noted either way.
+  bool taken(std::uint32_t case_number) {
+    note_case_number(result_.case_numbers, case_number);
+    return cases_taken_ == nullptr || cases_taken_->holds(case_number);
+  }
+
   void number(case_row& row) {
     row.source = source_;
     row.case_number = static_cast<std::uint32_t>(++cases_);
@@ -154,6 +183,7 @@ class row_taker {
   print_out_result& result_;
   std::uint32_t source_;
   bool with_extras_;
+  const case_selection* cases_taken_;
   column_keeper keeper_;
   std::string bytes_;
   std::size_t cases_ = 0;  // read so far, broken ones too
@@ -282,7 +312,7 @@ void read_cases(print_out_result& result, std::uint32_t source, line_reader& fir
   line_reader& lines = *reading.lines;
   lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
   std::optional<read_failure> failure;
-  row_taker taker(result, source, how.details);
+  row_taker taker(result, source, how.details, how.cases);
   if (how.pool != nullptr && how.pool->size() > 1) {
     failure = read_in_batches(result, reading, layout, taker, how, batch_bytes, file);
   } else {

@@ -143,7 +143,9 @@ platform::os_error row_sequence::copy(std::size_t first, std::size_t count, std:
     const std::size_t taken = std::min(piece.count - from, end - at);
     const std::size_t bytes_from = from == 0 ? 0 : piece.extra_ends[from - 1];
     const std::size_t bytes_to = piece.extra_ends[from + taken - 1];
-    std::string_view bytes = std::string_view(piece.extras).substr(bytes_from, bytes_to - bytes_from);
+    // A piece in the scratch file keeps no bytes in memory: its extras are read back.
+    std::string_view bytes;
+    if (!piece.spilled) bytes = std::string_view(piece.extras).substr(bytes_from, bytes_to - bytes_from);
     if (piece.spilled) {
       read_back.resize(bytes_to - bytes_from);
       const platform::os_error error =
