@@ -84,15 +84,10 @@ class settled_on_leaving {
   bool take_files_;
 };
 
-// Whether the run tells the motor group's warnings: in the table's motor columns, on the report
-// page, or of the motor file's cases.
-bool shows_warnings(const file_mode_settings& file_mode) {
-  return has_group(file_mode.style, column_group::motor) || !file_mode.report.empty() || !file_mode.openmotor.empty();
-}
-
-// Whether the rows hold what their cases state beyond the 41 values.
+// Whether the rows hold what their cases state beyond the 41 values: for the groups that show
+// it, and for the motor file. (The report page alone takes what the 41 values tell.)
 bool reads_details(const file_mode_settings& file_mode) {
-  return needs_extras(file_mode.style) || shows_warnings(file_mode);
+  return needs_extras(file_mode.style) || !file_mode.openmotor.empty();
 }
 
 // Files open at once beyond the print-outs being read: the rows' scratch file, and room for what
@@ -275,22 +270,29 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
 }
 
 // Every row of the table, for the report page, which shows them all at once: with `extras`, their
-// extras; with `notes` (the rows hold their details), what the page tells of each.
+// extras; and what the page tells of each, from its details where the rows hold them (`details`),
+// else from its 41 values.
 platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras,
-                               bool notes) {
+                               bool details) {
   std::vector<case_row> rows;
   std::vector<case_extras> row_extras;
   for (std::size_t source = 0; source < results.size(); ++source) {
     for (std::size_t first = 0; first < results[source].rows.size(); first += rows_per_stretch) {
       const platform::os_error error = table_rows(results, merged, source, first, rows_per_stretch, rows,
-                                                  extras || notes ? &row_extras : nullptr);
+                                                  extras || details ? &row_extras : nullptr);
       if (error != platform::os_error::none) return error;
       merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
       if (extras) merged.table.extras.insert(merged.table.extras.end(), row_extras.begin(), row_extras.end());
-      if (!notes) continue;
-      for (std::size_t r = 0; r < rows.size(); ++r)
-        merged.table.notes.push_back({print_out_density_is_placeholder(rows[r], &row_extras[r]),
-                                      joined_motor_warnings(merged.table, rows[r], row_extras[r])});
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (details)
+          merged.table.notes.push_back({print_out_density_is_placeholder(rows[r], &row_extras[r]),
+                                        row_extras[r].details_read
+                                            ? joined_motor_warnings(merged.table, rows[r], row_extras[r])
+                                            : joined_warnings_of_values(rows[r])});
+        else
+          merged.table.notes.push_back(
+              {print_out_density_is_placeholder(rows[r], nullptr), joined_warnings_of_values(rows[r])});
+      }
     }
   }
   return platform::os_error::none;

@@ -38,8 +38,9 @@ std::string text_of(double value, int digits = derived_significant_digits) {
 
 std::string quoted(std::string_view name) { return "\"" + shown_name(name) + "\""; }
 
+// "case 6 of runs/KNSB 30bar.txt"
 std::string case_named(const comparison_table& table, std::uint32_t source, std::uint32_t case_number) {
-  return shown_name(table.sources[source]) + " case " + std::to_string(case_number);
+  return "case " + std::to_string(case_number) + " of " + shown_name(table.sources[source]);
 }
 
 // The bands of --burn-rate in SI, each value as the file writes it.
@@ -147,7 +148,7 @@ std::vector<std::string> compositions_refused(const comparison_table& table, con
                   std::to_string(shown) + " compositions, and a motor file holds one propellant:");
   for (std::size_t c = 0; c < shown; ++c) {
     const composition& held = gathered.compositions[c];
-    lines.push_back("  " + std::to_string(c + 1) + ". " + held.words + " (first " +
+    lines.push_back("  " + std::to_string(c + 1) + ". " + held.words + " (first: " +
                     case_named(table, held.source, held.case_number) + ")");
   }
   lines.emplace_back(
@@ -161,8 +162,6 @@ std::string case_refused(const comparison_table& table, const motor_case& held) 
   const std::string named = case_named(table, held.source, held.case_number);
   if (!held.placeholder.empty())
     return named + " has a " + held.placeholder + ": give the ingredients' densities with --density=NAME=VALUE";
-  if ((held.flags & motor_flag::shifting_failed) != 0)
-    return named + " has a failed shifting solution, whose values openMotor cannot use";
   static constexpr std::array<std::pair<std::size_t, std::string_view>, 4> needed{{
       {motor_density_value, "density"},
       {1, "k (the chamber's CP/CV)"},
@@ -172,6 +171,13 @@ std::string case_refused(const comparison_table& table, const motor_case& held) 
   for (const auto& [value, words] : needed)
     if (!held.values[value]) return named + " states no " + std::string(words);
   return {};
+}
+
+// Why the case's shifting solution keeps it out of the motor file; empty: it does not.
+std::string shifting_refused(const comparison_table& table, const motor_case& held) {
+  if ((held.flags & motor_flag::shifting_failed) == 0) return {};
+  return case_named(table, held.source, held.case_number) +
+         " has a failed shifting solution, whose values openMotor cannot use";
 }
 
 // The value as written, and why it is outside openMotor's range; empty: inside.
@@ -199,6 +205,7 @@ std::vector<std::string> cases_refused(const comparison_table& table, const gath
   for (const motor_case& held : gathered.cases) {
     if (std::string why = case_refused(table, held); !why.empty()) return {why};
     if (std::string why = out_of_range(table, held); !why.empty()) return {why};
+    if (std::string why = shifting_refused(table, held); !why.empty()) return {why};
   }
   const motor_case& first = gathered.cases.front();
   for (const motor_case& held : gathered.cases) {
@@ -226,6 +233,8 @@ std::string refused_burn_rates(const file_mode_settings& file_mode) {
   std::vector<burn_rate_band> bands = written_bands(file_mode);
   for (const burn_rate_band& band : bands) {
     const std::string named = band_named(file_mode, band.given);
+    if (!(band.n >= -highest_n && band.n <= highest_n))
+      return named + ": its n, " + text_of(band.n) + ", is outside openMotor's -0.99 to 0.99";
     if (!(band.a >= lowest_a && band.a <= highest_a)) {
       std::string why = named + ": its a is " + text_of(band.a) +
                         " m/(s Pa^n) in SI units, outside openMotor's 1e-08 to 2";
@@ -233,8 +242,6 @@ std::string refused_burn_rates(const file_mode_settings& file_mode) {
         why += " (for mm/s and MPa, give --burn-rate-units=mm-mpa; for in/s and psi, in-psi)";
       return why;
     }
-    if (!(band.n >= -highest_n && band.n <= highest_n))
-      return named + ": its n, " + text_of(band.n) + ", is outside openMotor's -0.99 to 0.99";
     if (!(band.lowest_pa >= 0.0 && band.highest_pa <= highest_tab_pressure_pa))
       return named + ": its pressures reach " + text_of(band.highest_pa) + " Pa, beyond openMotor's 7e+07 Pa";
   }

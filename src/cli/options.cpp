@@ -180,15 +180,16 @@ constexpr std::array options{
                       .needs = option_role::openmotor,
                       .needs_because = "is the burn rate of --openmotor=FILE.ric: give --openmotor too",
                       .takes = is_burn_rate,
-                      .takes_words = "A,N or A,N,PMIN,PMAX, numbers with a decimal point, PMIN below PMAX and not "
-                                     "below 0 (--burn-rate=8.875,0.619)",
+                      .takes_words = "A,N or A,N,PMIN,PMAX: numbers as 8.875 or 1.5e-05, PMIN not below 0 and "
+                                     "below PMAX (--burn-rate=8.875,0.619)",
                       .repeatable = true},
     option_definition{.role = option_role::burn_rate_units,
                       .long_name = "--burn-rate-units",
                       .value = option_value::choice,
+                      .value_name = "UNITS",
                       .scope = option_scope::file_mode,
-                      .help = "the units of --burn-rate: r in m/s and p in Pa (the default), mm/s and MPa (as "
-                              "Nakka's tables give them), or in/s and psi",
+                      .help = "the units of --burn-rate: si, r in m/s and p in Pa (the default); mm-mpa, mm/s "
+                              "and MPa (as Nakka's tables give them); in-psi, in/s and psi",
                       .choices = burn_rate_unit_choices,
                       .needs = option_role::burn_rate,
                       .needs_because = "gives the units of --burn-rate: give --burn-rate too"},

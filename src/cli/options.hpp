@@ -79,7 +79,7 @@ struct option_definition {
   std::string_view long_name;     // --output
   std::string_view short_name{};  // -o; empty: none
   option_value value = option_value::none;
-  std::string_view value_name{};  // FILE, N, NAME; empty for a flag or a choice
+  std::string_view value_name{};  // FILE, N, NAME; empty for a flag; a choice's, for --help alone
   option_scope scope = option_scope::both_modes;
   std::string_view help{};  // empty: each choice has a line of its own
   std::span<const option_choice> choices{};

@@ -24,6 +24,11 @@ namespace tornevix {
 std::vector<std::string> motor_warnings(const comparison_table& table, const case_row& row,
                                         const case_extras& extras);
 
+// The warnings of a row whose details were not read, from its 41 values alone: a placeholder
+// density of the mixture, a shifting solution whose IS EX is not above 1 or whose P* is not below
+// the chamber pressure (the ideal c* needs the details). Joined by "; ".
+std::string joined_warnings_of_values(const case_row& row);
+
 // The same joined by "; ", as one field.
 std::string joined_motor_warnings(const comparison_table& table, const case_row& row, const case_extras& extras);
 
