@@ -3,7 +3,9 @@
 // additions, subtractions, multiplications and divisions, each rounded once (the build forbids
 // fused multiply-add), and exact scalings by powers of two. The system's libm may round its
 // functions otherwise on another system or in another version; these give the same bits on every
-// CPU and compiler. Each is within a few units in the last place of the exact value.
+// CPU and compiler. The logarithm and the exponential are within two units in the last place of
+// the exact value; a power carries the rounding of exponent x ln base besides (within 32 units
+// for the tool's powers, whose exponent x ln base stays below 14).
 #pragma once
 
 namespace tornevix {
