@@ -285,8 +285,9 @@ std::string density_without_use(const std::vector<given_word>& words, const tabl
   if (!given(words, option_role::density) || given(words, option_role::openmotor) ||
       has_group(style, column_group::motor))
     return {};
-  return refusal("--density gives the densities of the motor group and of the motor file: give --columns with "
-                 "motor, or --openmotor=FILE.ric");
+  return refusal(
+      "--density gives the densities of the motor group and of the motor file: give --columns with "
+      "motor, or --openmotor=FILE.ric");
 }
 
 // The first rule the options break together, in the tool's order; empty: none.
@@ -356,7 +357,8 @@ void take_settings(const reading& read, command& parsed) {
   parsed.file_mode.report_x = text_of(option_role::report_x);
   parsed.file_mode.openmotor = text_of(option_role::openmotor);
   parsed.file_mode.openmotor_name = text_of(option_role::openmotor_name);
-  if (const auto cases = read.values[index_of(option_role::cases)]) parsed.file_mode.cases = read_case_list(*cases);
+  if (const auto cases = read.values[index_of(option_role::cases)])
+    parsed.file_mode.cases = read_case_list(*cases);
   for (const given_word& word : read.words) {
     if (word.option == nullptr) continue;
     if (word.option->role == option_role::density)

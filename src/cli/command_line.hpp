@@ -31,9 +31,9 @@ struct file_mode_settings {
   std::vector<std::string> inputs;  // in the order given; "-" is standard input
   std::string output;               // -o FILE; empty: standard output
   table_style style;
-  std::string report;    // --report=FILE.html; empty: none
-  std::string report_x;  // --report-x=NAME; empty: the first ingredient whose amount varies
-  bool verbose = false;  // --verbose: name the files found in folders that hold no print-out
+  std::string report;                    // --report=FILE.html; empty: none
+  std::string report_x;                  // --report-x=NAME; empty: the first ingredient whose amount varies
+  bool verbose = false;                  // --verbose: name the files found in folders that hold no print-out
   std::optional<case_selection> cases;   // --cases=LIST; none: every case
   std::vector<given_density> densities;  // --density=NAME=VALUE, in the order given
   std::string openmotor;                 // --openmotor=FILE.ric; empty: none

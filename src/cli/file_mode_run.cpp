@@ -170,7 +170,7 @@ table_print_outs kept_of(const std::vector<listed_print_out>& listed, std::vecto
 struct formatted_stretch {
   std::string text;
   platform::os_error error = platform::os_error::none;
-  std::size_t warned = 0;       // rows with motor warnings, when they are told
+  std::size_t warned = 0;        // rows with motor warnings, when they are told
   std::size_t placeholders = 0;  // of them, rows with a placeholder density
   std::size_t rows = 0;
 };
@@ -245,9 +245,10 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
     } else {
       for (; next < stretches.size() && next <= stretch + ahead; ++next) {
         const stretch_place place = stretches[next];
-        waiting.push_back(pool.submit(std::function<formatted_stretch()>([&results, &merged, &style, count_warnings, place] {
-          return format_stretch(results, merged, style, count_warnings, place);
-        })));
+        waiting.push_back(
+            pool.submit(std::function<formatted_stretch()>([&results, &merged, &style, count_warnings, place] {
+              return format_stretch(results, merged, style, count_warnings, place);
+            })));
       }
       done = pool.wait(waiting.front());
       waiting.pop_front();

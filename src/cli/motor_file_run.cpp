@@ -113,7 +113,8 @@ platform::os_error gather(const std::vector<print_out_result>& results, const me
   std::vector<case_extras> extras;
   for (std::size_t source = 0; source < results.size(); ++source) {
     for (std::size_t first = 0; first < results[source].rows.size(); first += rows_per_pass) {
-      if (const platform::os_error error = table_rows(results, merged, source, first, rows_per_pass, rows, &extras);
+      if (const platform::os_error error =
+              table_rows(results, merged, source, first, rows_per_pass, rows, &extras);
           error != platform::os_error::none)
         return error;
       for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -134,7 +135,8 @@ platform::os_error gather(const std::vector<print_out_result>& results, const me
         held.chamber_pa = static_cast<double>(rows[r].values[chamber_p_psi_value]) * pascals_per_psi;
         held.values = extras[r].motor;
         held.flags = extras[r].motor_flags;
-        if (extras[r].placeholder_density) held.placeholder = motor_warnings(merged.table, rows[r], extras[r]).front();
+        if (extras[r].placeholder_density)
+          held.placeholder = motor_warnings(merged.table, rows[r], extras[r]).front();
       }
     }
   }
@@ -144,12 +146,13 @@ platform::os_error gather(const std::vector<print_out_result>& results, const me
 std::vector<std::string> compositions_refused(const comparison_table& table, const gathered_cases& gathered) {
   std::vector<std::string> lines;
   const std::size_t shown = std::min(gathered.compositions.size(), compositions_listed);
-  lines.push_back("the cases hold " + std::string(gathered.compositions.size() > compositions_listed ? "more than " : "") +
+  lines.push_back("the cases hold " +
+                  std::string(gathered.compositions.size() > compositions_listed ? "more than " : "") +
                   std::to_string(shown) + " compositions, and a motor file holds one propellant:");
   for (std::size_t c = 0; c < shown; ++c) {
     const composition& held = gathered.compositions[c];
-    lines.push_back("  " + std::to_string(c + 1) + ". " + held.words + " (first: " +
-                    case_named(table, held.source, held.case_number) + ")");
+    lines.push_back("  " + std::to_string(c + 1) + ". " + held.words +
+                    " (first: " + case_named(table, held.source, held.case_number) + ")");
   }
   lines.emplace_back(
       "take the cases of one with --cases=LIST (a pressure study of one sweep a file: --cases=6 takes the "
@@ -189,7 +192,8 @@ std::string out_of_range(const comparison_table& table, const motor_case& held) 
   const double m = as_written(*held.values[3], motor_file_value_digits);
   if (!(density >= lowest_density && density <= highest_density))
     return named + ": its density, " + text_of(density) + " kg/m3, is outside openMotor's 1 to 10000 kg/m3";
-  if (!(k > 1.0 && k <= highest_k)) return named + ": its k, " + text_of(k) + ", is outside openMotor's above 1 up to 10";
+  if (!(k > 1.0 && k <= highest_k))
+    return named + ": its k, " + text_of(k) + ", is outside openMotor's above 1 up to 10";
   if (!(t >= lowest_t && t <= highest_t))
     return named + ": its chamber temperature, " + text_of(t) + " K, is outside openMotor's 1 to 10000 K";
   if (!(m > 0.0 && m <= highest_m))
@@ -236,8 +240,8 @@ std::string refused_burn_rates(const file_mode_settings& file_mode) {
     if (!(band.n >= -highest_n && band.n <= highest_n))
       return named + ": its n, " + text_of(band.n) + ", is outside openMotor's -0.99 to 0.99";
     if (!(band.a >= lowest_a && band.a <= highest_a)) {
-      std::string why = named + ": its a is " + text_of(band.a) +
-                        " m/(s Pa^n) in SI units, outside openMotor's 1e-08 to 2";
+      std::string why =
+          named + ": its a is " + text_of(band.a) + " m/(s Pa^n) in SI units, outside openMotor's 1e-08 to 2";
       if (file_mode.burn_rate_units == burn_rate_unit::si)
         why += " (for mm/s and MPa, give --burn-rate-units=mm-mpa; for in/s and psi, in-psi)";
       return why;
@@ -258,7 +262,8 @@ std::string refused_burn_rates(const file_mode_settings& file_mode) {
   return {};
 }
 
-std::string refused_case_numbers(const file_mode_settings& file_mode, const std::vector<print_out_result>& results) {
+std::string refused_case_numbers(const file_mode_settings& file_mode,
+                                 const std::vector<print_out_result>& results) {
   if (!file_mode.cases) return {};
   std::vector<const std::vector<case_range>*> each;
   for (const print_out_result& result : results) each.push_back(&result.case_numbers);
@@ -291,7 +296,8 @@ std::string settle_given_densities(const file_mode_settings& file_mode, merged_t
 
 std::optional<motor_file_plan> plan_motor_file(const std::vector<print_out_result>& results,
                                                const merged_table& merged, const file_mode_settings& file_mode,
-                                               std::vector<std::string>& refusal, platform::os_error& rows_error) {
+                                               std::vector<std::string>& refusal,
+                                               platform::os_error& rows_error) {
   const comparison_table& table = merged.table;
   gathered_cases gathered;
   rows_error = gather(results, merged, gathered);
@@ -313,7 +319,8 @@ std::optional<motor_file_plan> plan_motor_file(const std::vector<print_out_resul
   std::vector<burn_rate_band> bands = written_bands(file_mode);
   sort_and_check_bands(bands);  // checked before anything was read
   motor_file_propellant propellant;
-  propellant.name = file_mode.openmotor_name.empty() ? gathered.compositions.front().words : file_mode.openmotor_name;
+  propellant.name =
+      file_mode.openmotor_name.empty() ? gathered.compositions.front().words : file_mode.openmotor_name;
   propellant.density_kg_per_m3 = as_written(*cases.front().values[motor_density_value], motor_file_value_digits);
   propellant.tabs = propellant_tabs(bands, tab_cases, written_pressure);
   motor_file_plan plan;
@@ -323,9 +330,9 @@ std::optional<motor_file_plan> plan_motor_file(const std::vector<print_out_resul
   for (const propellant_tab& tab : propellant.tabs) has_tab[tab.case_index] = true;
   const std::size_t used = static_cast<std::size_t>(std::count(has_tab.begin(), has_tab.end(), true));
   plan.lines.push_back(shown_file + ": the propellant " + quoted(propellant.name) + ", " +
-                       text_of(propellant.density_kg_per_m3) + " kg/m3, in " + std::to_string(propellant.tabs.size()) +
-                       (propellant.tabs.size() == 1 ? " tab" : " tabs") + " from " + std::to_string(used) +
-                       (used == 1 ? " case" : " cases"));
+                       text_of(propellant.density_kg_per_m3) + " kg/m3, in " +
+                       std::to_string(propellant.tabs.size()) + (propellant.tabs.size() == 1 ? " tab" : " tabs") +
+                       " from " + std::to_string(used) + (used == 1 ? " case" : " cases"));
   for (std::size_t c = 0; c < cases.size(); ++c) {
     const motor_case& held = cases[c];
     std::string line = shown_file + ": at " + pressure_words(held.chamber_pa) + " (" +

@@ -20,7 +20,8 @@ std::string refused_burn_rates(const file_mode_settings& file_mode);
 
 // The refusal of --cases when a number it asks for is a case of no print-out read, with the
 // numbers there are; empty: none.
-std::string refused_case_numbers(const file_mode_settings& file_mode, const std::vector<print_out_result>& results);
+std::string refused_case_numbers(const file_mode_settings& file_mode,
+                                 const std::vector<print_out_result>& results);
 
 // The densities of --density for the table's ingredient columns, into `merged`; the refusal of a
 // name that names no ingredient or several, or of one ingredient given two densities; empty: none.

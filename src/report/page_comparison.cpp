@@ -84,8 +84,9 @@ void append_comparison(std::string& out, const comparison_table& table, const re
     out += std::to_string(no_density);
     out += "\">D-ISP leaves out ";
     append_count(out, no_density, "case", "cases");
-    out += " whose density is a placeholder (an ingredient's or the mixture's below 0.001 LB/CU-IN, as when a "
-           "print-out shows 0.00001 LB/CU-IN where no density was given).</p>";
+    out +=
+        " whose density is a placeholder (an ingredient's or the mixture's below 0.001 LB/CU-IN, as when a "
+        "print-out shows 0.00001 LB/CU-IN where no density was given).</p>";
   }
   out += "<div class=\"bars\">";
   const number_style labels{settings.numbers, settings.decimal_comma};

@@ -54,7 +54,9 @@ std::vector<ingredient> distinct_ingredients(const std::vector<std::string>& col
   return names;
 }
 
-x_ingredient_choice chosen(const ingredient& one) { return {x_ingredient_failure::none, one.column, one.columns, {}}; }
+x_ingredient_choice chosen(const ingredient& one) {
+  return {x_ingredient_failure::none, one.column, one.columns, {}};
+}
 
 x_ingredient_choice failed(x_ingredient_failure failure, const std::vector<ingredient>& names) {
   x_ingredient_choice choice;

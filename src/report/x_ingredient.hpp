@@ -22,7 +22,7 @@ enum class x_ingredient_failure : std::uint8_t {
 
 struct x_ingredient_choice {
   x_ingredient_failure failure = x_ingredient_failure::none;
-  std::uint32_t column = 0;  // without failure: the first column of the chosen ingredient
+  std::uint32_t column = 0;            // without failure: the first column of the chosen ingredient
   std::vector<std::uint32_t> columns;  // without failure: every column of it, in order
   // With a failure, the names it could be: for no match every ingredient's, for an ambiguous name
   // those it matches; each once, in column order.

@@ -45,9 +45,16 @@ inline constexpr std::array<std::string_view, 4> heat_json_keys{"gas_molar_heat"
 
 // The motor group's columns of numbers and their JSON keys within "motor"; its last column, the
 // warnings, follows them.
-inline constexpr std::array<std::string_view, 10> motor_headings{
-    "DENSITY KG/M3", "K CHAMBER",      "T CHAMBER K",   "EXHAUST MOLAR MASS G/MOL", "CONDENSED MASS FRACTION",
-    "C* M/S",        "IMPULSE N-S/KG", "FROZEN C* M/S", "IDEAL C* M/S",             "ISP* S"};
+inline constexpr std::array<std::string_view, 10> motor_headings{"DENSITY KG/M3",
+                                                                 "K CHAMBER",
+                                                                 "T CHAMBER K",
+                                                                 "EXHAUST MOLAR MASS G/MOL",
+                                                                 "CONDENSED MASS FRACTION",
+                                                                 "C* M/S",
+                                                                 "IMPULSE N-S/KG",
+                                                                 "FROZEN C* M/S",
+                                                                 "IDEAL C* M/S",
+                                                                 "ISP* S"};
 inline constexpr std::array<std::string_view, 10> motor_json_keys{"density_kg_per_m3",
                                                                   "k",
                                                                   "chamber_t_k",

@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t density_lb_per_cu_in_value = 0;
 constexpr std::size_t density_g_per_cc_value = 1;
 
-bool below_placeholder_line(double lb_per_cu_in) { return !(lb_per_cu_in >= placeholder_density_below_lb_per_cu_in); }
+bool below_placeholder_line(double lb_per_cu_in) {
+  return !(lb_per_cu_in >= placeholder_density_below_lb_per_cu_in);
+}
 
 std::optional<double> given_for(const given_densities& given, std::uint32_t column) {
   return column < given.size() ? given[column] : std::nullopt;
@@ -101,8 +103,7 @@ void settle_motor_density(const case_row& row, case_extras& extras, const given_
     extras.placeholder_ingredients = placeholders;
     extras.placeholder_density =
         placeholders != 0 || below_placeholder_line(static_cast<double>(row.values[density_lb_per_cu_in_value]));
-    if (!extras.placeholder_density)
-      density = static_cast<double>(row.values[density_g_per_cc_value]) * 1000.0;
+    if (!extras.placeholder_density) density = static_cast<double>(row.values[density_g_per_cc_value]) * 1000.0;
     return;
   }
   extras.placeholder_ingredients = static_cast<std::uint16_t>(placeholders | unknown);

@@ -36,8 +36,10 @@ std::optional<double> quotient(std::optional<double> dividend, std::optional<flo
 // Why the shifting solution failed (motor_flag bits), from what the case states of it.
 std::uint8_t shifting_failure(const motor_inputs& inputs, std::optional<double> ideal) {
   std::uint8_t flags = 0;
-  if (inputs.shifting_is_ex && !(*inputs.shifting_is_ex > 1.0f)) flags |= motor_flag::shifting_is_ex_not_above_one;
-  if (inputs.shifting_p_star_atm && inputs.chamber_p_atm && !(*inputs.shifting_p_star_atm < *inputs.chamber_p_atm))
+  if (inputs.shifting_is_ex && !(*inputs.shifting_is_ex > 1.0f))
+    flags |= motor_flag::shifting_is_ex_not_above_one;
+  if (inputs.shifting_p_star_atm && inputs.chamber_p_atm &&
+      !(*inputs.shifting_p_star_atm < *inputs.chamber_p_atm))
     flags |= motor_flag::shifting_p_star_not_below_chamber;
   if (ideal && inputs.shifting_c_star_ft_per_s) {
     const double c_star = static_cast<double>(*inputs.shifting_c_star_ft_per_s) * metres_per_foot;
@@ -51,7 +53,8 @@ std::uint8_t shifting_failure(const motor_inputs& inputs, std::optional<double> 
 
 std::optional<double> ideal_c_star(double k, double chamber_t_k, double molar_mass_g_per_mol) {
   if (!(k > 1.0) || !(chamber_t_k > 0.0) || !(molar_mass_g_per_mol > 0.0)) return std::nullopt;
-  if (!std::isfinite(k) || !std::isfinite(chamber_t_k) || !std::isfinite(molar_mass_g_per_mol)) return std::nullopt;
+  if (!std::isfinite(k) || !std::isfinite(chamber_t_k) || !std::isfinite(molar_mass_g_per_mol))
+    return std::nullopt;
   const double speed = std::sqrt(molar_gas_constant_j_per_kmol_k * chamber_t_k / molar_mass_g_per_mol);
   const double exponent = (k + 1.0) / (2.0 * (k - 1.0));
   const double flow = std::sqrt(k) * power_of(2.0 / (k + 1.0), exponent);
@@ -63,7 +66,8 @@ std::optional<double> ideal_c_star(double k, double chamber_t_k, double molar_ma
 std::uint8_t product_stops_fraction(std::string_view name) {
   if (name.size() == product_name_width) return motor_flag::condensed_name_may_be_cut;
   const bool condensed = !name.empty() && (name.back() == '*' || name.back() == '&');
-  if (condensed && formula_weight(name).failure != formula_failure::none) return motor_flag::condensed_formula_unknown;
+  if (condensed && formula_weight(name).failure != formula_failure::none)
+    return motor_flag::condensed_formula_unknown;
   return 0;
 }
 
@@ -95,7 +99,8 @@ motor_values compute_motor_values(const motor_inputs& inputs) {
   }
   values.frozen_c_star_m_per_s = scaled(inputs.frozen_c_star_ft_per_s, metres_per_foot);
   if (values.k && values.chamber_t_k && values.exhaust_molar_mass_g_per_mol)
-    values.ideal_c_star_m_per_s = ideal_c_star(*values.k, *values.chamber_t_k, *values.exhaust_molar_mass_g_per_mol);
+    values.ideal_c_star_m_per_s =
+        ideal_c_star(*values.k, *values.chamber_t_k, *values.exhaust_molar_mass_g_per_mol);
   values.flags |= shifting_failure(inputs, values.ideal_c_star_m_per_s);
   if ((values.flags & motor_flag::shifting_failed) == 0) {
     values.c_star_m_per_s = scaled(inputs.shifting_c_star_ft_per_s, metres_per_foot);

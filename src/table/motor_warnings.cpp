@@ -69,21 +69,24 @@ std::vector<std::string> motor_warnings(const comparison_table& table, const cas
 
 std::string joined_warnings_of_values(const case_row& row) {
   constexpr std::size_t chamber_p_atm_column = 2 + 2;
-  constexpr std::size_t shifting_column = 2 + chamber_value_count + 1 + exhaust_value_count + 1 + frozen_value_count;
+  constexpr std::size_t shifting_column =
+      2 + chamber_value_count + 1 + exhaust_value_count + 1 + frozen_value_count;
   motor_inputs inputs;
   inputs.chamber_p_atm = row.values[chamber_p_atm_column];
   inputs.shifting_is_ex = row.values[shifting_column + 1];
   inputs.shifting_p_star_atm = row.values[shifting_column + 3];
   case_extras extras;
   extras.details_read = true;
-  extras.motor_flags = static_cast<std::uint8_t>(compute_motor_values(inputs).flags & motor_flag::shifting_failed);
+  extras.motor_flags =
+      static_cast<std::uint8_t>(compute_motor_values(inputs).flags & motor_flag::shifting_failed);
   extras.placeholder_density = print_out_density_is_placeholder(row, nullptr);
   return joined_motor_warnings(comparison_table{}, row, extras);
 }
 
 std::string joined_motor_warnings(const comparison_table& table, const case_row& row, const case_extras& extras) {
   std::string joined;
-  for (const std::string& warning : motor_warnings(table, row, extras)) joined.append(joined.empty() ? "" : "; ").append(warning);
+  for (const std::string& warning : motor_warnings(table, row, extras))
+    joined.append(joined.empty() ? "" : "; ").append(warning);
   return joined;
 }
 

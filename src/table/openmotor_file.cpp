@@ -42,14 +42,17 @@ void append_hex(std::string& out, std::uint32_t value, int digits) {
 
 // The code point of the well-formed UTF-8 sequence of `length` bytes at the start of `bytes`.
 std::uint32_t code_point(std::string_view bytes, std::size_t length) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+  };
   if (length == 1) return byte(0);
   std::uint32_t point = byte(0) & (0xFFu >> (length + 1));
   for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (byte(i) & 0x3Fu);
   return point;
 }
 
-void append_number_line(std::string& out, std::string_view indent, std::string_view key, double value, int digits) {
+void append_number_line(std::string& out, std::string_view indent, std::string_view key, double value,
+                        int digits) {
   out.append(indent).append(key).append(": ").append(motor_file_number(value, digits)).append("\n");
 }
 

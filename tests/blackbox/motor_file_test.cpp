@@ -31,12 +31,14 @@ struct motor_print_outs {
   motor_print_outs() {
     std::filesystem::create_directory(where.path / "pressure study");
     for (int bar = 10; bar <= 60; bar += 5) where.write(study(bar), file_bytes(motor_fixtures / study(bar)));
-    for (const char* name : {"shifting failed.txt", "hybrid.txt"}) where.write(name, file_bytes(motor_fixtures / name));
+    for (const char* name : {"shifting failed.txt", "hybrid.txt"})
+      where.write(name, file_bytes(motor_fixtures / name));
   }
   tool_run run(std::vector<std::string> arguments) const { return run_in(where, std::move(arguments)); }
 };
 
-const std::vector<std::string> given_densities = {"--density=POTASSIUM NITRATE=2.109", "--density=SORBITOL=1.489"};
+const std::vector<std::string> given_densities = {"--density=POTASSIUM NITRATE=2.109",
+                                                  "--density=SORBITOL=1.489"};
 
 std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
@@ -51,10 +53,11 @@ std::vector<std::string> with(std::vector<std::string> arguments, const std::vec
 // density is 100 / (65 / 2.109 + 35 / 1.489) g/cc = 1840.7 kg/m3; k, t and m each case's own.
 TEST(MotorFile, APressureStudyBecomesOnePropellantWithATabForEachPiece) {
   const motor_print_outs folder;
-  const tool_run run = folder.run(with({"--openmotor=KNSB.ric", "--openmotor-name=KNSB", "--cases=6",
-                                        "--burn-rate=7.852,-0.013,1.503,3.792", "--burn-rate=3.907,0.535,3.792,8.259",
-                                        "--burn-rate-units=mm-mpa", "-o", "table.tsv", study(20), study(30), study(40)},
-                                       given_densities));
+  const tool_run run =
+      folder.run(with({"--openmotor=KNSB.ric", "--openmotor-name=KNSB", "--cases=6",
+                       "--burn-rate=7.852,-0.013,1.503,3.792", "--burn-rate=3.907,0.535,3.792,8.259",
+                       "--burn-rate-units=mm-mpa", "-o", "table.tsv", study(20), study(30), study(40)},
+                      given_densities));
   ASSERT_EQ(run.exit_status, 0) << run.errors;
   const std::string tab_of_band_one = "      a: 0.00939680665\n      n: -0.013\n";
   EXPECT_EQ(folder.where.read("KNSB.ric"),
@@ -111,9 +114,9 @@ TEST(MotorFile, APressureStudyBecomesOnePropellantWithATabForEachPiece) {
 // band's pressures gives no tab, and says so.
 TEST(MotorFile, APropellantIsNamedByItsIngredientsAndACaseOutsideTheBandsHasNoTab) {
   const motor_print_outs folder;
-  const tool_run run = folder.run(with({"--openmotor=KNSB.ric", "--cases=6", "--burn-rate=5.13e-5,0.22,0,1.6e6",
-                                        study(10), study(60)},
-                                       given_densities));
+  const tool_run run = folder.run(
+      with({"--openmotor=KNSB.ric", "--cases=6", "--burn-rate=5.13e-5,0.22,0,1.6e6", study(10), study(60)},
+           given_densities));
   ASSERT_EQ(run.exit_status, 0) << run.errors;
   const std::string motor_file = folder.where.read("KNSB.ric");
   EXPECT_NE(motor_file.find("    name: \"POTASSIUM NITRATE 65, SORBITOL 35\"\n"), std::string::npos);
@@ -138,30 +141,29 @@ TEST(MotorFile, WhatOpenMotorWouldTakeWrongIsRefusedAndNothingWritten) {
     std::string errors;
   };
   const std::vector<refusal> refusals = {
-      {"no burn rate",
-       with({"--openmotor=KNSB.ric"}, sixth_at_three),
+      {"no burn rate", with({"--openmotor=KNSB.ric"}, sixth_at_three),
        "tornevix: --openmotor needs the propellant's burn rate, which no print-out states: give --burn-rate=A,N "
        "(see --help)\n"},
-      {"a burn rate without a motor file",
-       with({"--burn-rate=8.875,0.619"}, sixth_at_three),
+      {"a burn rate without a motor file", with({"--burn-rate=8.875,0.619"}, sixth_at_three),
        "tornevix: --burn-rate is the burn rate of --openmotor=FILE.ric: give --openmotor too\n"},
-      {"several compositions",
-       with(with({"--openmotor=KNSB.ric", study(20)}, nakka), given_densities),
+      {"several compositions", with(with({"--openmotor=KNSB.ric", study(20)}, nakka), given_densities),
        "tornevix: --openmotor=KNSB.ric: the cases hold 11 compositions, and a motor file holds one propellant:\n"
        "tornevix:   1. POTASSIUM NITRATE 60, SORBITOL 40 (first: case 1 of pressure study/KNSB 20bar.txt)\n"},
-      {"a placeholder density",
-       with({"--openmotor=KNSB.ric"}, with(nakka, sixth_at_three)),
+      {"a placeholder density", with({"--openmotor=KNSB.ric"}, with(nakka, sixth_at_three)),
        "tornevix: --openmotor=KNSB.ric: case 6 of pressure study/KNSB 20bar.txt has a placeholder density of "
        "POTASSIUM NITRATE and SORBITOL: give the ingredients' densities with --density=NAME=VALUE\n"},
       {"a failed shifting solution",
-       with({"--openmotor=KNSB.ric", "--density=AMMONIUM NITRATE=1.72", "--density=HTPB=0.93", "shifting failed.txt"},
+       with({"--openmotor=KNSB.ric", "--density=AMMONIUM NITRATE=1.72", "--density=HTPB=0.93",
+             "shifting failed.txt"},
             nakka),
-       "tornevix: --openmotor=KNSB.ric: case 1 of shifting failed.txt has a failed shifting solution, whose values "
+       "tornevix: --openmotor=KNSB.ric: case 1 of shifting failed.txt has a failed shifting solution, whose "
+       "values "
        "openMotor cannot use\n"},
       {"a density out of range",
        with({"--openmotor=KNSB.ric", "--density=POTASSIUM NITRATE=0.0005", "--density=SORBITOL=0.0005"},
             with(nakka, sixth_at_three)),
-       "tornevix: --openmotor=KNSB.ric: case 6 of pressure study/KNSB 20bar.txt: its density, 0.5 kg/m3, is outside "
+       "tornevix: --openmotor=KNSB.ric: case 6 of pressure study/KNSB 20bar.txt: its density, 0.5 kg/m3, is "
+       "outside "
        "openMotor's 1 to 10000 kg/m3\n"},
       {"an a in other units than SI",
        with(with({"--openmotor=KNSB.ric", "--burn-rate=8.875,0.619"}, given_densities), sixth_at_three),
@@ -181,7 +183,8 @@ TEST(MotorFile, WhatOpenMotorWouldTakeWrongIsRefusedAndNothingWritten) {
                   "--burn-rate-units=mm-mpa"},
                  given_densities),
             sixth_at_three),
-       "tornevix: --burn-rate=8.875,0.619,0,2 and --burn-rate=3.907,0.535,1.5,8 cover the same pressures: give bands "
+       "tornevix: --burn-rate=8.875,0.619,0,2 and --burn-rate=3.907,0.535,1.5,8 cover the same pressures: give "
+       "bands "
        "that meet end to start (A,N,PMIN,PMAX)\n"},
       {"a band without bounds beside another",
        with(with({"--openmotor=KNSB.ric", "--burn-rate=3.907,0.535,1.5,8", "--burn-rate=8.875,0.619",
@@ -203,14 +206,11 @@ TEST(MotorFile, WhatOpenMotorWouldTakeWrongIsRefusedAndNothingWritten) {
        "tornevix: --openmotor=KNSB.ric: case 6 of pressure study/KNSB 20bar.txt and case 6 of pressure "
        "study/../pressure study/KNSB 20bar.txt have the same chamber pressure: take one of them with --cases, or "
        "name fewer print-outs\n"},
-      {"the motor file is the table",
-       with(with({"--openmotor=./table.tsv"}, nakka), sixth_at_three),
+      {"the motor file is the table", with(with({"--openmotor=./table.tsv"}, nakka), sixth_at_three),
        "tornevix: -o and --openmotor name the same file: table.tsv\n"},
-      {"the motor file is a print-out",
-       with(with({"--openmotor=" + study(20)}, nakka), sixth_at_three),
+      {"the motor file is a print-out", with(with({"--openmotor=" + study(20)}, nakka), sixth_at_three),
        "tornevix: --openmotor names a print-out that the run reads: pressure study/KNSB 20bar.txt\n"},
-      {"the motor file is a folder",
-       with(with({"--openmotor=pressure study"}, nakka), sixth_at_three),
+      {"the motor file is a folder", with(with({"--openmotor=pressure study"}, nakka), sixth_at_three),
        "tornevix: --openmotor names a directory: pressure study\n"},
   };
   for (const refusal& r : refusals) {
@@ -238,19 +238,22 @@ TEST(MotorFile, ValuesACaseDoesNotStateOrThatAreOutOfRangeAreRefused) {
     without_weight.erase(at, weight_line.size());
   folder.where.write("no weight.txt", without_weight);
   std::string heavy = bytes;
-  for (std::size_t at = heavy.find("100,0000 GRAMS"); at != std::string::npos; at = heavy.find("100,0000 GRAMS", at))
+  for (std::size_t at = heavy.find("100,0000 GRAMS"); at != std::string::npos;
+       at = heavy.find("100,0000 GRAMS", at))
     heavy.replace(at, 8, "1000,000");
   folder.where.write("heavy.txt", heavy);
   for (const auto& [name, errors] : std::vector<std::pair<std::string, std::string>>{
            {"no weight.txt",
-            "tornevix: --openmotor=KNSB.ric: case 6 of no weight.txt states no exhaust molar mass (it needs the total "
+            "tornevix: --openmotor=KNSB.ric: case 6 of no weight.txt states no exhaust molar mass (it needs the "
+            "total "
             "weight and the chamber's moles of gas)\n"},
            {"heavy.txt",
-            "tornevix: --openmotor=KNSB.ric: case 6 of heavy.txt: its exhaust molar mass, 398.57 g/mol, is outside "
+            "tornevix: --openmotor=KNSB.ric: case 6 of heavy.txt: its exhaust molar mass, 398.57 g/mol, is "
+            "outside "
             "openMotor's up to 100 g/mol\n"},
        }) {
-    const tool_run run = folder.run(with({"--openmotor=KNSB.ric", "--cases=6", "--burn-rate=5.13e-5,0.22", name},
-                                         given_densities));
+    const tool_run run = folder.run(
+        with({"--openmotor=KNSB.ric", "--cases=6", "--burn-rate=5.13e-5,0.22", name}, given_densities));
     EXPECT_EQ(run.exit_status, 2) << name;
     EXPECT_EQ(run.errors, errors);
     EXPECT_FALSE(folder.where.exists("KNSB.ric"));
@@ -261,10 +264,15 @@ TEST(MotorFile, ValuesACaseDoesNotStateOrThatAreOutOfRangeAreRefused) {
 // whether the rows waited in the scratch file or not.
 TEST(MotorFile, EveryThreadCountWritesTheSameFile) {
   const motor_print_outs folder;
-  std::vector<std::string> arguments = {"--openmotor=KNSB.ric", "--cases=6", "--columns=motor",
-                                        "--burn-rate=10.708,0.625,0,0.807", "--burn-rate=8.763,-0.314,0.807,1.503",
-                                        "--burn-rate=7.852,-0.013,1.503,3.792", "--burn-rate=3.907,0.535,3.792,8.259",
-                                        "--burn-rate=9.653,0.187,8.259,11.205", "--burn-rate-units=mm-mpa",
+  std::vector<std::string> arguments = {"--openmotor=KNSB.ric",
+                                        "--cases=6",
+                                        "--columns=motor",
+                                        "--burn-rate=10.708,0.625,0,0.807",
+                                        "--burn-rate=8.763,-0.314,0.807,1.503",
+                                        "--burn-rate=7.852,-0.013,1.503,3.792",
+                                        "--burn-rate=3.907,0.535,3.792,8.259",
+                                        "--burn-rate=9.653,0.187,8.259,11.205",
+                                        "--burn-rate-units=mm-mpa",
                                         "pressure study"};
   arguments = with(arguments, given_densities);
   std::string first_file;

@@ -62,7 +62,8 @@ std::vector<std::map<std::string, std::string>> rows_of(const std::string& tsv) 
 struct motor_print_outs {
   scratch_directory where;
   motor_print_outs() {
-    for (const char* name : {"hybrid.txt", "shifting failed.txt"}) where.write(name, file_bytes(motor_fixtures / name));
+    for (const char* name : {"hybrid.txt", "shifting failed.txt"})
+      where.write(name, file_bytes(motor_fixtures / name));
   }
 };
 
@@ -77,10 +78,11 @@ TEST(MotorGroup, ADensityGivenMakesTheMixturesAsTheProgramDoes) {
     std::string file;
     std::string density;
   };
-  for (const given& g : {given{"hybrid.txt", "--density=HTPB=0.93"}, given{"hybrid.txt", "--density=htpb=930kg/m3"},
-                         given{"hybrid.txt", "--density= HTPB =0.03359838156 LB/IN3"},
-                         given{"hybrid.txt", "--density=HTPB=0.93 g/cc"}, given{"blanks.txt", "--density=htpb r45=0.93"},
-                         given{"blanks.txt", "--density=HTPB   R=0.93"}}) {
+  for (const given& g :
+       {given{"hybrid.txt", "--density=HTPB=0.93"}, given{"hybrid.txt", "--density=htpb=930kg/m3"},
+        given{"hybrid.txt", "--density= HTPB =0.03359838156 LB/IN3"},
+        given{"hybrid.txt", "--density=HTPB=0.93 g/cc"}, given{"blanks.txt", "--density=htpb r45=0.93"},
+        given{"blanks.txt", "--density=HTPB   R=0.93"}}) {
     const tool_run run = run_in(folder.where, {"--columns=motor", g.density, g.file});
     ASSERT_EQ(run.exit_status, 0) << g.density << ": " << run.errors;
     const auto rows = rows_of(run.console);
@@ -90,8 +92,8 @@ TEST(MotorGroup, ADensityGivenMakesTheMixturesAsTheProgramDoes) {
     EXPECT_EQ(run.errors, "") << g.density;
   }
   // Given for every ingredient, the DENS of none counts.
-  const tool_run both = run_in(folder.where, {"--columns=motor", "--density=HTPB=0.93",
-                                              "--density=NITROUS OXIDE=0.75", "hybrid.txt"});
+  const tool_run both = run_in(
+      folder.where, {"--columns=motor", "--density=HTPB=0.93", "--density=NITROUS OXIDE=0.75", "hybrid.txt"});
   ASSERT_EQ(both.exit_status, 0) << both.errors;
   EXPECT_EQ(rows_of(both.console).at(0).at("DENSITY KG/M3"), "763.43");  // 100 / (9.09 / 930 + 90.91 / 750)
 }
@@ -141,8 +143,8 @@ TEST(MotorGroup, PlaceholderDensitiesAndFailedShiftingSolutionsAreFlagged) {
 
   // Each reason alone is a failed solution: IS EX of 1, P* below the chamber's with a C* 10.5% off.
   std::string bytes = file_bytes(motor_fixtures / "shifting failed.txt");
-  const std::string shifting_line = bytes.substr(bytes.rfind("   600,1"), bytes.find("\r\n", bytes.rfind("   600,1")) -
-                                                                             bytes.rfind("   600,1"));
+  const std::string shifting_line = bytes.substr(
+      bytes.rfind("   600,1"), bytes.find("\r\n", bytes.rfind("   600,1")) - bytes.rfind("   600,1"));
   struct reason {
     std::string line;
     std::string warning;
@@ -152,15 +154,15 @@ TEST(MotorGroup, PlaceholderDensitiesAndFailedShiftingSolutionsAreFlagged) {
                "failed shifting solution: IS EX not above 1, C* more than 10% off the ideal c*"},
         reason{replaced(replaced(shifting_line, " -1,5086", "  1,1122"), "19534,8", " 4209,0"),
                "failed shifting solution: P* not below the chamber pressure, C* more than 10% off the ideal c*"},
-        reason{replaced(replaced(replaced(shifting_line, " -1,5086", "  1,1122"), "   68,02", "   39,60"), "19534,8",
-                        " 3408,3"),
+        reason{replaced(replaced(replaced(shifting_line, " -1,5086", "  1,1122"), "   68,02", "   39,60"),
+                        "19534,8", " 3408,3"),
                "failed shifting solution: C* more than 10% off the ideal c*"},
-        reason{replaced(replaced(replaced(shifting_line, " -1,5086", "  1,1122"), "   68,02", "   39,60"), "19534,8",
-                        " 3994,6"),
+        reason{replaced(replaced(replaced(shifting_line, " -1,5086", "  1,1122"), "   68,02", "   39,60"),
+                        "19534,8", " 3994,6"),
                ""}}) {
     folder.where.write("one.txt", replaced(bytes, shifting_line, r.line));
-    const tool_run one = run_in(folder.where, {"--columns=motor", "--density=AMMONIUM=1.72", "--density=HTPB=0.93",
-                                               "one.txt"});
+    const tool_run one =
+        run_in(folder.where, {"--columns=motor", "--density=AMMONIUM=1.72", "--density=HTPB=0.93", "one.txt"});
     EXPECT_EQ(one.exit_status, 0) << one.errors;
     const auto row = rows_of(one.console).at(0);
     EXPECT_EQ(row.at("WARNINGS"), r.warning) << r.line;
@@ -184,7 +186,8 @@ TEST(MotorGroup, DensitiesTheToolCannotUseAreRefused) {
        "tornevix: --density for \"HTPX\": no ingredient has that name or begins with it; the ingredients are "
        "\"NITROUS OXIDE (LIQUID)\", \"HTPB\"\n"},
       {{"--columns=motor", "--density=AMMONIUM=1.7", "shifting failed.txt", "perchlorate.txt"},
-       "tornevix: --density for \"AMMONIUM\": more than one ingredient has that name or begins with it, give more "
+       "tornevix: --density for \"AMMONIUM\": more than one ingredient has that name or begins with it, give "
+       "more "
        "of it: \"AMMONIUM NITRATE\", \"AMMONIUM PERCHLORATE\"\n"},
       {{"--columns=motor", "--density=HTPB=0.93", "--density=htpb=0.95", "hybrid.txt"},
        "tornevix: --density gives \"HTPB\" two densities, 930 and 950 kg/m3\n"},
@@ -258,14 +261,16 @@ TEST(MotorGroup, CaseNumbersNoPrintOutHasAreRefused) {
       {"--cases=3,40-50",
        "tornevix: --cases: no print-out read has cases 40-50; the print-outs read have cases 1-11\n"},
       {"--cases=12", "tornevix: --cases: no print-out read has case 12; the print-outs read have cases 1-11\n"},
-      {"--cases=9-14,20", "tornevix: --cases: no print-out read has cases 12-14, 20; the print-outs read have cases "
-                          "1-11\n"},
+      {"--cases=9-14,20",
+       "tornevix: --cases: no print-out read has cases 12-14, 20; the print-outs read have cases "
+       "1-11\n"},
   };
   for (const char* value : {"0", "3-1", "a", "1,,2", "", "-3", "1-", "+1", "1 ", "4294967296"})
-    refusals.push_back({std::string("--cases=") + value,
-                        std::string("tornevix: --cases takes case numbers from 1 and ranges, separated by commas (6 "
-                                    "or 1-3,7), not '") +
-                            value + "'\n"});
+    refusals.push_back(
+        {std::string("--cases=") + value,
+         std::string("tornevix: --cases takes case numbers from 1 and ranges, separated by commas (6 "
+                     "or 1-3,7), not '") +
+             value + "'\n"});
   for (const refusal& r : refusals) {
     const tool_run run = run_in(where, {r.cases, "a.txt", "b.txt", "-o", "table.tsv"});
     EXPECT_EQ(run.exit_status, 2) << r.cases;
@@ -301,8 +306,9 @@ TEST(MotorGroup, ExtrasThatWaitedInTheScratchFileComeBackWhole) {
 // cases with warnings: from the 41 values alone, or with the motor group from every detail.
 TEST(MotorGroup, TheReportListsTheWarningsAndLeavesPlaceholdersOutOfDensityCharts) {
   const motor_print_outs folder;
-  folder.where.write("real.txt", replaced(replaced(file_bytes(motor_fixtures / "hybrid.txt"), "0,00001 ", "0,03360 "),
-                                          "0,00011 LB/CU-IN OR   0,0030", "0,02753 LB/CU-IN OR   0,7621"));
+  folder.where.write("real.txt",
+                     replaced(replaced(file_bytes(motor_fixtures / "hybrid.txt"), "0,00001 ", "0,03360 "),
+                              "0,00011 LB/CU-IN OR   0,0030", "0,02753 LB/CU-IN OR   0,7621"));
   for (const bool motor : {false, true}) {
     std::vector<std::string> arguments = {"--report=page.html", "hybrid.txt", "shifting failed.txt", "real.txt"};
     if (motor) arguments.emplace_back("--columns=motor");

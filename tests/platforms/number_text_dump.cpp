@@ -9,8 +9,8 @@
 #include <string>
 
 #include "numbers/decoding.hpp"
-#include "numbers/shortest_number_text.hpp"
 #include "numbers/plain_math.hpp"
+#include "numbers/shortest_number_text.hpp"
 #include "numbers/wide_number_text.hpp"
 #include "table/motor_values.hpp"
 
@@ -82,11 +82,12 @@ int main() {
     const double n = static_cast<double>(state % 1981u) / 1000.0 - 0.99;
     const double c_star = tornevix::ideal_c_star(k, t, m).value_or(0.0);
     char bits[96];
-    (void)std::snprintf(bits, sizeof bits, "%016llx %016llx %016llx %016llx\n",
-                        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(c_star)),
-                        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(tornevix::power_of(1e6, -n))),
-                        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(tornevix::natural_logarithm(t))),
-                        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(tornevix::natural_exponential(n))));
+    (void)std::snprintf(
+        bits, sizeof bits, "%016llx %016llx %016llx %016llx\n",
+        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(c_star)),
+        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(tornevix::power_of(1e6, -n))),
+        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(tornevix::natural_logarithm(t))),
+        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(tornevix::natural_exponential(n))));
     out += bits;
   }
   (void)std::fwrite(out.data(), 1, out.size(), stdout);

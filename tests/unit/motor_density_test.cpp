@@ -126,8 +126,8 @@ TEST(MotorDensity, ExtrasComeBackFromTheirBytes) {
   extras.atoms = {{2, 0.6429F}};
   extras.heat[5] = 13.623F;
   extras.species = {{7, 0.31556F}};
-  extras.motor = {std::nullopt, 1.1362, 1603.0, 39.857, 0.43612, std::nullopt, std::nullopt, 906.44, 909.46,
-                  std::nullopt};
+  extras.motor = {std::nullopt, 1.1362,       1603.0, 39.857, 0.43612,
+                  std::nullopt, std::nullopt, 906.44, 909.46, std::nullopt};
   extras.motor_flags = 0x15;
   extras.placeholder_ingredients = 0x201;
   extras.placeholder_density = true;
@@ -146,7 +146,8 @@ TEST(MotorDensity, ExtrasComeBackFromTheirBytes) {
   EXPECT_EQ(back.heat, extras.heat);
   ASSERT_EQ(back.species.size(), 1u);
   EXPECT_EQ(back.species[0].column, 7u);
-  for (std::size_t cut = 0; cut < bytes.size(); ++cut) EXPECT_FALSE(decode_extras(bytes.substr(0, cut), back)) << cut;
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut)
+    EXPECT_FALSE(decode_extras(bytes.substr(0, cut), back)) << cut;
   EXPECT_FALSE(decode_extras(bytes + "x", back));
 }
 

@@ -26,11 +26,12 @@ TEST(PlainMath, TheLogarithmIsWithinTwoUnitsOfTheSystems) {
     state ^= state >> 17;
     state ^= state << 5;
     // Significands of every kind, powers of two from 2^-1000 to 2^1000.
-    const double x = std::ldexp(1.0 + static_cast<double>(state) / 4294967296.0, static_cast<int>(state % 2001) - 1000);
+    const double x =
+        std::ldexp(1.0 + static_cast<double>(state) / 4294967296.0, static_cast<int>(state % 2001) - 1000);
     ASSERT_LE(units_apart(natural_logarithm(x), std::log(x)), 2u) << x;
   }
-  for (const double x : {0.5, 0.7071067811865476, 0.70710678118654746, 1.0000000000000002, 0.9999999999999999, 2.0,
-                         10.0, 1e6, 6894.757293168361, 5e-324, std::numeric_limits<double>::max()})
+  for (const double x : {0.5, 0.7071067811865476, 0.70710678118654746, 1.0000000000000002, 0.9999999999999999,
+                         2.0, 10.0, 1e6, 6894.757293168361, 5e-324, std::numeric_limits<double>::max()})
     EXPECT_LE(units_apart(natural_logarithm(x), std::log(x)), 2u) << x;
   EXPECT_EQ(natural_logarithm(1.0), 0.0);
 }

@@ -78,8 +78,8 @@ TEST(PropellantTabs, ATabForEachPieceOfOneBandAndOneCase) {
     double low, high, a, k;
     std::size_t case_index;
   };
-  const std::vector<expected> wanted = {{0, 6, 1e-5, 1.1, 0}, {6, 10, 1e-5, 1.2, 1}, {10, 12, 2e-5, 1.2, 1},
-                                        {12, 20, 2e-5, 1.3, 2}};
+  const std::vector<expected> wanted = {
+      {0, 6, 1e-5, 1.1, 0}, {6, 10, 1e-5, 1.2, 1}, {10, 12, 2e-5, 1.2, 1}, {12, 20, 2e-5, 1.3, 2}};
   ASSERT_EQ(tabs.size(), wanted.size());
   for (std::size_t t = 0; t < tabs.size(); ++t) {
     EXPECT_EQ(tabs[t].lowest_pa, wanted[t].low) << t;
