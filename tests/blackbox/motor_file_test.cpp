@@ -260,6 +260,50 @@ TEST(MotorFile, ValuesACaseDoesNotStateOrThatAreOutOfRangeAreRefused) {
   }
 }
 
+// Cases of one composition whose densities differ make no propellant: a propellant has one.
+TEST(MotorFile, CasesOfDifferentDensitiesAreRefused) {
+  const motor_print_outs folder;
+  std::string real = file_bytes(motor_fixtures / "hybrid.txt");
+  for (const auto& [what, by] : std::vector<std::pair<std::string, std::string>>{
+           {"0,00001 ", "0,03360 "}, {"0,00011 LB/CU-IN OR   0,0030", "0,02753 LB/CU-IN OR   0,7621"}})
+    real.replace(real.find(what), what.size(), by);
+  folder.where.write("real.txt", real);
+  std::string denser = real;
+  denser.replace(denser.find("0,7621"), 6, "0,7650");
+  denser.replace(denser.find("   27,22   400,02"), 17, "   40,00   587,84");
+  folder.where.write("denser.txt", denser);
+  const tool_run run =
+      folder.run({"--openmotor=hybrid.ric", "--burn-rate=5.13e-5,0.22", "real.txt", "denser.txt"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(
+      run.errors,
+      "tornevix: --openmotor=hybrid.ric: case 1 of real.txt and case 1 of denser.txt have different densities: "
+      "a propellant has one\n");
+  // The same densities: one propellant of two tabs.
+  denser.replace(denser.find("0,7650"), 6, "0,7621");
+  folder.where.write("denser.txt", denser);
+  const tool_run same =
+      folder.run({"--openmotor=hybrid.ric", "--burn-rate=5.13e-5,0.22", "real.txt", "denser.txt"});
+  EXPECT_EQ(same.exit_status, 0) << same.errors;
+  EXPECT_NE(same.errors.find("in 2 tabs from 2 cases"), std::string::npos) << same.errors;
+}
+
+// The run's own motor file, found again by the walk of the folder it is in, is not read as a
+// print-out: a second run tells the same.
+TEST(MotorFile, TheRunsOwnMotorFileIsNotReadBack) {
+  const motor_print_outs folder;
+  std::string first;
+  for (int pass = 0; pass < 2; ++pass) {
+    const tool_run run = folder.run(
+        with({"--openmotor=pressure study/KNSB.ric", "--cases=6", "--burn-rate=5.13e-5,0.22", "pressure study"},
+             given_densities));
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    if (pass == 0) first = run.errors;
+    EXPECT_EQ(run.errors, first);
+    EXPECT_EQ(run.errors.find("no print-out"), std::string::npos) << run.errors;
+  }
+}
+
 // The motor file, the table and the standard error are the same bytes whatever the threads, and
 // whether the rows waited in the scratch file or not.
 TEST(MotorFile, EveryThreadCountWritesTheSameFile) {
