@@ -242,10 +242,13 @@ TEST(MotorGroup, CasesAreTakenByTheirNumberInEveryPrintOut) {
   const std::string page = where.read("cases.html");
   EXPECT_NE(page.find("6 cases from 2 files"), std::string::npos);
 
-  // Only the cases after 2000 have BINDER and none FUEL: its column is not made.
-  const tool_run binder = run_in(where, {"--cases=2001-4000", "-j4", "long.txt"});
-  EXPECT_EQ(binder.exit_status, 0) << binder.errors;
-  EXPECT_EQ(split(binder.console, '\n')[0].substr(0, 30), "SOURCE\tCASE\tOXIDIZER\tBINDER\tDE");
+  // Only the cases after 2000 have BINDER and none FUEL: its column is not made, read in one pass
+  // or in batches.
+  for (const char* jobs : {"-j1", "-j4"}) {
+    const tool_run binder = run_in(where, {"--cases=2001-4000", jobs, "long.txt"});
+    EXPECT_EQ(binder.exit_status, 0) << binder.errors;
+    EXPECT_EQ(split(binder.console, '\n')[0].substr(0, 30), "SOURCE\tCASE\tOXIDIZER\tBINDER\tDE") << jobs;
+  }
 }
 
 TEST(MotorGroup, CaseNumbersNoPrintOutHasAreRefused) {
