@@ -226,11 +226,12 @@ TEST(MotorFile, WhatOpenMotorWouldTakeWrongIsRefusedAndNothingWritten) {
   }
 }
 
-// A case without the exhaust molar mass (no total weight line) and one whose molar mass is beyond
-// openMotor's 100 g/mol (a total weight of 1000 g over 2.509 moles of gas) are refused too.
+// A case without the exhaust molar mass (no total weight line), and ones whose molar mass (a total
+// weight of 1000 g over 2.509 moles of gas), k (1) or chamber temperature (12000 K) is out of
+// openMotor's ranges, are refused too.
 TEST(MotorFile, ValuesACaseDoesNotStateOrThatAreOutOfRangeAreRefused) {
   const motor_print_outs folder;
-  std::string bytes = file_bytes(motor_fixtures / study(30));
+  const std::string bytes = file_bytes(motor_fixtures / study(30));
   const std::string weight_line = "THE TOTAL PROPELLANT WEIGHT IS  100,0000 GRAMS\r\n";
   std::string without_weight = bytes;
   for (std::size_t at = without_weight.find(weight_line); at != std::string::npos;
@@ -242,20 +243,41 @@ TEST(MotorFile, ValuesACaseDoesNotStateOrThatAreOutOfRangeAreRefused) {
        at = heavy.find("100,0000 GRAMS", at))
     heavy.replace(at, 8, "1000,000");
   folder.where.write("heavy.txt", heavy);
-  for (const auto& [name, errors] : std::vector<std::pair<std::string, std::string>>{
-           {"no weight.txt",
-            "tornevix: --openmotor=KNSB.ric: case 6 of no weight.txt states no exhaust molar mass (it needs the "
-            "total "
-            "weight and the chamber's moles of gas)\n"},
-           {"heavy.txt",
-            "tornevix: --openmotor=KNSB.ric: case 6 of heavy.txt: its exhaust molar mass, 398.57 g/mol, is "
-            "outside "
-            "openMotor's up to 100 g/mol\n"},
+  const std::string hybrid = file_bytes(motor_fixtures / "hybrid.txt");
+  const std::string chamber = "  3050  5030    27,22   400,02  -138,02   168,67  1,2200";
+  for (const auto& [name, line] : std::vector<std::pair<std::string, std::string>>{
+           {"k of 1.txt", "  3050  5030    27,22   400,02  -138,02   168,67  1,0000"},
+           {"too hot.txt", " 12000 21140    27,22   400,02  -138,02   168,67  1,2200"}}) {
+    std::string changed = hybrid;
+    changed.replace(changed.find(chamber), chamber.size(), line);
+    folder.where.write(name, changed);
+  }
+  struct refusal {
+    std::vector<std::string> arguments;
+    std::string errors;
+  };
+  const std::vector<std::string> study_case = with({"--cases=6"}, given_densities);
+  const std::vector<std::string> hybrid_case = {"--density=HTPB=0.93"};
+  for (const refusal& r : {
+           refusal{
+               with(study_case, {"no weight.txt"}),
+               "tornevix: --openmotor=KNSB.ric: case 6 of no weight.txt states no exhaust molar mass (it needs "
+               "the total weight and the chamber's moles of gas)\n"},
+           refusal{
+               with(study_case, {"heavy.txt"}),
+               "tornevix: --openmotor=KNSB.ric: case 6 of heavy.txt: its exhaust molar mass, 398.57 g/mol, is "
+               "outside openMotor's up to 100 g/mol\n"},
+           refusal{
+               with(hybrid_case, {"k of 1.txt"}),
+               "tornevix: --openmotor=KNSB.ric: case 1 of k of 1.txt: its k, 1, is outside openMotor's above 1 "
+               "up to 10\n"},
+           refusal{with(hybrid_case, {"too hot.txt"}),
+                   "tornevix: --openmotor=KNSB.ric: case 1 of too hot.txt: its chamber temperature, 12000 K, is "
+                   "outside openMotor's 1 to 10000 K\n"},
        }) {
-    const tool_run run = folder.run(
-        with({"--openmotor=KNSB.ric", "--cases=6", "--burn-rate=5.13e-5,0.22", name}, given_densities));
-    EXPECT_EQ(run.exit_status, 2) << name;
-    EXPECT_EQ(run.errors, errors);
+    const tool_run run = folder.run(with({"--openmotor=KNSB.ric", "--burn-rate=5.13e-5,0.22"}, r.arguments));
+    EXPECT_EQ(run.exit_status, 2) << r.arguments.back();
+    EXPECT_EQ(run.errors, r.errors);
     EXPECT_FALSE(folder.where.exists("KNSB.ric"));
   }
 }
