@@ -170,6 +170,38 @@ TEST(MotorGroup, PlaceholderDensitiesAndFailedShiftingSolutionsAreFlagged) {
   }
 }
 
+// A chamber product of 8 characters may be a cut name, and a condensed one of no known formula
+// cannot be weighed: the condensed fraction is empty, and a warning names it (the published
+// Silicone print-out, its chamber's SiO2* in the one case written Al6Si2O1, in the other AL2O3*).
+TEST(MotorGroup, ProductsThatStopTheCondensedFractionAreNamed) {
+  scratch_directory where;
+  const std::string silroc = file_bytes(std::filesystem::path(TORNEVIX_FIXTURES_DIR) / "modern" / "published" /
+                                        "31 Silicone AN-APCP - SILROC.txt");
+  const std::size_t chamber_end = silroc.find("EXHAUST RESULTS");
+  const std::size_t silica = silroc.rfind("SiO2*   ", chamber_end);
+  const std::size_t alumina = silroc.rfind("Al2O3*  ", chamber_end);
+  ASSERT_NE(silica, std::string::npos);
+  ASSERT_NE(alumina, std::string::npos);
+  std::string cut = silroc;
+  cut.replace(silica, 8, "Al6Si2O1");
+  where.write("cut.txt", cut);
+  std::string unknown = silroc;
+  unknown.replace(alumina, 8, "AL2O3*  ");
+  where.write("unknown.txt", unknown);
+  const tool_run run = run_in(where, {"--columns=motor", "cut.txt", "unknown.txt"});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  const auto rows = rows_of(run.console);
+  ASSERT_EQ(rows.size(), 2u);
+  const std::string placeholder =
+      "placeholder density of AMMONIUM NITRATE, AMMONIUM PERCHLORATE, SILICONE and ALUMINUM (PURE CRYSTALINE); ";
+  EXPECT_EQ(rows[0].at("CONDENSED MASS FRACTION"), "");
+  EXPECT_EQ(rows[0].at("WARNINGS"),
+            placeholder + "product name cut at 8 characters: Al6Si2O1 (no condensed fraction)");
+  EXPECT_EQ(rows[1].at("CONDENSED MASS FRACTION"), "");
+  EXPECT_EQ(rows[1].at("WARNINGS"),
+            placeholder + "condensed product of unknown formula: AL2O3* (no condensed fraction)");
+}
+
 TEST(MotorGroup, DensitiesTheToolCannotUseAreRefused) {
   const motor_print_outs folder;
   folder.where.write("perchlorate.txt", replaced(file_bytes(motor_fixtures / "shifting failed.txt"),
