@@ -25,7 +25,6 @@
 #include "table/comparison_table.hpp"
 #include "table/destination.hpp"
 #include "table/formats.hpp"
-#include "table/motor_density.hpp"
 #include "table/motor_warnings.hpp"
 #include "table/print_out_rows.hpp"
 #include "table/table_merge.hpp"
@@ -175,13 +174,6 @@ struct formatted_stretch {
   std::size_t rows = 0;
 };
 
-// How many of the table's rows the motor group warns of.
-struct warning_count {
-  std::size_t warned = 0;
-  std::size_t placeholders = 0;
-  std::size_t rows = 0;
-};
-
 struct stretch_place {
   std::size_t source;
   std::size_t first;
@@ -212,7 +204,7 @@ formatted_stretch format_stretch(const std::vector<print_out_result>& results, c
 struct table_writing {
   platform::os_error rows_error = platform::os_error::none;
   bool interrupted = false;
-  warning_count warnings;
+  motor_warning_count warnings;
 };
 
 // Writes the table, its rows formatted by the workers a stretch at a time and written in order;
@@ -284,16 +276,8 @@ platform::os_error gather_rows(const std::vector<print_out_result>& results, mer
       if (error != platform::os_error::none) return error;
       merged.table.rows.insert(merged.table.rows.end(), rows.begin(), rows.end());
       if (extras) merged.table.extras.insert(merged.table.extras.end(), row_extras.begin(), row_extras.end());
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (details)
-          merged.table.notes.push_back({print_out_density_is_placeholder(rows[r], &row_extras[r]),
-                                        row_extras[r].details_read
-                                            ? joined_motor_warnings(merged.table, rows[r], row_extras[r])
-                                            : joined_warnings_of_values(rows[r])});
-        else
-          merged.table.notes.push_back(
-              {print_out_density_is_placeholder(rows[r], nullptr), joined_warnings_of_values(rows[r])});
-      }
+      for (std::size_t r = 0; r < rows.size(); ++r)
+        merged.table.notes.push_back(report_note(merged.table, rows[r], details ? &row_extras[r] : nullptr));
     }
   }
   return platform::os_error::none;
@@ -333,20 +317,6 @@ void write_report(const comparison_table& table, const file_mode_settings& file_
 }
 
 run_outcome stopped() { return {0, true}; }
-
-// One line for the run's cases with warnings, naming --density where densities were placeholders.
-void tell_warnings(const warning_count& count, const table_style& style) {
-  if (count.warned == 0) return;
-  std::string line = std::to_string(count.warned) + " of " + std::to_string(count.rows) +
-                     (count.rows == 1 ? " case" : " cases") + (count.warned == 1 ? " has" : " have") +
-                     (has_group(style, column_group::motor) ? " warnings in the WARNINGS column"
-                                                            : " warnings (--columns with motor names them)");
-  if (count.placeholders > 0)
-    line += "; " + std::to_string(count.placeholders) +
-            (count.placeholders == 1 ? " has a placeholder density" : " have placeholder densities") +
-            ": give the ingredients' densities with --density=NAME=VALUE";
-  tell(line);
-}
 
 // The run's outputs: the table's destination, and the report page's when one is asked.
 struct run_outputs {
@@ -478,7 +448,7 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   if (reader_gone) return {0, false};
   if (motor_file)
     for (const std::string& line : motor_file->lines) tell(line);
-  if (count_warnings) tell_warnings(writing.warnings, file_mode.style);
+  if (count_warnings && writing.warnings.warned > 0) tell(motor_warnings_line(writing.warnings, file_mode.style));
   const std::vector<source_failure>& failures = merged.table.failures;
   return {failures.empty() ? 0 : number_of(failures.front().number), false};
 }

@@ -232,6 +232,18 @@ std::string pressure_words(double pa) { return text_of(pa / 1e6) + " MPa"; }
 
 }  // namespace
 
+std::string motor_warnings_line(const motor_warning_count& count, const table_style& style) {
+  std::string line = std::to_string(count.warned) + " of " + std::to_string(count.rows) +
+                     (count.rows == 1 ? " case" : " cases") + (count.warned == 1 ? " has" : " have") +
+                     (has_group(style, column_group::motor) ? " warnings in the WARNINGS column"
+                                                            : " warnings (--columns with motor names them)");
+  if (count.placeholders > 0)
+    line += "; " + std::to_string(count.placeholders) +
+            (count.placeholders == 1 ? " has a placeholder density" : " have placeholder densities") +
+            ": give the ingredients' densities with --density=NAME=VALUE";
+  return line;
+}
+
 std::string refused_burn_rates(const file_mode_settings& file_mode) {
   if (file_mode.openmotor.empty()) return {};
   std::vector<burn_rate_band> bands = written_bands(file_mode);

@@ -83,6 +83,12 @@ std::string joined_warnings_of_values(const case_row& row) {
   return joined_motor_warnings(comparison_table{}, row, extras);
 }
 
+row_note report_note(const comparison_table& table, const case_row& row, const case_extras* extras) {
+  const bool details = extras != nullptr && extras->details_read;
+  return {print_out_density_is_placeholder(row, extras),
+          details ? joined_motor_warnings(table, row, *extras) : joined_warnings_of_values(row)};
+}
+
 std::string joined_motor_warnings(const comparison_table& table, const case_row& row, const case_extras& extras) {
   std::string joined;
   for (const std::string& warning : motor_warnings(table, row, extras))

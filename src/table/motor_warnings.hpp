@@ -29,6 +29,10 @@ std::vector<std::string> motor_warnings(const comparison_table& table, const cas
 // the chamber pressure (the ideal c* needs the details). Joined by "; ".
 std::string joined_warnings_of_values(const case_row& row);
 
+// What the report page tells of a row: from its details where `extras` holds them (the rows were
+// read with them), else from its 41 values.
+row_note report_note(const comparison_table& table, const case_row& row, const case_extras* extras);
+
 // The same joined by "; ", as one field.
 std::string joined_motor_warnings(const comparison_table& table, const case_row& row, const case_extras& extras);
 
