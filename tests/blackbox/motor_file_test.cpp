@@ -5,10 +5,12 @@
 // is read back by a YAML parser in tests/openmotor/motor_file_check.py.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_tool.hpp"

@@ -4,6 +4,7 @@
 // takes cases by their number in every print-out, for the table and the report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
