@@ -383,6 +383,33 @@ std::optional<run_outcome> commit_outputs(const file_mode_settings& file_mode, c
   return std::nullopt;
 }
 
+// What the run resolves once every print-out is read, for the motor group and the motor file:
+// the numbers of --cases, the ingredients of --density, and the motor file, written to its
+// destination. What ends the run when one is refused or the file cannot be written.
+std::optional<run_outcome> motor_choices(const std::vector<print_out_result>& results, merged_table& merged,
+                                         const file_mode_settings& file_mode, const run_outputs& outputs,
+                                         std::optional<motor_file_plan>& motor_file) {
+  for (const std::string& refused :
+       {refused_case_numbers(file_mode, results), settle_given_densities(file_mode, merged)}) {
+    if (refused.empty()) continue;
+    tell(refused);
+    return run_outcome{refused_arguments_status, false};
+  }
+  if (!outputs.motor_file) return std::nullopt;
+  std::vector<std::string> refusal;
+  platform::os_error rows_error = platform::os_error::none;
+  motor_file = plan_motor_file(results, merged, file_mode, refusal, rows_error);
+  if (rows_error != platform::os_error::none) return rows_lost(rows_error);
+  if (!motor_file) {
+    for (const std::string& line : refusal) tell(line);
+    return run_outcome{refused_arguments_status, false};
+  }
+  outputs.motor_file->write(motor_file->bytes);
+  if (outputs.motor_file->error() != platform::os_error::none)
+    return destination_failed(*outputs.motor_file, "write");
+  return std::nullopt;
+}
+
 // The run, once the output names are known to be sound.
 run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode) {
   run_outputs outputs;
@@ -408,26 +435,9 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   merged_table merged = merge_print_outs(kept.names, results);
   const std::optional<std::string> x_ingredient = report_x_ingredient(file_mode, merged);
   if (!x_ingredient) return {refused_arguments_status, false};
-  for (const std::string& refused :
-       {refused_case_numbers(file_mode, results), settle_given_densities(file_mode, merged)}) {
-    if (refused.empty()) continue;
-    tell(refused);
-    return {refused_arguments_status, false};
-  }
   std::optional<motor_file_plan> motor_file;
-  if (outputs.motor_file) {
-    std::vector<std::string> refusal;
-    platform::os_error rows_error = platform::os_error::none;
-    motor_file = plan_motor_file(results, merged, file_mode, refusal, rows_error);
-    if (rows_error != platform::os_error::none) return rows_lost(rows_error);
-    if (!motor_file) {
-      for (const std::string& line : refusal) tell(line);
-      return {refused_arguments_status, false};
-    }
-    outputs.motor_file->write(motor_file->bytes);
-    if (outputs.motor_file->error() != platform::os_error::none)
-      return destination_failed(*outputs.motor_file, "write");
-  }
+  if (const std::optional<run_outcome> failed = motor_choices(results, merged, file_mode, outputs, motor_file))
+    return *failed;
 
   // The motor group's warnings are counted on standard error where it or the motor file is asked;
   // the report page shows its own.

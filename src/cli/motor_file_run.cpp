@@ -107,6 +107,29 @@ struct gathered_cases {
 
 constexpr std::size_t chamber_p_psi_value = 5;
 
+// Takes one row into what the pass found; false once enough compositions are found to refuse.
+bool take_row(const comparison_table& table, const case_row& row, const case_extras& extras,
+              gathered_cases& into) {
+  composition found = composition_of(table, row);
+  const auto known = std::find_if(into.compositions.begin(), into.compositions.end(),
+                                  [&](const composition& held) { return held.amounts == found.amounts; });
+  if (known == into.compositions.end()) {
+    if (into.compositions.size() > compositions_listed) return false;
+    into.compositions.push_back(std::move(found));
+  } else if (known != into.compositions.begin()) {
+    return true;
+  }
+  if (into.compositions.size() > 1) return true;  // refused: its cases are not needed
+  motor_case& held = into.cases.emplace_back();
+  held.source = row.source;
+  held.case_number = row.case_number;
+  held.chamber_pa = static_cast<double>(row.values[chamber_p_psi_value]) * pascals_per_psi;
+  held.values = extras.motor;
+  held.flags = extras.motor_flags;
+  if (extras.placeholder_density) held.placeholder = motor_warnings(table, row, extras).front();
+  return true;
+}
+
 platform::os_error gather(const std::vector<print_out_result>& results, const merged_table& merged,
                           gathered_cases& into) {
   std::vector<case_row> rows;
@@ -117,27 +140,8 @@ platform::os_error gather(const std::vector<print_out_result>& results, const me
               table_rows(results, merged, source, first, rows_per_pass, rows, &extras);
           error != platform::os_error::none)
         return error;
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        composition found = composition_of(merged.table, rows[r]);
-        const auto known = std::find_if(into.compositions.begin(), into.compositions.end(),
-                                        [&](const composition& held) { return held.amounts == found.amounts; });
-        if (known == into.compositions.end()) {
-          if (into.compositions.size() > compositions_listed) return platform::os_error::none;
-          into.compositions.push_back(std::move(found));
-          if (into.compositions.size() > 1) continue;
-        } else if (known != into.compositions.begin()) {
-          continue;
-        }
-        if (into.compositions.size() > 1) continue;  // refused: its cases are not needed
-        motor_case& held = into.cases.emplace_back();
-        held.source = rows[r].source;
-        held.case_number = rows[r].case_number;
-        held.chamber_pa = static_cast<double>(rows[r].values[chamber_p_psi_value]) * pascals_per_psi;
-        held.values = extras[r].motor;
-        held.flags = extras[r].motor_flags;
-        if (extras[r].placeholder_density)
-          held.placeholder = motor_warnings(merged.table, rows[r], extras[r]).front();
-      }
+      for (std::size_t r = 0; r < rows.size(); ++r)
+        if (!take_row(merged.table, rows[r], extras[r], into)) return platform::os_error::none;
     }
   }
   return platform::os_error::none;
@@ -278,6 +282,7 @@ std::string refused_case_numbers(const file_mode_settings& file_mode,
                                  const std::vector<print_out_result>& results) {
   if (!file_mode.cases) return {};
   std::vector<const std::vector<case_range>*> each;
+  each.reserve(results.size());
   for (const print_out_result& result : results) each.push_back(&result.case_numbers);
   const std::vector<case_range> present = joined_case_numbers(each);
   const std::vector<case_range> missing = numbers_missing(*file_mode.cases, present);
@@ -324,6 +329,7 @@ std::optional<motor_file_plan> plan_motor_file(const std::vector<print_out_resul
   std::stable_sort(cases.begin(), cases.end(),
                    [](const motor_case& a, const motor_case& b) { return a.chamber_pa < b.chamber_pa; });
   std::vector<tab_case> tab_cases;
+  tab_cases.reserve(cases.size());
   for (const motor_case& held : cases)
     tab_cases.push_back({held.chamber_pa, as_written(*held.values[1], motor_file_value_digits),
                          as_written(*held.values[2], motor_file_value_digits),

@@ -54,6 +54,42 @@ struct batch_rows {
   }
 };
 
+// The print-out's column of each column of a batch, made the first time a row taken stands under
+// it: the cases --cases leaves out give none.
+class batch_columns {
+ public:
+  explicit batch_columns(const column_keeper& batch)
+      : batch_(batch),
+        ingredients_(batch.columns.size(), unmapped),
+        elements_(batch.elements.size(), unmapped),
+        species_(batch.species.size(), unmapped) {}
+
+  std::uint32_t ingredient(std::uint32_t c, column_keeper& into) {
+    if (ingredients_[c] == unmapped)
+      ingredients_[c] = into.column_of(batch_.columns[c].name, batch_.columns[c].occurrence);
+    return ingredients_[c];
+  }
+  std::uint32_t element(std::uint32_t c, column_keeper& into) {
+    if (elements_[c] == unmapped)
+      elements_[c] = into.element_column_of(batch_.elements[c].symbol, batch_.elements[c].occurrence);
+    return elements_[c];
+  }
+  std::uint32_t species_of(std::uint32_t c, column_keeper& into) {
+    if (species_[c] == unmapped) {
+      const species_column& named = batch_.species[c];
+      species_[c] = into.species_column_of(named.place, named.name, named.occurrence);
+    }
+    return species_[c];
+  }
+
+ private:
+  static constexpr std::uint32_t unmapped = UINT32_MAX;
+  const column_keeper& batch_;
+  std::vector<std::uint32_t> ingredients_;
+  std::vector<std::uint32_t> elements_;
+  std::vector<std::uint32_t> species_;
+};
+
 // The cases of a print-out as rows of `result`, in order, and its broken cases as failures in
 // their places: every case, broken or not, has its number in the file.
 class row_taker {
@@ -90,10 +126,7 @@ class row_taker {
   // its broken cases in their places. A column of the batch becomes one of the print-out's when a
   // row taken first stands under it, so that the cases --cases leaves out give none.
   void take(batch_rows&& batch, std::vector<broken_case>&& broken) {
-    constexpr std::uint32_t unmapped = UINT32_MAX;
-    std::vector<std::uint32_t> columns(batch.keeper.columns.size(), unmapped);
-    std::vector<std::uint32_t> elements(batch.keeper.elements.size(), unmapped);
-    std::vector<std::uint32_t> species(batch.keeper.species.size(), unmapped);
+    batch_columns maps(batch.keeper);
     std::size_t next_broken = 0;
     std::size_t cases_of_batch = 0;
     const auto broken_before_next_row = [&] {
@@ -111,33 +144,13 @@ class row_taker {
       }
       case_row& row = batch.rows[r];
       number(row);
-      for (std::size_t i = 0; i < row.ingredient_count; ++i) {
-        std::uint32_t& column = columns[row.columns[i]];
-        if (column == unmapped) {
-          const ingredient_column& named = batch.keeper.columns[row.columns[i]];
-          column = keeper_.column_of(named.name, named.occurrence);
-        }
-        row.columns[i] = column;
-      }
+      for (std::size_t i = 0; i < row.ingredient_count; ++i)
+        row.columns[i] = maps.ingredient(row.columns[i], keeper_);
       result_.rows.push_back(row);
       if (r < batch.extras.size()) {
         case_extras& extras = batch.extras[r];
-        for (column_value& atom : extras.atoms) {
-          std::uint32_t& column = elements[atom.column];
-          if (column == unmapped) {
-            const element_column& named = batch.keeper.elements[atom.column];
-            column = keeper_.element_column_of(named.symbol, named.occurrence);
-          }
-          atom.column = column;
-        }
-        for (column_value& product : extras.species) {
-          std::uint32_t& column = species[product.column];
-          if (column == unmapped) {
-            const species_column& named = batch.keeper.species[product.column];
-            column = keeper_.species_column_of(named.place, named.name, named.occurrence);
-          }
-          product.column = column;
-        }
+        for (column_value& atom : extras.atoms) atom.column = maps.element(atom.column, keeper_);
+        for (column_value& product : extras.species) product.column = maps.species_of(product.column, keeper_);
         keep_extras(extras);
       } else if (with_extras_) {
         keep_extras(case_extras{});  // a classic case states none of the details
