@@ -21,6 +21,7 @@ test_packages=(
   strace                              # faults injected into the tool's system calls
   libbenchmark-dev                    # the benchmarks, built by default
   python3                             # the exact reference of the example's results
+  python3-yaml                        # the motor file read back as openMotor reads it
   groff-base                          # the man page rendering check
   g++-mingw-w64-x86-64-posix wine64   # the Windows package's check
   chromium                            # the report page opened in a real browser

@@ -79,6 +79,10 @@ std::string value_refused(const option_definition& option, std::string_view valu
   switch (option.value) {
     case option_value::none: break;
     case option_value::text:
+      if (option.takes != nullptr) {
+        if (!option.takes(value)) return not_taken(option, option.takes_words, value);
+        break;
+      }
       if (value.empty()) return refusal(std::string(shown_name(option)).append(" needs a file name"));
       break;
     case option_value::choice:
@@ -123,7 +127,7 @@ bool take_option(reading& read, const option_definition& option, std::string_vie
     return true;
   }
   std::optional<std::string_view>& first = read.values[at];
-  if (first && *first != value) {
+  if (first && *first != value && !option.repeatable) {
     read.fault = refusal(std::string(shown_name(option))
                              .append(" is given twice, as '")
                              .append(*first)
@@ -275,6 +279,17 @@ std::string option_without_what_it_needs(const std::vector<given_word>& words) {
   return {};
 }
 
+// --density gives the motor group's densities and the motor file's: without either it would do
+// nothing.
+std::string density_without_use(const std::vector<given_word>& words, const table_style& style) {
+  if (!given(words, option_role::density) || given(words, option_role::openmotor) ||
+      has_group(style, column_group::motor))
+    return {};
+  return refusal(
+      "--density gives the densities of the motor group and of the motor file: give --columns with "
+      "motor, or --openmotor=FILE.ric");
+}
+
 // The first rule the options break together, in the tool's order; empty: none.
 std::string combination_refused(const std::vector<given_word>& words, bool no_file) {
   std::string why;
@@ -324,6 +339,8 @@ void take_settings(const reading& read, command& parsed) {
               parsed.file_mode.style.numbers = setting;
             } else if constexpr (std::is_same_v<setting_type, heading_form>) {
               parsed.file_mode.style.headings = setting;
+            } else if constexpr (std::is_same_v<setting_type, burn_rate_unit>) {
+              parsed.file_mode.burn_rate_units = setting;
             }
             // --columns is a list: taken below.
           },
@@ -338,6 +355,17 @@ void take_settings(const reading& read, command& parsed) {
   parsed.file_mode.output = text_of(option_role::output);
   parsed.file_mode.report = text_of(option_role::report);
   parsed.file_mode.report_x = text_of(option_role::report_x);
+  parsed.file_mode.openmotor = text_of(option_role::openmotor);
+  parsed.file_mode.openmotor_name = text_of(option_role::openmotor_name);
+  if (const auto cases = read.values[index_of(option_role::cases)])
+    parsed.file_mode.cases = read_case_list(*cases);
+  for (const given_word& word : read.words) {
+    if (word.option == nullptr) continue;
+    if (word.option->role == option_role::density)
+      if (std::optional<given_density> density = read_density_option(word.value))
+        parsed.file_mode.densities.push_back(std::move(*density));
+    if (word.option->role == option_role::burn_rate) parsed.file_mode.burn_rates.emplace_back(word.value);
+  }
   parsed.settings.decimal_comma = read.flags[index_of(option_role::decimal_comma)];
   parsed.file_mode.verbose = read.flags[index_of(option_role::verbose)];
   // Its digits were checked as they were read.
@@ -356,9 +384,11 @@ command parse_command_line(std::span<const std::string_view> arguments) {
     return parsed;
   }
   take_settings(read, parsed);
+  std::string why = combination_refused(read.words, parsed.file_mode.inputs.empty());
+  if (why.empty()) why = density_without_use(read.words, parsed.file_mode.style);
   if (read.flags[index_of(option_role::help)]) parsed.kind = command_kind::show_help;
   else if (read.flags[index_of(option_role::version)]) parsed.kind = command_kind::show_version;
-  else if (std::string why = combination_refused(read.words, parsed.file_mode.inputs.empty()); !why.empty()) {
+  else if (!why.empty()) {
     parsed.kind = command_kind::refuse;
     parsed.refusal = std::move(why);
   } else if (!parsed.file_mode.inputs.empty()) {

@@ -3,13 +3,17 @@
 // standard output or in -o FILE). --help and --version only print.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "reading/layout_detection.hpp"
+#include "table/case_selection.hpp"
 #include "table/formats.hpp"
+#include "table/motor_density.hpp"
+#include "table/propellant_tabs.hpp"
 
 namespace tornevix {
 
@@ -27,9 +31,15 @@ struct file_mode_settings {
   std::vector<std::string> inputs;  // in the order given; "-" is standard input
   std::string output;               // -o FILE; empty: standard output
   table_style style;
-  std::string report;    // --report=FILE.html; empty: none
-  std::string report_x;  // --report-x=NAME; empty: the first ingredient whose amount varies
-  bool verbose = false;  // --verbose: name the files found in folders that hold no print-out
+  std::string report;                    // --report=FILE.html; empty: none
+  std::string report_x;                  // --report-x=NAME; empty: the first ingredient whose amount varies
+  bool verbose = false;                  // --verbose: name the files found in folders that hold no print-out
+  std::optional<case_selection> cases;   // --cases=LIST; none: every case
+  std::vector<given_density> densities;  // --density=NAME=VALUE, in the order given
+  std::string openmotor;                 // --openmotor=FILE.ric; empty: none
+  std::string openmotor_name;            // --openmotor-name=NAME; empty: made of the ingredients
+  std::vector<std::string> burn_rates;   // --burn-rate=..., as given, in the order given
+  burn_rate_unit burn_rate_units = burn_rate_unit::si;
 };
 
 enum class command_kind { run_classic, run_file_mode, show_help, show_version, refuse };

@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "cli/motor_file_run.hpp"
 #include "cli/print_out_list.hpp"
 #include "cli/progress_display.hpp"
 #include "cli/reading_messages.hpp"
@@ -25,6 +26,7 @@
 #include "table/comparison_table.hpp"
 #include "table/destination.hpp"
 #include "table/formats.hpp"
+#include "table/motor_warnings.hpp"
 #include "table/print_out_rows.hpp"
 #include "table/table_merge.hpp"
 
@@ -41,7 +43,7 @@ struct named_output {
 // Every output the run writes by name, in the order they are checked: each check of the outputs
 // goes through this list.
 std::vector<named_output> named_outputs(const file_mode_settings& file_mode) {
-  return {{"-o", file_mode.output}, {"--report", file_mode.report}};
+  return {{"-o", file_mode.output}, {"--report", file_mode.report}, {"--openmotor", file_mode.openmotor}};
 }
 
 // What is wrong with an output's name by itself and against the named inputs; empty: nothing.
@@ -128,6 +130,12 @@ class settled_on_leaving {
   bool take_files_;
 };
 
+// Whether the rows hold what their cases state beyond the 41 values: for the groups that show
+// it, and for the motor file. (The report page alone takes what the 41 values tell.)
+bool reads_details(const file_mode_settings& file_mode) {
+  return needs_extras(file_mode.style) || !file_mode.openmotor.empty();
+}
+
 // Files open at once beyond the print-outs being read: the rows' scratch file, and room for what
 // the system opens on its own.
 constexpr std::size_t files_kept_for_the_run = 4;
@@ -160,7 +168,8 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
   progress.files_total = results.size();
   const progress_display display(progress);
   print_out_reading how{layout, &pool, &progress, &spill};
-  how.details = needs_extras(file_mode.style);
+  how.details = reads_details(file_mode);
+  if (file_mode.cases) how.cases = &*file_mode.cases;
   const std::size_t at_once = print_outs_at_once(spill);
   std::deque<std::future<print_out_result>> reading;
   std::deque<std::size_t> reading_at;  // which listed print-out each reading is
@@ -245,6 +254,9 @@ table_print_outs kept_of(const std::vector<listed_print_out>& listed, std::vecto
 struct formatted_stretch {
   std::string text;
   platform::os_error error = platform::os_error::none;
+  std::size_t warned = 0;        // rows with motor warnings, when they are told
+  std::size_t placeholders = 0;  // of them, rows with a placeholder density
+  std::size_t rows = 0;
 };
 
 struct stretch_place {
@@ -254,15 +266,21 @@ struct stretch_place {
 constexpr std::size_t rows_per_stretch = 256;
 
 formatted_stretch format_stretch(const std::vector<print_out_result>& results, const merged_table& merged,
-                                 const table_style& style, stretch_place place) {
+                                 const table_style& style, bool count_warnings, stretch_place place) {
   formatted_stretch out;
   std::vector<case_row> rows;
   std::vector<case_extras> extras;
-  const bool with_extras = needs_extras(style);
+  const bool with_extras = needs_extras(style) || count_warnings;
   out.error = table_rows(results, merged, place.source, place.first, rows_per_stretch, rows,
                          with_extras ? &extras : nullptr);
-  for (std::size_t r = 0; r < rows.size(); ++r)
+  out.rows = rows.size();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
     append_table_row(out.text, merged.table, rows[r], with_extras ? &extras[r] : nullptr, style);
+    if (count_warnings && !motor_warnings(merged.table, rows[r], extras[r]).empty()) {
+      ++out.warned;
+      if (extras[r].placeholder_density) ++out.placeholders;
+    }
+  }
   return out;
 }
 
@@ -271,12 +289,14 @@ formatted_stretch format_stretch(const std::vector<print_out_result>& results, c
 struct table_writing {
   platform::os_error rows_error = platform::os_error::none;
   bool interrupted = false;
+  motor_warning_count warnings;
 };
 
 // Writes the table, its rows formatted by the workers a stretch at a time and written in order;
 // a stop signal ends the writing between two stretches.
 table_writing write_table(const std::vector<print_out_result>& results, const merged_table& merged,
-                          const table_style& style, table_destination& destination, work_pool& pool) {
+                          const table_style& style, bool count_warnings, table_destination& destination,
+                          work_pool& pool) {
   std::string heading;
   append_table_heading(heading, merged.table, style);
   destination.write(heading);
@@ -298,12 +318,14 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
        ++stretch) {
     formatted_stretch done;
     if (ahead == 0) {
-      done = format_stretch(results, merged, style, stretches[stretch]);
+      done = format_stretch(results, merged, style, count_warnings, stretches[stretch]);
     } else {
       for (; next < stretches.size() && next <= stretch + ahead; ++next) {
         const stretch_place place = stretches[next];
-        waiting.push_back(pool.submit(std::function<formatted_stretch()>(
-            [&results, &merged, &style, place] { return format_stretch(results, merged, style, place); })));
+        waiting.push_back(
+            pool.submit(std::function<formatted_stretch()>([&results, &merged, &style, count_warnings, place] {
+              return format_stretch(results, merged, style, count_warnings, place);
+            })));
       }
       done = pool.wait(waiting.front());
       waiting.pop_front();
@@ -317,29 +339,37 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
       break;
     }
     destination.write(done.text);
+    ending.warnings.warned += done.warned;
+    ending.warnings.rows += done.rows;
+    ending.warnings.placeholders += done.placeholders;
   }
   if (destination.error() == platform::os_error::interrupted) ending.interrupted = true;
   return ending;
 }
 
 // The rows of the table for the report page, read back a stretch at a time: every row (its
-// charts and counts read them all), each row's motor design values (its charts draw them), and
-// the extras of the first rows only, as many as its table shows. Beyond the rows and their motor
-// values it holds one stretch at a time.
-platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras) {
+// charts and counts read them all), what the page tells of each (from its details where the rows
+// hold them, `details`, else from its 41 values), each row's motor design values (its charts draw
+// them), and the extras of the first rows only, as many as its table shows. Beyond the rows, their
+// notes and their motor values it holds one stretch at a time.
+platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras,
+                               bool details) {
   comparison_table& table = merged.table;
   std::size_t total = 0;
   for (const print_out_result& result : results) total += result.rows.size();
   table.rows.reserve(total);
+  table.notes.reserve(total);
   if (extras) table.motor.reserve(total);
   std::vector<case_row> rows;
   std::vector<case_extras> row_extras;
   for (std::size_t source = 0; source < results.size(); ++source) {
     for (std::size_t first = 0; first < results[source].rows.size(); first += rows_per_stretch) {
-      const platform::os_error error =
-          table_rows(results, merged, source, first, rows_per_stretch, rows, extras ? &row_extras : nullptr);
+      const platform::os_error error = table_rows(results, merged, source, first, rows_per_stretch, rows,
+                                                  extras || details ? &row_extras : nullptr);
       if (error != platform::os_error::none) return error;
       table.rows.insert(table.rows.end(), rows.begin(), rows.end());
+      for (std::size_t r = 0; r < rows.size(); ++r)
+        table.notes.push_back(report_note(table, rows[r], details ? &row_extras[r] : nullptr));
       if (!extras) continue;
       for (case_extras& one : row_extras) {
         table.motor.push_back(one.motor);
@@ -387,6 +417,7 @@ void write_report(const comparison_table& table, const file_mode_settings& file_
 struct run_outputs {
   std::unique_ptr<table_destination> table;
   std::unique_ptr<table_destination> page;
+  std::unique_ptr<table_destination> motor_file;
 };
 
 // Opens the outputs, so that what can be checked before reading is (their folders, a new file
@@ -395,9 +426,15 @@ struct run_outputs {
 std::optional<run_outcome> open_outputs(const file_mode_settings& file_mode, run_outputs& outputs) {
   outputs.table = destination_for(file_mode.output);
   if (outputs.table->error() != platform::os_error::none) return destination_failed(*outputs.table, "create");
-  if (file_mode.report.empty()) return std::nullopt;
-  outputs.page = destination_for(file_mode.report);
-  if (outputs.page->error() != platform::os_error::none) return destination_failed(*outputs.page, "create");
+  if (!file_mode.report.empty()) {
+    outputs.page = destination_for(file_mode.report);
+    if (outputs.page->error() != platform::os_error::none) return destination_failed(*outputs.page, "create");
+  }
+  if (!file_mode.openmotor.empty()) {
+    outputs.motor_file = destination_for(file_mode.openmotor);
+    if (outputs.motor_file->error() != platform::os_error::none)
+      return destination_failed(*outputs.motor_file, "create");
+  }
   return std::nullopt;
 }
 
@@ -418,7 +455,8 @@ std::optional<std::string> report_x_ingredient(const file_mode_settings& file_mo
 std::optional<run_outcome> write_page(const std::vector<print_out_result>& results, merged_table& merged,
                                       const file_mode_settings& file_mode, const std::string& x_ingredient,
                                       table_destination& page) {
-  if (const platform::os_error error = gather_rows(results, merged, needs_extras(file_mode.style));
+  if (const platform::os_error error =
+          gather_rows(results, merged, needs_extras(file_mode.style), reads_details(file_mode));
       error != platform::os_error::none)
     return rows_lost(error);
   if (platform::break_pending()) return stopped();
@@ -433,9 +471,37 @@ std::optional<run_outcome> commit_outputs(const file_mode_settings& file_mode, c
   std::vector<table_destination*> named;
   if (!file_mode.output.empty()) named.push_back(outputs.table.get());
   if (outputs.page) named.push_back(outputs.page.get());
+  if (outputs.motor_file) named.push_back(outputs.motor_file.get());
   const commit_outcome committed = commit_together(named);
   if (committed.interrupted) return stopped();
   if (committed.failed != nullptr) return destination_failed(*committed.failed, "write");
+  return std::nullopt;
+}
+
+// What the run resolves once every print-out is read, for the motor group and the motor file:
+// the numbers of --cases, the ingredients of --density, and the motor file, written to its
+// destination. What ends the run when one is refused or the file cannot be written.
+std::optional<run_outcome> motor_choices(const std::vector<print_out_result>& results, merged_table& merged,
+                                         const file_mode_settings& file_mode, const run_outputs& outputs,
+                                         std::optional<motor_file_plan>& motor_file) {
+  for (const std::string& refused :
+       {refused_case_numbers(file_mode, results), settle_given_densities(file_mode, merged)}) {
+    if (refused.empty()) continue;
+    tell(refused);
+    return run_outcome{refused_arguments_status, false};
+  }
+  if (!outputs.motor_file) return std::nullopt;
+  std::vector<std::string> refusal;
+  platform::os_error rows_error = platform::os_error::none;
+  motor_file = plan_motor_file(results, merged, file_mode, refusal, rows_error);
+  if (rows_error != platform::os_error::none) return rows_lost(rows_error);
+  if (!motor_file) {
+    for (const std::string& line : refusal) tell(line);
+    return run_outcome{refused_arguments_status, false};
+  }
+  outputs.motor_file->write(motor_file->bytes);
+  if (outputs.motor_file->error() != platform::os_error::none)
+    return destination_failed(*outputs.motor_file, "write");
   return std::nullopt;
 }
 
@@ -472,8 +538,14 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   merged_table merged = merge_print_outs(kept.names, results);
   const std::optional<std::string> x_ingredient = report_x_ingredient(file_mode, merged);
   if (!x_ingredient) return {refused_arguments_status, false};
+  std::optional<motor_file_plan> motor_file;
+  if (const std::optional<run_outcome> failed = motor_choices(results, merged, file_mode, outputs, motor_file))
+    return *failed;
 
-  const table_writing writing = write_table(results, merged, file_mode.style, table, pool);
+  // The motor group's warnings are counted on standard error where it or the motor file is asked;
+  // the report page shows its own.
+  const bool count_warnings = has_group(file_mode.style, column_group::motor) || !file_mode.openmotor.empty();
+  const table_writing writing = write_table(results, merged, file_mode.style, count_warnings, table, pool);
   if (writing.interrupted) return stopped();
   if (writing.rows_error != platform::os_error::none) return rows_lost(writing.rows_error);
   // The reader of standard output went away: the table ends there, quietly, and the page is
@@ -485,8 +557,19 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
             write_page(results, merged, file_mode, *x_ingredient, *outputs.page))
       return *failed;
   }
+  // What is told once the outputs are committed is made before: nothing after the commit can run
+  // out of memory and tell a failure of outputs that were written.
+  std::string told_after_commit;
+  const auto tell_after_commit = [&](std::string_view line) {
+    told_after_commit.append("tornevix: ").append(line).append("\n");
+  };
+  if (motor_file)
+    for (const std::string& line : motor_file->lines) tell_after_commit(line);
+  if (count_warnings && writing.warnings.warned > 0)
+    tell_after_commit(motor_warnings_line(writing.warnings, file_mode.style));
   if (const std::optional<run_outcome> failed = commit_outputs(file_mode, outputs)) return *failed;
   if (reader_gone) return {0, false};
+  platform::error_show(told_after_commit);
   const std::vector<source_failure>& failures = merged.table.failures;
   return {failures.empty() ? 0 : number_of(failures.front().number), false};
 }
@@ -495,7 +578,8 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
 
 run_outcome run_file_mode(const run_settings& settings, const file_mode_settings& file_mode,
                           std::size_t rows_in_memory) {
-  if (const std::string refused = refused_output(file_mode); !refused.empty()) {
+  for (const std::string& refused : {refused_output(file_mode), refused_burn_rates(file_mode)}) {
+    if (refused.empty()) continue;
     tell(refused);
     return {refused_arguments_status, false};
   }

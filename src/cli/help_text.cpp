@@ -76,7 +76,9 @@ std::vector<listed_option> options_listed(bool file_mode) {
         if (!option.short_name.empty()) names.append(option.short_name).append(", ");
         names.append(option.long_name);
         break;
-      case option_value::choice: names = valued_names(option, choices_joined(option)); break;
+      case option_value::choice:
+        names = valued_names(option, option.value_name.empty() ? choices_joined(option) : option.value_name);
+        break;
       case option_value::choices:
       case option_value::text:
       case option_value::count: names = valued_names(option, option.value_name); break;

@@ -5,6 +5,10 @@
 #include <array>
 #include <cstddef>
 
+#include "table/case_selection.hpp"
+#include "table/motor_density.hpp"
+#include "table/propellant_tabs.hpp"
+
 namespace tornevix {
 
 namespace {
@@ -53,6 +57,16 @@ constexpr std::array column_choices{
     option_choice{.text = "all", .setting = every_choice{}},
 };
 
+constexpr std::array burn_rate_unit_choices{
+    option_choice{.text = "si", .setting = burn_rate_unit::si},
+    option_choice{.text = "mm-mpa", .setting = burn_rate_unit::mm_mpa},
+    option_choice{.text = "in-psi", .setting = burn_rate_unit::in_psi},
+};
+
+bool is_case_list(std::string_view value) { return read_case_list(value).has_value(); }
+bool is_density(std::string_view value) { return read_density_option(value).has_value(); }
+bool is_burn_rate(std::string_view value) { return read_burn_rate(value).has_value(); }
+
 constexpr std::array heading_choices{
     option_choice{.text = "words", .setting = heading_form::words},
     option_choice{.text = "keys", .setting = heading_form::keys},
@@ -98,6 +112,27 @@ constexpr std::array options{
                       .help = "the headings of TSV and CSV: the print-out's words (the default), or the JSON "
                               "Lines keys, snake_case",
                       .choices = heading_choices},
+    option_definition{.role = option_role::cases,
+                      .long_name = "--cases",
+                      .value = option_value::text,
+                      .value_name = "LIST",
+                      .scope = option_scope::file_mode,
+                      .help = "only the cases of these numbers (CASE) of each print-out, as 6 or 1-3,7, in the "
+                              "table, the report and the motor file; a number no print-out has is refused",
+                      .takes = is_case_list,
+                      .takes_words = "case numbers from 1 and ranges, separated by commas (6 or 1-3,7)"},
+    option_definition{.role = option_role::density,
+                      .long_name = "--density",
+                      .value = option_value::text,
+                      .value_name = "NAME=VALUE",
+                      .scope = option_scope::file_mode,
+                      .help = "the density of ingredient NAME (named as --report-x names one) for the motor "
+                              "group and the motor file: g/cc, or a number with kg/m3 or lb/in3 after it; "
+                              "once for each ingredient",
+                      .takes = is_density,
+                      .takes_words = "an ingredient's NAME=VALUE, VALUE a density above 0 in g/cc or followed by "
+                                     "kg/m3 or lb/in3 (--density=SORBITOL=1.489)",
+                      .repeatable = true},
     option_definition{.role = option_role::layout,
                       .long_name = "--layout",
                       .value = option_value::choice,
@@ -117,6 +152,47 @@ constexpr std::array options{
                               "varies)",
                       .needs = option_role::report,
                       .needs_because = "chooses the x axis of --report=FILE.html: give --report too"},
+    option_definition{.role = option_role::openmotor,
+                      .long_name = "--openmotor",
+                      .value = option_value::text,
+                      .value_name = "FILE.ric",
+                      .scope = option_scope::file_mode,
+                      .help = "also write an openMotor motor file that holds the cases' propellant (one "
+                              "composition, at one or more chamber pressures), written as -o writes the table",
+                      .needs = option_role::burn_rate,
+                      .needs_because = "needs the propellant's burn rate, which no print-out states: give "
+                                       "--burn-rate=A,N (see --help)"},
+    option_definition{.role = option_role::openmotor_name,
+                      .long_name = "--openmotor-name",
+                      .value = option_value::text,
+                      .value_name = "NAME",
+                      .scope = option_scope::file_mode,
+                      .help = "the propellant's name in the motor file (by default its ingredients and amounts)",
+                      .needs = option_role::openmotor,
+                      .needs_because = "names the propellant of --openmotor=FILE.ric: give --openmotor too"},
+    option_definition{.role = option_role::burn_rate,
+                      .long_name = "--burn-rate",
+                      .value = option_value::text,
+                      .value_name = "A,N[,PMIN,PMAX]",
+                      .scope = option_scope::file_mode,
+                      .help = "the burn rate r = A p^N of the motor file's propellant, from chamber pressure "
+                              "PMIN to PMAX (by default 0 to 7e7 Pa); once for each band",
+                      .needs = option_role::openmotor,
+                      .needs_because = "is the burn rate of --openmotor=FILE.ric: give --openmotor too",
+                      .takes = is_burn_rate,
+                      .takes_words = "A,N or A,N,PMIN,PMAX: numbers as 8.875 or 1.5e-05, PMIN not below 0 and "
+                                     "below PMAX (--burn-rate=8.875,0.619)",
+                      .repeatable = true},
+    option_definition{.role = option_role::burn_rate_units,
+                      .long_name = "--burn-rate-units",
+                      .value = option_value::choice,
+                      .value_name = "UNITS",
+                      .scope = option_scope::file_mode,
+                      .help = "the units of --burn-rate: si, r in m/s and p in Pa (the default); mm-mpa, mm/s "
+                              "and MPa (as Nakka's tables give them); in-psi, in/s and psi",
+                      .choices = burn_rate_unit_choices,
+                      .needs = option_role::burn_rate,
+                      .needs_because = "gives the units of --burn-rate: give --burn-rate too"},
     option_definition{.role = option_role::decimal_comma,
                       .long_name = "--decimal-comma",
                       .help = "write every number with a decimal comma"},

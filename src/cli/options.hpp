@@ -12,6 +12,7 @@
 
 #include "cli/command_line.hpp"
 #include "table/formats.hpp"
+#include "table/propellant_tabs.hpp"
 
 namespace tornevix {
 
@@ -22,9 +23,15 @@ enum class option_role : std::uint8_t {
   numbers,
   columns,
   headings,
+  cases,
+  density,
   layout,
   report,
   report_x,
+  openmotor,
+  openmotor_name,
+  burn_rate,
+  burn_rate_units,
   decimal_comma,
   jobs,
   verbose,
@@ -46,14 +53,15 @@ enum class option_value : std::uint8_t {
   choice,   // one of its choices
   choices,  // one or more of its choices, separated by commas
   count,    // a whole number in decimal digits, from `least` to `most`
-  text,     // a file name or an ingredient name: any text but an empty one
+  text,     // a file name or an ingredient name: any text but an empty one; or, with `takes`, a
+            // text that `takes` checks
 };
 
 // A choice that stands for all the others: --columns=all.
 struct every_choice {};
 
-using choice_setting =
-    std::variant<print_out_layout, table_format, number_form, column_group, heading_form, every_choice>;
+using choice_setting = std::variant<print_out_layout, table_format, number_form, column_group, heading_form,
+                                    burn_rate_unit, every_choice>;
 
 // Each field a row leaves out has the value given here.
 struct option_choice {
@@ -71,7 +79,7 @@ struct option_definition {
   std::string_view long_name;     // --output
   std::string_view short_name{};  // -o; empty: none
   option_value value = option_value::none;
-  std::string_view value_name{};  // FILE, N, NAME; empty for a flag or a choice
+  std::string_view value_name{};  // FILE, N, NAME; empty for a flag; a choice's, for --help alone
   option_scope scope = option_scope::both_modes;
   std::string_view help{};  // empty: each choice has a line of its own
   std::span<const option_choice> choices{};
@@ -82,6 +90,12 @@ struct option_definition {
   // The option this one needs, and the refusal's words when it is not given.
   std::optional<option_role> needs{};
   std::string_view needs_because{};
+  // A text of a form of its own: whether a value has it, and what the refusal says the option
+  // takes (--cases takes case numbers ..., not 'x').
+  bool (*takes)(std::string_view value) = nullptr;
+  std::string_view takes_words{};
+  // Given more than once, each value counts (--density for each ingredient).
+  bool repeatable = false;
 };
 
 // Every option, in the order --help lists them.

@@ -135,6 +135,44 @@ std::vector<std::vector<int>> failure_numbers_of(const comparison_table& table, 
   return numbers;
 }
 
+// The cases the motor group warns of, each with its warnings, after the failures: the first
+// warned_cases_listed of them, and how many more.
+void append_warnings(std::string& out, const comparison_table& table) {
+  std::size_t warned = 0;
+  for (const row_note& note : table.notes) warned += note.warnings.empty() ? 0U : 1U;
+  if (warned == 0) return;
+  const std::vector<std::size_t> cases_of = cases_per_source(table);
+  out += "<section id=\"warnings\"><h2>Warnings</h2><p class=\"note\" id=\"warned\" data-cases=\"";
+  out += std::to_string(warned);
+  out += "\">";
+  append_count(out, warned, "case has", "cases have");
+  out += " numbers a motor design program cannot take as they are.</p><ul class=\"warnings\">";
+  std::size_t listed = 0;
+  for (std::size_t r = 0; r < table.rows.size() && r < table.notes.size(); ++r) {
+    if (table.notes[r].warnings.empty()) continue;
+    if (listed++ == warned_cases_listed) break;
+    const case_row& row = table.rows[r];
+    out += "<li class=\"warning\" data-case=\"";
+    out += std::to_string(row.case_number);
+    out += "\"><code>";
+    append_html_text(out, source_name(table, row.source));
+    if (row.source < cases_of.size() && cases_of[row.source] > 1) {
+      out += " #";
+      out += std::to_string(row.case_number);
+    }
+    out += "</code>: ";
+    append_html_text(out, table.notes[r].warnings);
+    out += "</li>";
+  }
+  out += "</ul>";
+  if (warned > warned_cases_listed) {
+    out += "<p class=\"note\" id=\"warnings-cut\">The page lists the first ";
+    out += std::to_string(warned_cases_listed);
+    out += "; the table's WARNINGS column (--columns with motor) has every one.</p>";
+  }
+  out += "</section>";
+}
+
 // The files read, each with its number of cases and failures: after the charts, folded, so that
 // a run of many files does not push them out of view.
 void append_files(std::string& out, const comparison_table& table) {
@@ -175,6 +213,7 @@ void append_html_report(std::string& out, const comparison_table& table, const r
   out += page_style;
   out += "</style></head>\n<body>";
   append_header(out, table);
+  append_warnings(out, table);
   append_sweeps(out, table, settings);
   if (table.sources.size() >= 2 && !table.rows.empty()) append_comparison(out, table, settings);
   append_files(out, table);

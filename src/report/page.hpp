@@ -1,9 +1,10 @@
-// The report page (--report=FILE.html): one self-contained HTML page with a summary and the
-// failures first, a sweep chart for each print-out that is a sweep (print-outs with the same
-// ingredients share one), a comparison chart when the run read at least 2 files, the files read
-// (folded), and the table (a list, for one case), each within the bounds of page_bounds.hpp and
-// saying what it left out. It needs nothing outside itself: inline CSS, inline SVG and a small
-// inline script that sorts the table (everything else works with scripts off); its content
+// The report page (--report=FILE.html): one self-contained HTML page with a summary, the
+// failures and the cases the motor group warns of first, a sweep chart for each print-out that is a
+// sweep (print-outs with the same ingredients share one), a comparison chart when the run read at
+// least 2 files, the files read (folded), and the table (a list, for one case), each within the
+// bounds of page_bounds.hpp and saying what it left out. It needs nothing outside itself: inline
+// CSS, inline SVG and a small inline script that sorts the table (everything else works with
+// scripts off); its content
 // security policy forbids any request.
 #pragma once
 

@@ -26,6 +26,8 @@ inline constexpr std::size_t unthinned_line_points = 2000;
 
 // The comparison: this many bars at most in each chart (the best).
 inline constexpr std::size_t comparison_bars = 50;
+// The cases with warnings the page lists, at most.
+inline constexpr std::size_t warned_cases_listed = 200;
 
 // The lists: at most this many files read, and this many failures (the first of each).
 inline constexpr std::size_t listed_files = 2000;

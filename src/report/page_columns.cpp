@@ -40,7 +40,7 @@ std::size_t columns_of_no_name(const column_groups& groups) {
     if (group == column_group::performance) count += fixed_headings.size();
     if (group == column_group::mixture) count += 2;  // RUN, TOTAL WEIGHT
     if (group == column_group::heat) count += heat_headings.size();
-    if (group == column_group::motor) count += motor_headings.size();
+    if (group == column_group::motor) count += motor_column_count;
   }
   return count;
 }
@@ -127,7 +127,7 @@ void lay_out(page_columns& columns, const column_groups& groups, const kept_colu
         break;
       case column_group::heat: add(heat_headings.size(), true); break;
       case column_group::species: add_each(kept.species, 1); break;
-      case column_group::motor: add(motor_headings.size(), true); break;
+      case column_group::motor: add(motor_column_count, true); break;
     }
     const std::size_t count = columns.shown.size() - start;
     const auto shown = static_cast<std::size_t>(

@@ -10,13 +10,16 @@
 #include "report/page_parts.hpp"
 #include "report/quantities.hpp"
 #include "report/values.hpp"
+#include "table/motor_density.hpp"
 
 namespace tornevix {
 namespace {
 
-bool density_is_placeholder(const case_row& row) {
-  // NaN is no density either.
-  return !(row.values[fixed_column("DENSITY GM/CC")] >= placeholder_density_below);
+// The print-out's own density of row r is a placeholder: by the row's note where the rows were
+// read with their details, else by its ingredients' or its mixture's density.
+bool density_is_placeholder(const comparison_table& table, std::size_t r) {
+  if (r < table.notes.size()) return table.notes[r].placeholder_density;
+  return print_out_density_is_placeholder(table.rows[r], r < table.extras.size() ? &table.extras[r] : nullptr);
 }
 
 // A case in the running for a bar: its value and its row.
@@ -62,7 +65,7 @@ std::vector<chart_bar> best_bars(const comparison_table& table, const chart_quan
     const case_row& row = table.rows[r];
     const float value = row.values[quantity.column];
     if (!std::isfinite(value)) continue;
-    if (real_density_only && density_is_placeholder(row)) {
+    if (real_density_only && density_is_placeholder(table, r)) {
       ++left_out;
       continue;
     }
@@ -117,7 +120,9 @@ void append_comparison(std::string& out, const comparison_table& table, const re
     out += std::to_string(no_density);
     out += "\">D-ISP leaves out ";
     append_count(out, no_density, "case", "cases");
-    out += " whose density is a placeholder (below 0.001 g/cc, as when a print-out shows 0.00001 LB/CU-IN).</p>";
+    out +=
+        " whose density is a placeholder (an ingredient's or the mixture's below 0.001 LB/CU-IN, as when a "
+        "print-out shows 0.00001 LB/CU-IN where no density was given).</p>";
   }
   out += "<div class=\"bars\">";
   const number_style labels{settings.numbers, settings.decimal_comma};

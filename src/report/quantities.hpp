@@ -51,8 +51,4 @@ inline std::string amount_axis_title(std::string_view ingredient) {
 }
 inline constexpr std::string_view case_axis_title = "case number";
 
-// DENSITY GM/CC below this is no propellant's density but a placeholder (many print-outs show
-// 0.00001 LB/CU-IN where no density was given): its D-ISP means nothing.
-inline constexpr float placeholder_density_below = 0.001F;
-
 }  // namespace tornevix

@@ -21,24 +21,42 @@ bool begins_folded(std::string_view text, std::string_view start) {
   return true;
 }
 
-// The ingredients, each name once with its first column, in column order.
+// `text` with each run of blanks as one blank.
+std::string blanks_as_one(std::string_view text) {
+  std::string one;
+  for (const char c : text)
+    if (c != ' ' || one.empty() || one.back() != ' ') one += c;
+  return one;
+}
+
+// The ingredients, each name once with its columns, in column order; `key` is the name as it is
+// compared.
 struct ingredient {
   std::string_view name;
   std::uint32_t column;
+  std::string key;
+  std::vector<std::uint32_t> columns;
 };
 
-std::vector<ingredient> distinct_ingredients(const std::vector<std::string>& columns) {
+std::vector<ingredient> distinct_ingredients(const std::vector<std::string>& columns, bool blank_runs_as_one) {
   std::vector<ingredient> names;
   for (std::uint32_t column = 0; column < columns.size(); ++column) {
     const std::string_view name = trimmed(columns[column]);
-    const bool seen =
-        std::any_of(names.begin(), names.end(), [&](const ingredient& other) { return other.name == name; });
-    if (!seen) names.push_back({name, column});
+    std::string key = blank_runs_as_one ? blanks_as_one(name) : std::string(name);
+    const auto seen =
+        std::find_if(names.begin(), names.end(), [&](const ingredient& other) { return other.key == key; });
+    if (seen != names.end()) {
+      seen->columns.push_back(column);
+      continue;
+    }
+    names.push_back({name, column, std::move(key), {column}});
   }
   return names;
 }
 
-x_ingredient_choice chosen(const ingredient& one) { return {x_ingredient_failure::none, one.column, {}}; }
+x_ingredient_choice chosen(const ingredient& one) {
+  return {x_ingredient_failure::none, one.column, one.columns, {}};
+}
 
 x_ingredient_choice failed(x_ingredient_failure failure, const std::vector<ingredient>& names) {
   x_ingredient_choice choice;
@@ -49,21 +67,21 @@ x_ingredient_choice failed(x_ingredient_failure failure, const std::vector<ingre
 
 }  // namespace
 
-x_ingredient_choice choose_x_ingredient(std::string_view name,
-                                        const std::vector<std::string>& ingredient_columns) {
-  name = trimmed(name);
-  const std::vector<ingredient> names = distinct_ingredients(ingredient_columns);
-  if (name.empty()) return failed(x_ingredient_failure::no_match, names);
+x_ingredient_choice choose_x_ingredient(std::string_view name, const std::vector<std::string>& ingredient_columns,
+                                        bool blank_runs_as_one) {
+  const std::string key = blank_runs_as_one ? blanks_as_one(trimmed(name)) : std::string(trimmed(name));
+  const std::vector<ingredient> names = distinct_ingredients(ingredient_columns, blank_runs_as_one);
+  if (key.empty()) return failed(x_ingredient_failure::no_match, names);
   std::vector<ingredient> whole;      // the same name, letter case aside
   std::vector<ingredient> beginning;  // names it is the start of
   for (const ingredient& one : names) {
-    if (!begins_folded(one.name, name)) continue;
-    (one.name.size() == name.size() ? whole : beginning).push_back(one);
+    if (!begins_folded(one.key, key)) continue;
+    (one.key.size() == key.size() ? whole : beginning).push_back(one);
   }
   if (!whole.empty()) {
     // The name as written, letter for letter, wins over the same in other letter cases.
     const auto exact =
-        std::find_if(whole.begin(), whole.end(), [&](const ingredient& one) { return one.name == name; });
+        std::find_if(whole.begin(), whole.end(), [&](const ingredient& one) { return one.key == key; });
     if (exact != whole.end()) return chosen(*exact);
     return whole.size() == 1 ? chosen(whole.front()) : failed(x_ingredient_failure::ambiguous, whole);
   }

@@ -22,7 +22,8 @@ enum class x_ingredient_failure : std::uint8_t {
 
 struct x_ingredient_choice {
   x_ingredient_failure failure = x_ingredient_failure::none;
-  std::uint32_t column = 0;  // without failure: the first column of the chosen ingredient
+  std::uint32_t column = 0;            // without failure: the first column of the chosen ingredient
+  std::vector<std::uint32_t> columns;  // without failure: every column of it, in order
   // With a failure, the names it could be: for no match every ingredient's, for an ambiguous name
   // those it matches; each once, in column order.
   std::vector<std::string_view> candidates;
@@ -30,8 +31,10 @@ struct x_ingredient_choice {
 
 // The ingredient of `ingredient_columns` (the table's ingredient headings, in column order) that
 // `name` chooses. The candidates point into `ingredient_columns`.
-x_ingredient_choice choose_x_ingredient(std::string_view name,
-                                        const std::vector<std::string>& ingredient_columns);
+// With `blank_runs_as_one` (--density), a run of blanks within a name counts as one blank, in
+// `name` and in the columns' headings alike: columns whose headings differ only so are one name.
+x_ingredient_choice choose_x_ingredient(std::string_view name, const std::vector<std::string>& ingredient_columns,
+                                        bool blank_runs_as_one = false);
 
 // How a message shows a name from a print-out: as it is, or quoted where it would drive a
 // terminal or split the message (the command line's shown_name).

@@ -82,6 +82,10 @@ void encode_extras(const case_extras& extras, std::string& bytes) {
   for (const auto& value : extras.heat) put_optional(bytes, value);
   put_values(bytes, extras.species);
   for (const auto& value : extras.motor) put_optional(bytes, value);
+  put(bytes, static_cast<std::uint8_t>(extras.details_read));
+  put(bytes, extras.motor_flags);
+  put(bytes, extras.placeholder_ingredients);
+  put(bytes, static_cast<std::uint8_t>(extras.placeholder_density));
 }
 
 bool decode_extras(std::string_view bytes, case_extras& extras) {
@@ -94,6 +98,12 @@ bool decode_extras(std::string_view bytes, case_extras& extras) {
   for (auto& value : extras.heat) taken = taken && from.take_optional(value);
   taken = taken && from.take_values(extras.species);
   for (auto& value : extras.motor) taken = taken && from.take_optional(value);
+  std::uint8_t details_read = 0;
+  std::uint8_t placeholder_density = 0;
+  taken = taken && from.take(details_read) && from.take(extras.motor_flags) &&
+          from.take(extras.placeholder_ingredients) && from.take(placeholder_density);
+  extras.details_read = details_read != 0;
+  extras.placeholder_density = placeholder_density != 0;
   return taken && from.rest.empty();
 }
 

@@ -24,8 +24,12 @@ struct column_value {
 // The chamber's and the exhaust's molar specific heats (gas, total) and moles (gas, condensed).
 inline constexpr std::size_t heat_value_count = 8;
 // The motor design values: density (kg/m3), k, chamber T (K), exhaust molar mass (g/mol),
-// condensed mass fraction, c* (m/s), impulse (N s/kg).
-inline constexpr std::size_t motor_value_count = 7;
+// condensed mass fraction, c* (m/s), impulse (N s/kg), frozen c* (m/s), ideal c* (m/s), ISP* (s).
+inline constexpr std::size_t motor_value_count = 10;
+inline constexpr std::size_t motor_density_value = 0;
+inline constexpr std::size_t motor_c_star_value = 5;
+inline constexpr std::size_t motor_frozen_c_star_value = 7;
+inline constexpr std::size_t motor_ideal_c_star_value = 8;
 using motor_fields = std::array<std::optional<double>, motor_value_count>;
 
 struct case_extras {
@@ -39,6 +43,12 @@ struct case_extras {
   std::array<std::optional<float>, heat_value_count> heat{};
   std::vector<column_value> species;  // under species columns
   motor_fields motor{};
+  bool details_read = false;     // the case is of today's layout: the values above were looked for
+  std::uint8_t motor_flags = 0;  // motor_flag bits (motor_values.hpp)
+  // Set when the table's rows are had (motor_density.hpp), not kept: the row's ingredients (bit k
+  // for the k-th) whose density is a placeholder, and whether the density is one.
+  std::uint16_t placeholder_ingredients = 0;
+  bool placeholder_density = false;
 };
 
 // The extras as bytes, and back (the same process reads them: its own layout of numbers).

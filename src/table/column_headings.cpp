@@ -71,6 +71,8 @@ void append_group(std::vector<std::string>& into, const comparison_table& table,
       for (std::size_t m = 0; m < motor_headings.size(); ++m)
         into.push_back(keys(style) ? std::string("motor_").append(motor_json_keys[m])
                                    : std::string(motor_headings[m]));
+      into.push_back(keys(style) ? std::string("motor_").append(motor_warnings_json_key)
+                                 : std::string(motor_warnings_heading));
       return;
   }
 }

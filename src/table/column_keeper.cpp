@@ -70,15 +70,20 @@ void place_each(const Names& names, std::vector<column_value>& into, ColumnOf&& 
 }
 
 constexpr std::size_t chamber_t_k_value = 0;
+constexpr std::size_t chamber_p_atm_value = 2;
 constexpr std::size_t chamber_cp_cv_value = 6;
 constexpr std::size_t chamber_gas_value = 7;
+constexpr std::size_t frozen_c_star_value = 4;
 constexpr std::size_t shifting_impulse_value = 0;
+constexpr std::size_t shifting_is_ex_value = 1;
+constexpr std::size_t shifting_p_star_value = 3;
 constexpr std::size_t shifting_c_star_value = 4;
 
 }  // namespace
 
 case_extras column_keeper::extras_of(const case_record& record, const case_details& details) {
   case_extras extras;
+  extras.details_read = true;
   extras.run = details.run;
   extras.total_weight = details.total_weight;
   for (std::size_t i = 0; i < record.ingredient_count; ++i) {
@@ -118,12 +123,16 @@ case_extras column_keeper::extras_of(const case_record& record, const case_detai
   inputs.density_g_per_cc = record.density_g_per_cc;
   inputs.chamber_cp_cv = record.chamber_values[chamber_cp_cv_value];
   inputs.chamber_t_k = record.chamber_values[chamber_t_k_value];
+  inputs.chamber_p_atm = record.chamber_values[chamber_p_atm_value];
   // The moles line and the GAS column state the same number; the moles line where there is one.
   inputs.chamber_gas_moles = details.chamber.gas_moles.value_or(record.chamber_values[chamber_gas_value]);
   if (details.chamber.products_read())
     inputs.chamber_products = std::span<const product_entry>(details.chamber.products.products);
   inputs.shifting_c_star_ft_per_s = record.shifting_values[shifting_c_star_value];
   inputs.shifting_impulse_s = record.shifting_values[shifting_impulse_value];
+  inputs.shifting_is_ex = record.shifting_values[shifting_is_ex_value];
+  inputs.shifting_p_star_atm = record.shifting_values[shifting_p_star_value];
+  inputs.frozen_c_star_ft_per_s = record.frozen_values[frozen_c_star_value];
   const motor_values motor = compute_motor_values(inputs);
   extras.motor = {motor.density_kg_per_m3,
                   motor.k,
@@ -131,7 +140,11 @@ case_extras column_keeper::extras_of(const case_record& record, const case_detai
                   motor.exhaust_molar_mass_g_per_mol,
                   motor.condensed_mass_fraction,
                   motor.c_star_m_per_s,
-                  motor.impulse_n_s_per_kg};
+                  motor.impulse_n_s_per_kg,
+                  motor.frozen_c_star_m_per_s,
+                  motor.ideal_c_star_m_per_s,
+                  motor.isp_star_s};
+  extras.motor_flags = motor.flags;
   return extras;
 }
 

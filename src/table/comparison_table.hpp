@@ -48,6 +48,14 @@ struct species_heading {
   bool operator==(const species_heading&) const = default;
 };
 
+// What the report page tells of a row beyond its fields, where the rows were read with their
+// details: whether the print-out's own density is a placeholder (motor_density.hpp), and the
+// motor group's warnings, joined (motor_warnings.hpp).
+struct row_note {
+  bool placeholder_density = false;
+  std::string warnings;
+};
+
 struct comparison_table {
   std::vector<std::string> sources;              // the file names as given, "-" for standard input
   std::vector<std::string> ingredient_columns;   // the heading of each ingredient column, in order
@@ -59,6 +67,7 @@ struct comparison_table {
   // them for every case).
   std::vector<case_extras> extras;
   std::vector<motor_fields> motor;
+  std::vector<row_note> notes;  // each row's, for the report page; none: not read
   std::vector<source_failure> failures;  // in argument order
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "reading/case_record.hpp"
@@ -43,16 +44,31 @@ inline constexpr std::array<std::string_view, 8> heat_headings{
 inline constexpr std::array<std::string_view, 4> heat_json_keys{"gas_molar_heat", "total_molar_heat", "gas_moles",
                                                                 "condensed_moles"};
 
-// The motor group's columns and their JSON keys within "motor".
-inline constexpr std::array<std::string_view, 7> motor_headings{
-    "DENSITY KG/M3",           "K CHAMBER", "T CHAMBER K",   "EXHAUST MOLAR MASS G/MOL",
-    "CONDENSED MASS FRACTION", "C* M/S",    "IMPULSE N-S/KG"};
-inline constexpr std::array<std::string_view, 7> motor_json_keys{"density_kg_per_m3",
-                                                                 "k",
-                                                                 "chamber_t_k",
-                                                                 "exhaust_molar_mass_g_per_mol",
-                                                                 "condensed_mass_fraction",
-                                                                 "c_star_m_per_s",
-                                                                 "impulse_n_s_per_kg"};
+// The motor group's columns of numbers and their JSON keys within "motor"; its last column, the
+// warnings, follows them.
+inline constexpr std::array<std::string_view, 10> motor_headings{"DENSITY KG/M3",
+                                                                 "K CHAMBER",
+                                                                 "T CHAMBER K",
+                                                                 "EXHAUST MOLAR MASS G/MOL",
+                                                                 "CONDENSED MASS FRACTION",
+                                                                 "C* M/S",
+                                                                 "IMPULSE N-S/KG",
+                                                                 "FROZEN C* M/S",
+                                                                 "IDEAL C* M/S",
+                                                                 "ISP* S"};
+inline constexpr std::array<std::string_view, 10> motor_json_keys{"density_kg_per_m3",
+                                                                  "k",
+                                                                  "chamber_t_k",
+                                                                  "exhaust_molar_mass_g_per_mol",
+                                                                  "condensed_mass_fraction",
+                                                                  "c_star_m_per_s",
+                                                                  "impulse_n_s_per_kg",
+                                                                  "frozen_c_star_m_per_s",
+                                                                  "ideal_c_star_m_per_s",
+                                                                  "isp_star_s"};
+inline constexpr std::string_view motor_warnings_heading = "WARNINGS";
+inline constexpr std::string_view motor_warnings_json_key = "warnings";
+// The columns of the motor group in all: its numbers and its warnings.
+inline constexpr std::size_t motor_column_count = motor_headings.size() + 1;
 
 }  // namespace tornevix

@@ -4,6 +4,7 @@
 
 #include "table/fixed_columns.hpp"
 #include "table/json_text.hpp"
+#include "table/motor_warnings.hpp"
 #include "table/number_fields.hpp"
 #include "table/row_fields.hpp"
 
@@ -36,6 +37,7 @@ constexpr bool keys_are_sound(const std::array<std::string_view, Count>& keys) {
 }
 static_assert(keys_are_sound(fixed_json_keys), "the JSON keys must be distinct snake_case names");
 static_assert(keys_are_sound(heat_json_keys) && keys_are_sound(motor_json_keys));
+static_assert(is_snake_case(motor_warnings_json_key));
 
 void append_key(std::string& out, std::string_view key) {
   out += '"';
@@ -162,11 +164,19 @@ void append_species(std::string& out, const comparison_table& table, const case_
   out += '}';
 }
 
-void append_motor(std::string& out, const case_extras& extras, const table_style& style) {
+void append_motor(std::string& out, const comparison_table& table, const case_row& row, const case_extras& extras,
+                  const table_style& style) {
   out += '{';
   members of{out, style};
   for (std::size_t m = 0; m < motor_json_keys.size(); ++m) of.derived(motor_json_keys[m], extras.motor[m]);
-  out += '}';
+  of.key(motor_warnings_json_key);
+  out += '[';
+  const std::vector<std::string> warnings = motor_warnings(table, row, extras);
+  for (std::size_t w = 0; w < warnings.size(); ++w) {
+    if (w > 0) out += ',';
+    append_json_string(out, warnings[w]);
+  }
+  out += "]}";
 }
 
 }  // namespace
@@ -211,7 +221,7 @@ void append_json_row(std::string& out, const comparison_table& table, const case
         break;
       case column_group::motor:
         out += ",\"motor\":";
-        append_motor(out, extras, style);
+        append_motor(out, table, row, extras, style);
         break;
     }
   }

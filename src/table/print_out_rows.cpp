@@ -1,6 +1,7 @@
 #include "table/print_out_rows.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -75,14 +76,50 @@ struct batch_rows {
   }
 };
 
+// The print-out's column of each column of a batch, made the first time a row taken stands under
+// it: the cases --cases leaves out give none.
+class batch_columns {
+ public:
+  explicit batch_columns(const column_keeper& batch)
+      : batch_(batch),
+        ingredients_(batch.columns.size(), unmapped),
+        elements_(batch.elements.size(), unmapped),
+        species_(batch.species.size(), unmapped) {}
+
+  std::uint32_t ingredient(std::uint32_t c, column_keeper& into) {
+    if (ingredients_[c] == unmapped)
+      ingredients_[c] = into.column_of(batch_.columns[c].name, batch_.columns[c].occurrence);
+    return ingredients_[c];
+  }
+  std::uint32_t element(std::uint32_t c, column_keeper& into) {
+    if (elements_[c] == unmapped)
+      elements_[c] = into.element_column_of(batch_.elements[c].symbol, batch_.elements[c].occurrence);
+    return elements_[c];
+  }
+  std::uint32_t species_of(std::uint32_t c, column_keeper& into) {
+    if (species_[c] == unmapped) {
+      const species_column& named = batch_.species[c];
+      species_[c] = into.species_column_of(named.place, named.name, named.occurrence);
+    }
+    return species_[c];
+  }
+
+ private:
+  static constexpr std::uint32_t unmapped = UINT32_MAX;
+  const column_keeper& batch_;
+  std::vector<std::uint32_t> ingredients_;
+  std::vector<std::uint32_t> elements_;
+  std::vector<std::uint32_t> species_;
+};
+
 // The cases of a print-out as rows of `result`, in order, and its broken cases as failures in
 // their places: every case, broken or not, has its number in the file.
 class row_taker {
  public:
   // `with_extras`: each row also holds its extras, worked out from the details given (empty
   // without them, for a print-out that states none).
-  row_taker(print_out_result& result, std::uint32_t source, bool with_extras)
-      : result_(result), source_(source), with_extras_(with_extras) {}
+  row_taker(print_out_result& result, std::uint32_t source, bool with_extras, const case_selection* cases)
+      : result_(result), source_(source), with_extras_(with_extras), cases_taken_(cases) {}
   // The columns go with the rows however the reading ends, running out of memory included: every
   // row taken names only columns of the lists.
   ~row_taker() {
@@ -94,6 +131,10 @@ class row_taker {
   row_taker& operator=(const row_taker&) = delete;
 
   bool add(const case_record& record, const case_details* details) {
+    if (!taken(next_number())) {
+      skip();
+      return true;
+    }
     case_row row = keeper_.row_of(record);
     number(row);
     if (with_extras_) {
@@ -110,22 +151,10 @@ class row_taker {
   }
 
   // A batch's rows after those taken before, their columns renumbered as the print-out's, with
-  // its broken cases in their places.
+  // its broken cases in their places. A column of the batch becomes one of the print-out's when a
+  // row taken first stands under it, so that the cases --cases leaves out give none.
   void take(batch_rows&& batch, std::vector<broken_case>&& broken) {
-    std::vector<std::uint32_t> columns(batch.keeper.columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const ingredient_column& column = batch.keeper.columns[c];
-      columns[c] = keeper_.column_of(column.name, column.occurrence);
-    }
-    std::vector<std::uint32_t> elements(batch.keeper.elements.size());
-    for (std::size_t c = 0; c < elements.size(); ++c)
-      elements[c] =
-          keeper_.element_column_of(batch.keeper.elements[c].symbol, batch.keeper.elements[c].occurrence);
-    std::vector<std::uint32_t> species(batch.keeper.species.size());
-    for (std::size_t c = 0; c < species.size(); ++c) {
-      const species_column& column = batch.keeper.species[c];
-      species[c] = keeper_.species_column_of(column.place, column.name, column.occurrence);
-    }
+    batch_columns maps(batch.keeper);
     std::size_t next_broken = 0;
     std::size_t cases_of_batch = 0;
     const auto broken_before_next_row = [&] {
@@ -136,20 +165,25 @@ class row_taker {
     };
     for (std::size_t r = 0; r < batch.rows.size(); ++r) {
       broken_before_next_row();
+      ++cases_of_batch;
+      if (!taken(next_number())) {
+        skip();
+        continue;
+      }
       case_row& row = batch.rows[r];
       number(row);
-      for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = columns[row.columns[i]];
+      for (std::size_t i = 0; i < row.ingredient_count; ++i)
+        row.columns[i] = maps.ingredient(row.columns[i], keeper_);
       if (r < batch.extras.size()) {
         case_extras& extras = batch.extras[r];
-        for (column_value& atom : extras.atoms) atom.column = elements[atom.column];
-        for (column_value& product : extras.species) product.column = species[product.column];
+        for (column_value& atom : extras.atoms) atom.column = maps.element(atom.column, keeper_);
+        for (column_value& product : extras.species) product.column = maps.species_of(product.column, keeper_);
         keep(row, extras);
       } else if (with_extras_) {
         keep(row, case_extras{});  // a classic case states none of the details
       } else {
         result_.rows.push_back(row);
       }
-      ++cases_of_batch;
     }
     broken_before_next_row();
     batch.rows = std::vector<case_row>();
@@ -175,6 +209,20 @@ class row_taker {
   }
 
  private:
+  std::uint32_t next_number() const { return static_cast<std::uint32_t>(cases_ + 1); }
+
+  // Whether the case numbered `case_number`, read whole, gives a row; its number is noted either way.
+  bool taken(std::uint32_t case_number) {
+    note_case_number(result_.case_numbers, case_number);
+    return cases_taken_ == nullptr || cases_taken_->holds(case_number);
+  }
+
+  // A case read whole that --cases leaves out: it keeps its number, and gives no row.
+  void skip() {
+    last_broken_by_the_data_end_ = false;
+    ++cases_;
+  }
+
   void number(case_row& row) {
     last_broken_by_the_data_end_ = false;
     row.source = source_;
@@ -190,6 +238,7 @@ class row_taker {
   print_out_result& result_;
   std::uint32_t source_;
   bool with_extras_;
+  const case_selection* cases_taken_;
   column_keeper keeper_;
   std::string bytes_;
   std::size_t cases_ = 0;                     // read so far, broken ones too
@@ -385,7 +434,7 @@ void read_cases_of(print_out_result& result, std::uint32_t source, line_reader& 
   lines.use_rules(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
   std::optional<read_failure> failure;
   std::optional<std::uint64_t> line_ends_at_the_end;
-  row_taker taker(result, source, how.details);
+  row_taker taker(result, source, how.details, how.cases);
   reading_end ended;
   const file_bound bound = lines.unread().bound;
   if (how.pool != nullptr && how.pool->size() > 1) {

@@ -12,6 +12,7 @@
 #include "platform/work_pool.hpp"
 #include "reading/layout_detection.hpp"
 #include "reading/progress_counts.hpp"
+#include "table/case_selection.hpp"
 #include "table/column_keeper.hpp"
 #include "table/comparison_table.hpp"
 #include "table/row_store.hpp"
@@ -30,6 +31,8 @@ struct print_out_result {
   std::vector<element_column> elements;    // with details: the columns a row's extras name
   std::vector<species_column> species;
   row_sequence rows;  // `columns` of a row index the lists above
+  // The case numbers of the cases read whole, those --cases leaves out included.
+  std::vector<case_range> case_numbers;
   // In the order met: the broken cases of today's layout, each in its place, then what ended the
   // reading, if anything did.
   std::vector<source_failure> failures;
@@ -54,6 +57,8 @@ struct print_out_reading {
   progress_counts* progress = nullptr;
   row_spill* spill = nullptr;
   bool details = false;  // each row also holds what its case states beyond the 41 values
+  // The cases to keep (--cases): the others are read and numbered, but give no row and no column.
+  const case_selection* cases = nullptr;
 };
 
 // Reads the print-out `name` ("-": standard input), as source `source` of the table. Rows before a

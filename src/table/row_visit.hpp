@@ -11,6 +11,7 @@
 #include "table/case_extras.hpp"
 #include "table/comparison_table.hpp"
 #include "table/formats.hpp"
+#include "table/motor_warnings.hpp"
 #include "table/row_fields.hpp"
 
 namespace tornevix {
@@ -68,6 +69,7 @@ void visit_group(Sink& to, const comparison_table& table, const case_row& row, c
       return;
     case column_group::motor:
       for (const auto& value : extras.motor) to.derived(value);
+      to.text(joined_motor_warnings(table, row, extras));
       return;
   }
 }

@@ -66,6 +66,9 @@ platform::os_error table_rows(const std::vector<print_out_result>& results, cons
     row.source = static_cast<std::uint32_t>(source);
     for (std::size_t i = 0; i < row.ingredient_count; ++i) row.columns[i] = maps.ingredients[row.columns[i]];
   }
+  if (extras != nullptr)
+    for (std::size_t r = 0; r < rows.size() && r < extras->size(); ++r)
+      settle_motor_density(rows[r], (*extras)[r], merged.densities);
   return platform::os_error::none;
 }
 

@@ -69,7 +69,10 @@ std::vector<std::map<std::string, std::string>> rows_of(const std::string& tsv) 
 
 // KNSB worked out by hand: m = 100 / 2.509 = 39.857 g/mol; K2CO3* at 0.31556 mol of 138.204 g/mol
 // is 43.612 g of the 100 g: a condensed fraction of 0.43612; k and T as the chamber line has them;
-// c* 3033.0 ft/s x 0.3048 and impulse 153.5 s x 9.80665.
+// c* 3033.0 ft/s x 0.3048 and impulse 153.5 s x 9.80665; the frozen c* 2973.9 ft/s x 0.3048; the
+// ideal c* sqrt(8314.462618 x 1603 / 39.857) / (sqrt(1.1362) x (2 / 2.1362)^(2.1362 / 0.2724)) =
+// 578.27 / 0.63584; ISP* 924.46 / 9.80665. Both ingredients' DENS are the placeholder 0,00001
+// LB/CU-IN: no density, and a warning that names them.
 TEST(ColumnGroups, MotorValuesOfAPrintOutWorkedOutByHand) {
   const published_print_outs folder;
   const tool_run run = folder.run({"--columns=motor", knsb});
@@ -77,8 +80,12 @@ TEST(ColumnGroups, MotorValuesOfAPrintOutWorkedOutByHand) {
   EXPECT_EQ(
       run.console,
       "SOURCE\tCASE\tDENSITY KG/M3\tK CHAMBER\tT CHAMBER K\tEXHAUST MOLAR MASS G/MOL\tCONDENSED MASS FRACTION\t"
-      "C* M/S\tIMPULSE N-S/KG\n"
-      "02 KNSB.txt\t1\t0.3\t1.1362\t1603\t39.857\t0.43612\t924.46\t1505.3\n");
+      "C* M/S\tIMPULSE N-S/KG\tFROZEN C* M/S\tIDEAL C* M/S\tISP* S\tWARNINGS\n"
+      "02 KNSB.txt\t1\t\t1.1362\t1603\t39.857\t0.43612\t924.46\t1505.3\t906.44\t909.46\t94.269\t"
+      "placeholder density of POTASSIUM NITRATE and SORBITOL\n");
+  EXPECT_EQ(run.errors,
+            "tornevix: 1 of 1 case has warnings in the WARNINGS column; 1 has a placeholder density: give the "
+            "ingredients' densities with --density=NAME=VALUE\n");
 }
 
 TEST(ColumnGroups, MixtureAndHeatAsThePrintOutStatesThem) {
@@ -154,7 +161,8 @@ TEST(ColumnGroups, HeadingsAsKeys) {
             "heat_chamber_gas_moles\theat_chamber_condensed_moles\theat_exhaust_gas_molar_heat\t"
             "heat_exhaust_total_molar_heat\theat_exhaust_gas_moles\theat_exhaust_condensed_moles\t"
             "motor_density_kg_per_m3\tmotor_k\tmotor_chamber_t_k\tmotor_exhaust_molar_mass_g_per_mol\t"
-            "motor_condensed_mass_fraction\tmotor_c_star_m_per_s\tmotor_impulse_n_s_per_kg");
+            "motor_condensed_mass_fraction\tmotor_c_star_m_per_s\tmotor_impulse_n_s_per_kg\t"
+            "motor_frozen_c_star_m_per_s\tmotor_ideal_c_star_m_per_s\tmotor_isp_star_s\tmotor_warnings");
 }
 
 TEST(ColumnGroups, JsonLinesNestEachGroup) {

@@ -80,11 +80,11 @@ struct many_one_case_print_outs {
 };
 
 // Every column: SOURCE, CASE, the 3,043 amounts, the 41 values, 3 × 3,043 of ingredients, RUN,
-// TOTAL WEIGHT, 3,043 shares and 5 elements of mixture, 8 of heat, 2,024 species and 7 of motor:
-// 17,304. The page has room for 250,000 cells / 2,000 rows = 125 columns. The 60 of no one name
+// TOTAL WEIGHT, 3,043 shares and 5 elements of mixture, 8 of heat, 2,024 species and 11 of motor:
+// 17,308. The page has room for 250,000 cells / 2,000 rows = 125 columns. The 64 of no one name
 // stay; the 5 elements and the 24 products every row has take 29; the ingredients of the most
-// rows (BINDER 0 to 956, in 2 rows each) take 5 columns each: BINDER 0 to BINDER 6 fit in the 36
-// left, and the last column fits no ingredient.
+// rows (BINDER 0 to 956, in 2 rows each) take 5 columns each: BINDER 0 to BINDER 5 fit in the 32
+// left, and the last 2 columns fit no ingredient.
 TEST(ReportBounds, ManyOneCasePrintOutsWithManyIngredientsGiveAPageOfAFewMegabytes) {
   const many_one_case_print_outs folder;
   const tool_run run = run_in(folder.where, {"--columns=all", "--report=page.html", "-o", "table.tsv", "many"});
@@ -93,14 +93,14 @@ TEST(ReportBounds, ManyOneCasePrintOutsWithManyIngredientsGiveAPageOfAFewMegabyt
   // 3.5 MB as measured; the page before its columns were bounded took 314 MB.
   EXPECT_LT(page.size(), 6u * 1000 * 1000);
   EXPECT_EQ(note_of(page, "<p class=\"note\" id=\"table-columns-cut\""),
-            "The page's table shows 124 of the table's 17304 columns: it leaves out 3036 of the 3043 columns of "
-            "amounts, 9108 of the 9129 of ingredients, 3036 of the 3050 of mixture and 2000 of the 2024 of "
-            "species, and keeps those of the 7 ingredients, 5 elements and 24 species that most of its rows "
+            "The page's table shows 123 of the table's 17308 columns: it leaves out 3037 of the 3043 columns of "
+            "amounts, 9111 of the 9129 of ingredients, 3037 of the 3050 of mixture and 2000 of the 2024 of "
+            "species, and keeps those of the 6 ingredients, 5 elements and 24 species that most of its rows "
             "have. The tool's table output has every column.");
-  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 124u);
-  EXPECT_EQ(count_of(page, "<td>"), 124u * print_outs);
-  EXPECT_NE(page.find("<button type=\"button\">BINDER 6 DENS</button>"), std::string::npos);
-  EXPECT_EQ(page.find("<button type=\"button\">BINDER 7</button>"), std::string::npos);
+  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 123u);
+  EXPECT_EQ(count_of(page, "<td>"), 123u * print_outs);
+  EXPECT_NE(page.find("<button type=\"button\">BINDER 5 DENS</button>"), std::string::npos);
+  EXPECT_EQ(page.find("<button type=\"button\">BINDER 6</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">OXIDIZER 0</button>"), std::string::npos);
   EXPECT_NE(page.find("<button type=\"button\">CHAMBER H2O</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">CHAMBER X0</button>"), std::string::npos);
@@ -108,7 +108,7 @@ TEST(ReportBounds, ManyOneCasePrintOutsWithManyIngredientsGiveAPageOfAFewMegabyt
   // The table output has every column, and every row.
   const std::string table = folder.where.read("table.tsv");
   const std::vector<std::string> headings = headings_of(table);
-  EXPECT_EQ(headings.size(), 17304u);
+  EXPECT_EQ(headings.size(), 17308u);
   for (int k = 0; k < print_outs; ++k) {
     EXPECT_EQ(std::count(headings.begin(), headings.end(), "OXIDIZER " + std::to_string(k)), 1) << k;
     EXPECT_EQ(std::count(headings.begin(), headings.end(), "CHAMBER X" + std::to_string(k)), 1) << k;
@@ -179,11 +179,11 @@ std::string knsb_with_products(char letter, int count) {
 }
 
 // A table of few rows shows 2,000 columns at most, and so does the list of one case. Of one case
-// of 2,100 products of its own (4 to a line): 2 + 41 + 2 + 8 + 7 columns of no name, 2 ingredients
-// of 5 columns each, 5 elements, 2,125 species; its 1,940 columns beside those of no name hold
-// the ingredients, the elements and 1,925 species, the first in the table's order (the 4 of
-// the list's first line, then A0000 to A1920). With a second print-out of 1,100 products of its
-// own: 3,225 species, of which the 25 both cases have and the first 1,900 of the first
+// of 2,100 products of its own (4 to a line): 2 + 41 + 2 + 8 + 11 columns of no name, 2
+// ingredients of 5 columns each, 5 elements, 2,125 species; its 1,936 columns beside those of no
+// name hold the ingredients, the elements and 1,921 species, the first in the table's order (the 4
+// of the list's first line, then A0000 to A1916). With a second print-out of 1,100 products of
+// its own: 3,225 species, of which the 25 both cases have and the first 1,896 of the first
 // print-out's are kept.
 TEST(ReportBounds, AFewRowsOfManyColumnsShowTwoThousandColumnsAtMost) {
   scratch_directory where;
@@ -191,25 +191,25 @@ TEST(ReportBounds, AFewRowsOfManyColumnsShowTwoThousandColumnsAtMost) {
   where.write("b.txt", knsb_with_products('B', 1100));
   const tool_run one = run_in(where, {"--columns=all", "--report=one.html", "-o", "one.tsv", "a.txt"});
   ASSERT_EQ(one.exit_status, 0) << one.errors;
-  EXPECT_EQ(headings_of(where.read("one.tsv")).size(), 2200u);
+  EXPECT_EQ(headings_of(where.read("one.tsv")).size(), 2204u);
   EXPECT_EQ(note_of(where.read("one.html"), "<p class=\"note\" id=\"table-columns-cut\""),
-            "The page's table shows 2000 of the table's 2200 columns: it leaves out 200 of the 2125 columns of "
-            "species, and keeps those of the 2 ingredients, 5 elements and 1925 species that most of its rows "
+            "The page's table shows 2000 of the table's 2204 columns: it leaves out 204 of the 2125 columns of "
+            "species, and keeps those of the 2 ingredients, 5 elements and 1921 species that most of its rows "
             "have. The tool's table output has every column.");
-  EXPECT_NE(where.read("one.html").find("<th scope=\"row\">CHAMBER A1920</th>"), std::string::npos);
-  EXPECT_EQ(where.read("one.html").find("<th scope=\"row\">CHAMBER A1921</th>"), std::string::npos);
+  EXPECT_NE(where.read("one.html").find("<th scope=\"row\">CHAMBER A1916</th>"), std::string::npos);
+  EXPECT_EQ(where.read("one.html").find("<th scope=\"row\">CHAMBER A1917</th>"), std::string::npos);
 
   const tool_run two = run_in(where, {"--columns=all", "--report=two.html", "-o", "two.tsv", "a.txt", "b.txt"});
   ASSERT_EQ(two.exit_status, 0) << two.errors;
-  EXPECT_EQ(headings_of(where.read("two.tsv")).size(), 3300u);
+  EXPECT_EQ(headings_of(where.read("two.tsv")).size(), 3304u);
   const std::string page = where.read("two.html");
   EXPECT_EQ(note_of(page, "<p class=\"note\" id=\"table-columns-cut\""),
-            "The page's table shows 2000 of the table's 3300 columns: it leaves out 1300 of the 3225 columns of "
-            "species, and keeps those of the 2 ingredients, 5 elements and 1925 species that most of its rows "
+            "The page's table shows 2000 of the table's 3304 columns: it leaves out 1304 of the 3225 columns of "
+            "species, and keeps those of the 2 ingredients, 5 elements and 1921 species that most of its rows "
             "have. The tool's table output has every column.");
   EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2000u);
-  EXPECT_NE(page.find("<button type=\"button\">CHAMBER A1899</button>"), std::string::npos);
-  EXPECT_EQ(page.find("<button type=\"button\">CHAMBER A1900</button>"), std::string::npos);
+  EXPECT_NE(page.find("<button type=\"button\">CHAMBER A1895</button>"), std::string::npos);
+  EXPECT_EQ(page.find("<button type=\"button\">CHAMBER A1896</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">CHAMBER B0000</button>"), std::string::npos);
 }
 

@@ -45,6 +45,24 @@ TEST(ReportPage, RowsThatWaitedInTheScratchFileMakeThePage) {
   EXPECT_EQ(count_of(page, "<tr><td>sweep.txt</td>"), 2000u);
 }
 
+// The page's table holds every column of the groups asked, in their order, each cell under its own
+// heading, the motor group's warnings too: with the motor group before another group, the one case
+// of the published KNSB print-out lists its molar heats under their headings and its warnings under
+// WARNINGS.
+TEST(ReportPage, EachCellOfTheTableStandsUnderItsHeading) {
+  scratch_directory where;
+  where.write("knsb.txt",
+              file_bytes(std::filesystem::path(TORNEVIX_FIXTURES_DIR) / "modern" / "published" / "02 KNSB.txt"));
+  const tool_run run = run_in(where, {"--columns=motor,heat", "--report=page.html", "-o", "t.tsv", "knsb.txt"});
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const std::string page = where.read("page.html");
+  EXPECT_NE(page.find("<tr><th scope=\"row\">WARNINGS</th><td>placeholder density of POTASSIUM NITRATE and "
+                      "SORBITOL</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><th scope=\"row\">CP GAS CHAMBER</th><td>10.303</td></tr>"), std::string::npos);
+  EXPECT_NE(page.find("<tr><th scope=\"row\">MOLS CONDENSED EXHAUST</th><td>0.321</td></tr>"), std::string::npos);
+}
+
 TEST(ReportPage, ReportXNamesAnIngredientByItsNameOrItsStart) {
   scratch_directory where;
   where.write("sweep.txt", sweep_of_three);

@@ -41,6 +41,7 @@ struct spilling_print_outs {
 struct table_and_page {
   std::string table;
   std::string page;
+  std::string errors;  // the count of the cases with warnings, for the motor group
 };
 
 table_and_page run_on(const spilling_print_outs& print_outs, const std::string& group, const std::string& jobs,
@@ -52,8 +53,7 @@ table_and_page run_on(const spilling_print_outs& print_outs, const std::string& 
   const tool_run run = run_tool_in(print_outs.where, options);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exit_status, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
-  return {run.console, print_outs.where.read("page.html")};
+  return {run.console, print_outs.where.read("page.html"), run.errors};
 }
 
 TEST(SpilledRows, EveryGroupGivesTheBytesOfRowsKeptInMemory) {
@@ -63,11 +63,16 @@ TEST(SpilledRows, EveryGroupGivesTheBytesOfRowsKeptInMemory) {
     SCOPED_TRACE(group.empty() ? "the default groups" : "--columns=" + group);
     const table_and_page in_memory = run_on(print_outs, group, "1", false);
     ASSERT_GT(in_memory.table.size(), 1000u);
+    // Only the motor group warns, of the placeholder densities of these print-outs.
+    if (group != "motor" && group != "all") {
+      EXPECT_EQ(in_memory.errors, "");
+    }
     for (const char* jobs : {"1", "4", "16"}) {
       SCOPED_TRACE(std::string("-j ") + jobs);
       const table_and_page spilled = run_on(print_outs, group, jobs, true);
       EXPECT_TRUE(spilled.table == in_memory.table) << "the table differs";
       EXPECT_TRUE(spilled.page == in_memory.page) << "the page differs";
+      EXPECT_EQ(spilled.errors, in_memory.errors);
     }
   }
 }

@@ -1,15 +1,18 @@
 // Writes the number text and the decoded-back bits of a fixed sample of single-precision values,
 // with their shortest text, one line each; then fields of 19 digits and more and the bits they
-// are read as under the file mode's rule; then fields as print-outs hold them and their bits. The
-// outputs of two builds of the tool can so be compared byte for byte.
+// are read as under the file mode's rule; then fields as print-outs hold them and their bits; then
+// the bits of the tool's own logarithm, exponential and power and of the ideal c* the motor group
+// works out with them. The outputs of two builds of the tool can so be compared byte for byte.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "numbers/decoding.hpp"
+#include "numbers/plain_math.hpp"
 #include "numbers/shortest_number_text.hpp"
 #include "numbers/wide_number_text.hpp"
+#include "table/motor_values.hpp"
 
 int main() {
   std::uint32_t state = 0x2545F491u;  // a fixed sequence: xorshift32
@@ -66,6 +69,26 @@ int main() {
         bits, sizeof bits, " %08x\n",
         static_cast<unsigned>(std::bit_cast<std::uint32_t>(tornevix::decode_number_checked(field).value)));
     (out += field) += bits;
+  }
+  // The derived values' arithmetic: k from 1.01 to 1.7, chamber temperatures and molar masses of
+  // propellants, and the burn rate's pressure units to the power -n.
+  for (int i = 0; i < (1 << 14); ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    const double k = 1.01 + static_cast<double>(state % 69000u) / 100000.0;
+    const double t = 1000.0 + static_cast<double>(state % 3000u);
+    const double m = 18.0 + static_cast<double>(state % 2200u) / 100.0;
+    const double n = static_cast<double>(state % 1981u) / 1000.0 - 0.99;
+    const double c_star = tornevix::ideal_c_star(k, t, m).value_or(0.0);
+    char bits[96];
+    (void)std::snprintf(
+        bits, sizeof bits, "%016llx %016llx %016llx %016llx\n",
+        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(c_star)),
+        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(tornevix::power_of(1e6, -n))),
+        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(tornevix::natural_logarithm(t))),
+        static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(tornevix::natural_exponential(n))));
+    out += bits;
   }
   (void)std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;

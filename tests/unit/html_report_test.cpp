@@ -482,17 +482,41 @@ TEST(HtmlReport, DensityImpulseLeavesOutCasesWhoseDensityIsAPlaceholder) {
   EXPECT_EQ(density_impulses.find("data-source=\"mk/dump/PBAN APCP - Sutton.txt\""), std::string::npos);
   EXPECT_NE(page.find("<p class=\"note\" id=\"density-placeholder\" data-cases=\"" +
                       std::to_string(placeholders) + "\">D-ISP leaves out " + std::to_string(placeholders) +
-                      " cases whose density is a placeholder (below 0.001 g/cc"),
+                      " cases whose density is a placeholder (an ingredient's or the mixture's below 0.001 "
+                      "LB/CU-IN"),
             std::string::npos);
 
-  // A density of 0.001 g/cc is a density; with no placeholder there is no note.
-  for (case_row& row : table.rows) row.values[fixed_column("DENSITY GM/CC")] = 0.001F;
+  // A density of 0.001 LB/CU-IN (0.0277 g/cc) is a density; with no placeholder there is no note.
+  for (case_row& row : table.rows) {
+    row.values[fixed_column("DENSITY LB/CU-IN")] = 0.001F;
+    row.values[fixed_column("DENSITY GM/CC")] = 0.02768F;
+  }
   page = page_of(table);
   EXPECT_EQ(page.find("density-placeholder"), std::string::npos);
   EXPECT_EQ(count_of(page, "<rect class=\"bar\""), 2 * table.rows.size());
 
+  // A hybrid's mixture of a real and a placeholder density, 0.00011 LB/CU-IN (0.003 g/cc), is a
+  // placeholder too; and so is a real mixture density where an ingredient's is one.
+  table.rows[0].values[fixed_column("DENSITY LB/CU-IN")] = 0.00011F;
+  table.rows[0].values[fixed_column("DENSITY GM/CC")] = 0.00304F;
+  table.extras.assign(table.rows.size(), case_extras{});
+  table.extras[1].density[0] = 0.00001F;
+  page = page_of(table);
+  EXPECT_NE(page.find("data-cases=\"2\">D-ISP leaves out 2 cases"), std::string::npos);
+  EXPECT_EQ(count_of(page, "<rect class=\"bar\""), 2 * table.rows.size() - 2);
+  // Where the rows' notes tell it, the notes decide.
+  table.notes.assign(table.rows.size(), row_note{});
+  table.notes[2].placeholder_density = true;
+  page = page_of(table);
+  EXPECT_NE(page.find("data-cases=\"1\">D-ISP leaves out 1 case "), std::string::npos);
+  table.extras.clear();
+  table.notes.clear();
+
   // None with a density: no D-ISP chart, and the note says why.
-  for (case_row& row : table.rows) row.values[fixed_column("DENSITY GM/CC")] = 0.00028F;
+  for (case_row& row : table.rows) {
+    row.values[fixed_column("DENSITY LB/CU-IN")] = 0.00001F;
+    row.values[fixed_column("DENSITY GM/CC")] = 0.00028F;
+  }
   page = page_of(table);
   EXPECT_EQ(elements(page, "<svg class=\"chart comparison\"").size(), 1u);
   EXPECT_NE(page.find("D-ISP leaves out " + std::to_string(table.rows.size()) + " cases"), std::string::npos);

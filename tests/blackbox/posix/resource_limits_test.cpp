@@ -333,6 +333,8 @@ void expect_memory_ran_out(const tool_run& run, const scratch_directory& where, 
   EXPECT_FALSE(run.errors.empty());
   bool for_the_run = false;
   for (const std::string& line : lines_of(run.errors)) {
+    // The motor group's count of the cases it warns of, of the rows that were read.
+    if (line.find(" cases have warnings in the WARNINGS column") != std::string::npos) continue;
     const bool in_words =
         line.size() > memory_ran_out.size() && line.rfind("tornevix: ", 0) == 0 &&
         line.compare(line.size() - memory_ran_out.size(), memory_ran_out.size(), memory_ran_out) == 0;
@@ -380,7 +382,8 @@ TEST(ResourceLimits, RunningOutOfMemoryOverALargeFolderIsFailure7InWords) {
   for (const way w : {way{"16", 40, 760, 40}, way{"1", 16, 72, 8}}) {
     SCOPED_TRACE(std::string("-j ") + w.jobs);
     unlimited.arguments = {"-j", w.jobs, "--columns=all", "--report=page.html", "-o", "table.tsv", "runs"};
-    ASSERT_EQ(run_tool_in(where, unlimited).exit_status, 0);
+    const tool_run unlimited_run = run_tool_in(where, unlimited);
+    ASSERT_EQ(unlimited_run.exit_status, 0);
     const std::string whole = where.read("table.tsv");
     const std::string whole_page = where.read("page.html");
     int short_of_memory = 0;
@@ -396,7 +399,7 @@ TEST(ResourceLimits, RunningOutOfMemoryOverALargeFolderIsFailure7InWords) {
       if (run.exit_status == 127) continue;  // the loader found no room for the libraries
       if (run.exit_status == 0) {
         ++whole_runs;
-        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.errors, unlimited_run.errors);
         EXPECT_TRUE(where.read("table.tsv") == whole) << "the table differs";
         EXPECT_TRUE(where.read("page.html") == whole_page) << "the page differs";
       } else {
@@ -441,7 +444,8 @@ TEST(ResourceLimits, MemoryRunningOutAtAnyAllocationIsFailure7InWords) {
     SCOPED_TRACE(std::string("-j ") + jobs);
     run_options counted = options_for(jobs, "");
     counted.environment.emplace_back("ALLOCATION_COUNT_FILE", (where.path / "allocations").string());
-    ASSERT_EQ(run_tool_in(where, counted).exit_status, 0);
+    const tool_run counted_run = run_tool_in(where, counted);
+    ASSERT_EQ(counted_run.exit_status, 0);
     const long allocations = std::stol(where.read("allocations"));
     const std::string whole = where.read("table.tsv");
     const std::string whole_page = where.read("page.html");
@@ -465,7 +469,7 @@ TEST(ResourceLimits, MemoryRunningOutAtAnyAllocationIsFailure7InWords) {
         const tool_run run = finish_tool(started[r], where);
         EXPECT_EQ(run.signal, 0);
         if (run.exit_status == 0) {
-          EXPECT_EQ(run.errors, "");
+          EXPECT_EQ(run.errors, counted_run.errors);
           EXPECT_TRUE(where.read("table" + suffix + ".tsv") == whole) << "the table differs";
           EXPECT_TRUE(where.read("page" + suffix + ".html") == whole_page) << "the page differs";
         } else {
@@ -516,7 +520,7 @@ TEST(ResourceLimits, NoMemoryToMakeTheScratchFileKeepsTheRowsInMemory) {
     const tool_run run = run_tool_in(where, options);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, spilled.errors);
     EXPECT_TRUE(run.console == spilled.console) << "the table differs";
     EXPECT_TRUE(where.read("page.html") == page) << "the page differs";
     EXPECT_EQ(names_in(temporary), std::set<std::string>{});

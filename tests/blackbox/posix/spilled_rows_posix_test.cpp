@@ -18,6 +18,7 @@ namespace {
 struct table_and_page {
   std::string table;
   std::string page;
+  std::string errors;  // the count of the cases with warnings, for the motor group
 };
 
 table_and_page run_on(const scratch_directory& where, std::vector<std::string> arguments,
@@ -29,8 +30,7 @@ table_and_page run_on(const scratch_directory& where, std::vector<std::string> a
   const tool_run run = run_tool_in(where, options);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exit_status, 0) << run.errors.substr(0, 500);
-  EXPECT_EQ(run.errors, "");
-  return {run.console, where.read("page.html")};
+  return {run.console, where.read("page.html"), run.errors};
 }
 
 TEST(SpilledRowsPosix, ThousandsOfCasesSpillWithTheShippedBudget) {
@@ -58,6 +58,10 @@ TEST(SpilledRowsPosix, ThousandsOfCasesSpillWithTheShippedBudget) {
     std::vector<std::string> one_thread = w.arguments;
     one_thread.insert(one_thread.begin(), {"-j", "1"});
     const table_and_page in_memory = run_on(where, one_thread, where.path / "missing");
+    // Only the motor group warns, of the placeholder densities of these print-outs.
+    if (w.arguments.front() != "--columns=all") {
+      EXPECT_EQ(in_memory.errors, "");
+    }
     for (const char* jobs : {"1", "8"}) {
       SCOPED_TRACE(std::string("-j ") + jobs);
       std::vector<std::string> arguments = w.arguments;
@@ -65,6 +69,7 @@ TEST(SpilledRowsPosix, ThousandsOfCasesSpillWithTheShippedBudget) {
       const table_and_page spilled = run_on(where, arguments, temporary);
       EXPECT_TRUE(spilled.table == in_memory.table) << "the table differs";
       EXPECT_TRUE(spilled.page == in_memory.page) << "the page differs";
+      EXPECT_EQ(spilled.errors, in_memory.errors);
       EXPECT_TRUE(std::filesystem::is_empty(temporary));
     }
     run_options unreadable;
