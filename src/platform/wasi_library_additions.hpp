@@ -1,6 +1,6 @@
 // What the WebAssembly build's C++ library (the WASI libc++, made without threads and with no
 // floating-point from_chars) leaves out and the tool's code names: the thread, mutex, condition
-// variable and future types for a process of one thread, and std::from_chars for float. The WASI
+// variable and future types for a process of one thread, and std::from_chars for float and double. The WASI
 // build includes this file ahead of every source file (-include); no other build sees it.
 //
 // One thread does all the work: the WASI work pool starts no thread, runs a task when a wait asks
@@ -233,13 +233,16 @@ class packaged_task<Result(Arguments...)> {
   std::shared_ptr<tornevix::one_thread::shared_result<Result>> state_;
 };
 
-// The nearest float to the decimal text at the start of [first, last), as from_chars reads it in
-// the general format (no leading space or '+', no hexadecimal; the texts inf and nan are not
-// read): the C library's strtof rounds correctly. A text whose value is not zero but rounds to zero, or is finite
-// and rounds to infinity, is out of range, and `value` is left as it was.
-inline from_chars_result from_chars(const char* first, const char* last, float& value,
-                                    chars_format format = chars_format::general) {
-  (void)format;
+// The nearest float or double to the decimal text at the start of [first, last), as from_chars
+// reads it in the general format (no leading space or '+', no hexadecimal; the texts inf and nan
+// are not read): the C library's strtof and strtod round correctly. A text whose value is not zero
+// but rounds to zero, or is finite and rounds to infinity, is out of range, and `value` is left as
+// it was.
+}  // namespace std
+
+namespace tornevix::one_thread {
+template <class Number, class Read>
+std::from_chars_result decimal_from_chars(const char* first, const char* last, Number& value, Read read_text) {
   const char* at = first;
   if (at != last && *at == '-') ++at;
   const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -256,7 +259,7 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     ++at;
     take_digits();
   }
-  if (!digits) return {first, errc::invalid_argument};
+  if (!digits) return {first, std::errc::invalid_argument};
   if (at != last && (*at == 'e' || *at == 'E')) {
     const char* exponent = at + 1;
     if (exponent != last && (*exponent == '+' || *exponent == '-')) ++exponent;
@@ -266,10 +269,27 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     }
   }
   const std::string text(first, at);
-  const float read = std::strtof(text.c_str(), nullptr);
-  if ((read == 0.0f && nonzero) || std::isinf(read)) return {at, errc::result_out_of_range};
+  const Number read = read_text(text.c_str());
+  if ((read == Number{0} && nonzero) || std::isinf(read)) return {at, std::errc::result_out_of_range};
   value = read;
-  return {at, errc{}};
+  return {at, std::errc{}};
+}
+}  // namespace tornevix::one_thread
+
+namespace std {
+
+inline from_chars_result from_chars(const char* first, const char* last, float& value,
+                                    chars_format format = chars_format::general) {
+  (void)format;
+  return tornevix::one_thread::decimal_from_chars(first, last, value,
+                                                  [](const char* text) { return std::strtof(text, nullptr); });
+}
+
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format format = chars_format::general) {
+  (void)format;
+  return tornevix::one_thread::decimal_from_chars(first, last, value,
+                                                  [](const char* text) { return std::strtod(text, nullptr); });
 }
 
 }  // namespace std

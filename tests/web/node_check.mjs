@@ -181,6 +181,20 @@ if (threeCases) {
   failures.push("no examples/runs/01 AP-HTPB.txt among the folders given: the run of many cases is not made");
 }
 
+// The motor file of a pressure study, from densities and burn-rate bands given as decimal texts
+// (read by the build's own number reading), with the motor group's table.
+const study = [...byFolder.keys()].find((folder) => path.basename(folder) === "pressure study");
+if (study) {
+  const copied = Object.fromEntries(byFolder.get(study).map((file) => [path.join("given", path.basename(file)), file]));
+  compare(study + " (--openmotor)", copied, [
+    "--columns=motor", "--cases=6", "--density=POTASSIUM NITRATE=2.109", "--density=SORBITOL=1489 kg/m3",
+    "--openmotor=study.ric", "--burn-rate-units=mm-mpa", "--burn-rate=10.708,0.625,0.103,0.807",
+    "--burn-rate=8.763,-0.314,0.807,1.503", "--burn-rate=7.852,-0.013,1.503,3.792",
+    "--burn-rate=3.907,0.535,3.792,8.259", "--burn-rate=9.653,0.187,8.259,11.205", "-o", "study.tsv", "given"]);
+} else {
+  failures.push("no tests/fixtures/motor/pressure study among the folders given: the motor file is not made");
+}
+
 // Command lines the tool refuses, and names it cannot read or write.
 const someFile = [...byFolder.values()][0][0];
 const one = { "a.txt": someFile };
