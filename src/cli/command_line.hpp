@@ -27,9 +27,11 @@ struct file_mode_settings {
   std::vector<std::string> inputs;  // in the order given; "-" is standard input
   std::string output;               // -o FILE; empty: standard output
   table_style style;
-  std::string report;    // --report=FILE.html; empty: none
-  std::string report_x;  // --report-x=NAME; empty: the first ingredient whose amount varies
-  bool verbose = false;  // --verbose: name the files found in folders that hold no print-out
+  std::string report;                  // --report=FILE.html; empty: none
+  std::string report_x;                // --report-x=NAME; empty: the first ingredient whose amount varies
+  std::vector<std::string> oxidizers;  // --oxidizer=NAME,...: the ingredients O/F puts over the rest
+  bool verbose = false;                // --verbose: name the files found in folders that hold no print-out
+  bool quiet = false;                  // --quiet: no progress line and no summary line on a terminal
 };
 
 enum class command_kind { run_classic, run_file_mode, show_help, show_version, refuse };

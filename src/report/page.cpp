@@ -137,12 +137,17 @@ std::vector<std::vector<int>> failure_numbers_of(const comparison_table& table, 
 
 // The files read, each with its number of cases and failures: after the charts, folded, so that
 // a run of many files does not push them out of view.
-void append_files(std::string& out, const comparison_table& table) {
+void append_files(std::string& out, const comparison_table& table, const report_settings& settings) {
   const std::vector<std::size_t> cases_of = cases_per_source(table);
   const std::size_t listed = std::min(table.sources.size(), listed_files);
   const std::vector<std::vector<int>> failures_of = failure_numbers_of(table, listed);
   out += "<section id=\"files\"><h2>Files read</h2><details class=\"files\"><summary>";
   append_count(out, table.sources.size(), "file", "files");
+  if (settings.skipped_file_count != 0) {
+    out += ", and ";
+    append_count(out, settings.skipped_file_count, "file", "files");
+    out += " skipped as no print-out";
+  }
   out += "</summary><ol class=\"files\">";
   for (std::size_t source = 0; source < listed; ++source) {
     out += "<li><code>";
@@ -157,6 +162,18 @@ void append_files(std::string& out, const comparison_table& table) {
   }
   out += "</ol>";
   append_list_cut(out, "files-cut", listed, table.sources.size(), "files");
+  if (settings.skipped_files != nullptr && !settings.skipped_files->empty()) {
+    // Found in the folders given, and left out: they hold no case (a list, a PDF, a script).
+    out += "<p>Skipped, holding no print-out:</p><ol class=\"files skipped\">";
+    for (const std::string& name : *settings.skipped_files) {
+      out += "<li><code>";
+      append_html_text(out, name);
+      out += "</code></li>";
+    }
+    out += "</ol>";
+    append_list_cut(out, "skipped-cut", settings.skipped_files->size(), settings.skipped_file_count,
+                    "files skipped");
+  }
   out += "</details></section>";
 }
 
@@ -177,7 +194,7 @@ void append_html_report(std::string& out, const comparison_table& table, const r
   append_header(out, table);
   append_sweeps(out, table, settings);
   if (table.sources.size() >= 2 && !table.rows.empty()) append_comparison(out, table, settings);
-  append_files(out, table);
+  append_files(out, table, settings);
   out += "<section id=\"table\"><h2>";
   out += table.rows.size() == 1 ? "The case" : "Table";
   out += "</h2>";

@@ -38,7 +38,7 @@ std::size_t columns_of_no_name(const column_groups& groups) {
   std::size_t count = 2;
   for (const column_group group : groups) {
     if (group == column_group::performance) count += fixed_headings.size();
-    if (group == column_group::mixture) count += 2;  // RUN, TOTAL WEIGHT
+    if (group == column_group::mixture) count += 3;  // RUN, TOTAL WEIGHT, O/F
     if (group == column_group::heat) count += heat_headings.size();
     if (group == column_group::motor) count += motor_headings.size();
   }
@@ -121,7 +121,7 @@ void lay_out(page_columns& columns, const column_groups& groups, const kept_colu
       case column_group::performance: add(fixed_headings.size(), true); break;
       case column_group::ingredients: add_each(kept.ingredients, 3); break;
       case column_group::mixture:
-        add(2, true);
+        add(3, true);
         add_each(kept.ingredients, 1);
         add_each(kept.elements, 1);
         break;

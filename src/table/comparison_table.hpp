@@ -60,6 +60,9 @@ struct comparison_table {
   std::vector<case_extras> extras;
   std::vector<motor_fields> motor;
   std::vector<source_failure> failures;  // in argument order
+  // Which ingredient columns are oxidizers (--oxidizer), one flag per column; empty when none is
+  // named. O/F, the mixture group's column and the report's x, is their weight over the rest.
+  std::vector<bool> oxidizer_columns;
 };
 
 }  // namespace tornevix

@@ -27,4 +27,8 @@ std::vector<std::optional<float>> values_by_column(const std::vector<column_valu
 // above 0.
 std::optional<double> share_percent(float amount, const std::optional<float>& total_weight);
 
+// O/F: the weight of the row's ingredients under the table's oxidizer columns over the weight of
+// its others; nothing when no oxidizer is named or the others weigh 0 or less.
+std::optional<double> oxidizer_to_fuel(const comparison_table& table, const case_row& row);
+
 }  // namespace tornevix

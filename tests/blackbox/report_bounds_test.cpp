@@ -93,12 +93,12 @@ TEST(ReportBounds, ManyOneCasePrintOutsWithManyIngredientsGiveAPageOfAFewMegabyt
   // 3.5 MB as measured; the page before its columns were bounded took 314 MB.
   EXPECT_LT(page.size(), 6u * 1000 * 1000);
   EXPECT_EQ(note_of(page, "<p class=\"note\" id=\"table-columns-cut\""),
-            "The page's table shows 124 of the table's 17304 columns: it leaves out 3036 of the 3043 columns of "
-            "amounts, 9108 of the 9129 of ingredients, 3036 of the 3050 of mixture and 2000 of the 2024 of "
+            "The page's table shows 125 of the table's 17305 columns: it leaves out 3036 of the 3043 columns of "
+            "amounts, 9108 of the 9129 of ingredients, 3036 of the 3051 of mixture and 2000 of the 2024 of "
             "species, and keeps those of the 7 ingredients, 5 elements and 24 species that most of its rows "
             "have. The tool's table output has every column.");
-  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 124u);
-  EXPECT_EQ(count_of(page, "<td>"), 124u * print_outs);
+  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 125u);
+  EXPECT_EQ(count_of(page, "<td>"), 125u * print_outs);
   EXPECT_NE(page.find("<button type=\"button\">BINDER 6 DENS</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">BINDER 7</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">OXIDIZER 0</button>"), std::string::npos);
@@ -108,7 +108,7 @@ TEST(ReportBounds, ManyOneCasePrintOutsWithManyIngredientsGiveAPageOfAFewMegabyt
   // The table output has every column, and every row.
   const std::string table = folder.where.read("table.tsv");
   const std::vector<std::string> headings = headings_of(table);
-  EXPECT_EQ(headings.size(), 17304u);
+  EXPECT_EQ(headings.size(), 17305u);
   for (int k = 0; k < print_outs; ++k) {
     EXPECT_EQ(std::count(headings.begin(), headings.end(), "OXIDIZER " + std::to_string(k)), 1) << k;
     EXPECT_EQ(std::count(headings.begin(), headings.end(), "CHAMBER X" + std::to_string(k)), 1) << k;
@@ -179,11 +179,11 @@ std::string knsb_with_products(char letter, int count) {
 }
 
 // A table of few rows shows 2,000 columns at most, and so does the list of one case. Of one case
-// of 2,100 products of its own (4 to a line): 2 + 41 + 2 + 8 + 7 columns of no name, 2 ingredients
-// of 5 columns each, 5 elements, 2,125 species; its 1,940 columns beside those of no name hold
-// the ingredients, the elements and 1,925 species, the first in the table's order (the 4 of
-// the list's first line, then A0000 to A1920). With a second print-out of 1,100 products of its
-// own: 3,225 species, of which the 25 both cases have and the first 1,900 of the first
+// of 2,100 products of its own (4 to a line): 2 + 41 + 3 + 8 + 7 columns of no name, 2 ingredients
+// of 5 columns each, 5 elements, 2,125 species; its 1,939 columns beside those of no name hold
+// the ingredients, the elements and 1,924 species, the first in the table's order (the 4 of
+// the list's first line, then A0000 to A1919). With a second print-out of 1,100 products of its
+// own: 3,225 species, of which the 25 both cases have and the first 1,899 of the first
 // print-out's are kept.
 TEST(ReportBounds, AFewRowsOfManyColumnsShowTwoThousandColumnsAtMost) {
   scratch_directory where;
@@ -191,25 +191,25 @@ TEST(ReportBounds, AFewRowsOfManyColumnsShowTwoThousandColumnsAtMost) {
   where.write("b.txt", knsb_with_products('B', 1100));
   const tool_run one = run_in(where, {"--columns=all", "--report=one.html", "-o", "one.tsv", "a.txt"});
   ASSERT_EQ(one.exit_status, 0) << one.errors;
-  EXPECT_EQ(headings_of(where.read("one.tsv")).size(), 2200u);
+  EXPECT_EQ(headings_of(where.read("one.tsv")).size(), 2201u);
   EXPECT_EQ(note_of(where.read("one.html"), "<p class=\"note\" id=\"table-columns-cut\""),
-            "The page's table shows 2000 of the table's 2200 columns: it leaves out 200 of the 2125 columns of "
-            "species, and keeps those of the 2 ingredients, 5 elements and 1925 species that most of its rows "
+            "The page's table shows 2000 of the table's 2201 columns: it leaves out 201 of the 2125 columns of "
+            "species, and keeps those of the 2 ingredients, 5 elements and 1924 species that most of its rows "
             "have. The tool's table output has every column.");
-  EXPECT_NE(where.read("one.html").find("<th scope=\"row\">CHAMBER A1920</th>"), std::string::npos);
-  EXPECT_EQ(where.read("one.html").find("<th scope=\"row\">CHAMBER A1921</th>"), std::string::npos);
+  EXPECT_NE(where.read("one.html").find("<th scope=\"row\">CHAMBER A1919</th>"), std::string::npos);
+  EXPECT_EQ(where.read("one.html").find("<th scope=\"row\">CHAMBER A1920</th>"), std::string::npos);
 
   const tool_run two = run_in(where, {"--columns=all", "--report=two.html", "-o", "two.tsv", "a.txt", "b.txt"});
   ASSERT_EQ(two.exit_status, 0) << two.errors;
-  EXPECT_EQ(headings_of(where.read("two.tsv")).size(), 3300u);
+  EXPECT_EQ(headings_of(where.read("two.tsv")).size(), 3301u);
   const std::string page = where.read("two.html");
   EXPECT_EQ(note_of(page, "<p class=\"note\" id=\"table-columns-cut\""),
-            "The page's table shows 2000 of the table's 3300 columns: it leaves out 1300 of the 3225 columns of "
-            "species, and keeps those of the 2 ingredients, 5 elements and 1925 species that most of its rows "
+            "The page's table shows 2000 of the table's 3301 columns: it leaves out 1301 of the 3225 columns of "
+            "species, and keeps those of the 2 ingredients, 5 elements and 1924 species that most of its rows "
             "have. The tool's table output has every column.");
   EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2000u);
-  EXPECT_NE(page.find("<button type=\"button\">CHAMBER A1899</button>"), std::string::npos);
-  EXPECT_EQ(page.find("<button type=\"button\">CHAMBER A1900</button>"), std::string::npos);
+  EXPECT_NE(page.find("<button type=\"button\">CHAMBER A1898</button>"), std::string::npos);
+  EXPECT_EQ(page.find("<button type=\"button\">CHAMBER A1899</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">CHAMBER B0000</button>"), std::string::npos);
 }
 
