@@ -199,11 +199,18 @@ TEST(ColumnGroups, AClassicPrintOutLeavesTheFurtherGroupsEmpty) {
   }
 }
 
-// The worked example's print-outs state no total weight and no gram atoms: those fields are
+// The worked example's KNSB without its total weight line and its gram atoms: those fields are
 // empty, while the motor values that need neither are there.
 TEST(ColumnGroups, ACaseWithoutALineLeavesWhatNeedsItEmpty) {
   scratch_directory where;
-  where.write("knsb.txt", file_bytes(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "runs" / "02 KNSB.txt"));
+  const std::string whole = file_bytes(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "runs" / "02 KNSB.txt");
+  std::string without;
+  for (const std::string& line : split(whole, '\n'))
+    if (line.rfind("THE TOTAL PROPELLANT WEIGHT", 0) != 0 && line.rfind("NUMBER OF GRAM ATOMS", 0) != 0)
+      without += line + "\n";
+  without.pop_back();
+  ASSERT_EQ(without.size() + 48 + 61, whole.size());  // the two lines, with their CR LF
+  where.write("knsb.txt", without);
   run_options options;
   options.arguments = {"--columns=mixture,motor", "knsb.txt"};
   const tool_run run = run_tool_in(where, options);
