@@ -201,7 +201,16 @@ void append_html_report(std::string& out, const comparison_table& table, const r
   table_style style;
   style.numbers = settings.numbers;
   style.decimal_comma = settings.decimal_comma;
+  // The page's table leads with the performance: the other groups follow, in the order asked.
   style.groups = settings.groups;
+  if (std::find(style.groups.begin(), style.groups.end(), column_group::performance) != style.groups.end()) {
+    column_groups ordered;
+    ordered.held[0] = column_group::performance;
+    ordered.count = 1;
+    for (const column_group group : settings.groups)
+      if (group != column_group::performance) ordered.held[ordered.count++] = group;
+    style.groups = ordered;
+  }
   append_report_table(out, table, style);
   out += "</section>\n<script>";
   out += sort_script;

@@ -91,6 +91,7 @@ void append_chart(std::string& out, const chart_quantity& quantity, std::string_
   if (bars.empty()) return;
   bar_chart chart;
   chart.heading = fixed_headings[quantity.column];
+  chart.words = quantity.words;
   chart.axis_title = axis_title(quantity.words, quantity.unit);
   chart.colour = colour;
   chart.bars = std::move(bars);

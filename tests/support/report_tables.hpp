@@ -28,6 +28,9 @@ inline case_row generated_row(std::uint32_t source, std::uint32_t case_number,
   row.values[fixed_column("T(K)CHAMBER")] = static_cast<float>(2800 + 600 * level);
   row.values[fixed_column("MOLWEIGHTCHAMBER")] = static_cast<float>(28 - 4 * level);
   row.values[fixed_column("C*SHIFTING")] = static_cast<float>(1450 + 120 * level);
+  // The chamber pressure of a print-out is the same in all its cases.
+  row.values[fixed_column("P(ATM)CHAMBER")] = 68.05F;
+  row.values[fixed_column("P(PSI)CHAMBER")] = 1000;
   row.values[fixed_column("IMPULSESHIFTING")] = static_cast<float>(impulse);
   row.values[fixed_column("IMPULSEFROZEN")] = static_cast<float>(impulse - 12 + 3 * level);
   row.values[fixed_column("D-ISPSHIFTING")] = static_cast<float>(impulse * (1.5 + 0.3 * level));
@@ -69,14 +72,22 @@ inline comparison_table five_file_comparison() {
   return table;
 }
 
+// The pressure of `bar` as a print-out writes it, in atm and psi, to 2 decimals.
+inline std::pair<float, float> print_out_pressure(double bar) {
+  return {static_cast<float>(std::round(bar / 1.01325 * 100) / 100),
+          static_cast<float>(std::round(bar * 14.5037738 * 100) / 100)};
+}
+
 // A pressure study: `files` print-outs with the same ingredients, the chamber pressures 15, 18,
-// 21 ... bar (data15bar.txt on), each a sweep of `cases` cases of the oxidizer from 60 to 80.
-// Each file's impulse rises with its pressure and peaks at its own oxidizer amount.
-inline comparison_table pressure_study(std::uint32_t files = 11, std::uint32_t cases = 20) {
+// 21 ... bar (data15bar.txt on, under `folder`), each a sweep of `cases` cases of the oxidizer from
+// 60 to 80. Each file's impulse rises with its pressure and peaks at its own oxidizer amount.
+inline comparison_table pressure_study(std::uint32_t files = 11, std::uint32_t cases = 20,
+                                       const std::string& folder = "study/") {
   comparison_table table;
   table.ingredient_columns = {"AMMONIUM PERCHLORATE", "ALUMINUM", "HTPB"};
   for (std::uint32_t f = 0; f < files; ++f) {
-    table.sources.push_back("study/data" + std::to_string(15 + 3 * f) + "bar.txt");
+    table.sources.push_back(folder + "data" + std::to_string(15 + 3 * f) + "bar.txt");
+    const auto [atm, psi] = print_out_pressure(15 + 3 * f);
     for (std::uint32_t i = 1; i <= cases; ++i) {
       const double level = cases > 1 ? static_cast<double>(i - 1) / (cases - 1) : 0;
       const auto oxidizer = static_cast<float>(60 + 20 * level);
@@ -85,6 +96,8 @@ inline comparison_table pressure_study(std::uint32_t files = 11, std::uint32_t c
       case_row row = generated_row(f, i, {{0, oxidizer}, {1, 18.0F}, {2, 82.0F - oxidizer}}, level, impulse);
       row.values[fixed_column("T(K)CHAMBER")] = static_cast<float>(2800 + 600 * level + 15 * f);
       row.values[fixed_column("DENSITY GM/CC")] = 1.78F;
+      row.values[fixed_column("P(ATM)CHAMBER")] = atm;
+      row.values[fixed_column("P(PSI)CHAMBER")] = psi;
       table.rows.push_back(row);
     }
   }

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/charts.hpp"
+#include "report/line_names.hpp"
 #include "report/page.hpp"
 #include "report/text_width.hpp"
 #include "support/report_tables.hpp"
@@ -171,8 +173,8 @@ TEST(HtmlReport, DrawsASweepChartOnlyForAFileWithThreeCasesWhoseAmountsVary) {
     table.sources = {"one.txt"};
     table.ingredient_columns = {"A", "B", "C"};
     for (std::size_t i = 0; i < c.amounts.size(); ++i) {
-      table.rows.push_back(
-          generated_row(0, static_cast<std::uint32_t>(i + 1), c.amounts[i], 0.5, 240.0 + static_cast<double>(i)));
+      table.rows.push_back(generated_row(0, static_cast<std::uint32_t>(i + 1), c.amounts[i],
+                                         0.2 * static_cast<double>(i), 240.0 + static_cast<double>(i)));
     }
     report_settings settings;
     settings.x_ingredient = c.asked_x;
@@ -339,17 +341,20 @@ TEST(HtmlReport, TheTableHasTheTablesColumnsAndNumbers) {
   case_row second = generated_row(1, 1, {{1, 35.0F}}, 0, 0.0642);
   table.rows = {first, second};
   std::string page = page_of(table);
+  // The performance first, then the ingredients.
   EXPECT_NE(page.find("<th scope=\"col\"><button type=\"button\">SOURCE</button></th>"
                       "<th scope=\"col\"><button type=\"button\">CASE</button></th>"
-                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th>"
-                      "<th scope=\"col\"><button type=\"button\">SORBITOL</button></th>"
-                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th>"
                       "<th scope=\"col\"><button type=\"button\">DENSITY LB/CU-IN</button></th>"),
             std::string::npos);
-  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2 + 3 + fixed_headings.size());
-  EXPECT_NE(page.find("<tr><td>a.txt</td><td>1</td><td>68.02</td><td></td><td>0.000014</td><td>1</td>"),
+  EXPECT_NE(page.find("<th scope=\"col\"><button type=\"button\">EX-TSHIFTING</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">SORBITOL</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th></tr>"),
             std::string::npos);
-  EXPECT_NE(page.find("<tr><td>b.txt</td><td>1</td><td></td><td>35</td><td></td><td>1</td>"), std::string::npos);
+  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2 + 3 + fixed_headings.size());
+  EXPECT_NE(page.find("<tr><td>a.txt</td><td>1</td><td>1</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td>121</td><td>68.02</td><td></td><td>0.000014</td></tr>"), std::string::npos);
+  EXPECT_NE(page.find("<td>121</td><td></td><td>35</td><td></td></tr>"), std::string::npos);
   EXPECT_NE(page.find("<td>0.0642</td>"), std::string::npos);
 
   report_settings comma;
@@ -463,7 +468,7 @@ TEST(HtmlReport, BarLabelsKeepTheirCaseNumberAndTheChartHasRoomForTheLongest) {
   EXPECT_NE(page.find(">mk/dump/PBAN APCP - Sutton.txt #2</text>"), std::string::npos);
   EXPECT_NE(page.find(">propellant with an\u2026 of 2024-05-23.txt #1</text>"), std::string::npos);
   // The tooltip holds the whole name.
-  EXPECT_NE(page.find("<title>mk/dump/PBAN APCP - Sutton.txt #2: IMPULSESHIFTING"), std::string::npos);
+  EXPECT_NE(page.find("<title>mk/dump/PBAN APCP - Sutton.txt #2: Shifting impulse"), std::string::npos);
 }
 
 TEST(HtmlReport, DensityImpulseLeavesOutCasesWhoseDensityIsAPlaceholder) {
@@ -506,32 +511,41 @@ TEST(HtmlReport, PrintOutsWithTheSameIngredientsShareOneChartPerQuantity) {
             std::string::npos);
   const std::vector<attributes> panels = elements(page, "<svg class=\"chart sweep-panel\"");
   ASSERT_EQ(panels.size(), 5u);
-  const std::vector<std::string> quantities = texts_of(page, "<text class=\"panel-title\"");
-  EXPECT_EQ(quantities, (std::vector<std::string>{"IMPULSESHIFTING", "IMPULSEFROZEN", "T(K)CHAMBER", "C*SHIFTING",
-                                                  "MOLWEIGHTCHAMBER"}));
+  EXPECT_EQ(texts_of(page, "<text class=\"panel-title\""),
+            (std::vector<std::string>{"Shifting impulse", "Frozen impulse", "Chamber temperature",
+                                      "Characteristic velocity C*", "Molecular weight"}));
+  const std::vector<std::string> quantities{"IMPULSESHIFTING", "IMPULSEFROZEN", "T(K)CHAMBER", "C*SHIFTING",
+                                            "MOLWEIGHTCHAMBER"};
   const std::vector<attributes> series = elements(page, "<g class=\"series\"");
   ASSERT_EQ(series.size(), 5u * 11);
   for (std::size_t i = 0; i < series.size(); ++i) {
     EXPECT_EQ(series[i].at("data-source"), table.sources[i % 11]);
     EXPECT_EQ(series[i].at("data-column"), quantities[i / 11]);
   }
-  // The legend: each file's line as its series draw it.
+  // The legend: each file's line as its series draw it, named by its pressure; eleven colours,
+  // each its own, no dashes.
   const std::vector<attributes> legend = elements(page, "<li data-source=");
   ASSERT_EQ(legend.size(), 11u);
+  std::set<std::string> colours;
   for (std::size_t i = 0; i < legend.size(); ++i) {
     EXPECT_EQ(legend[i].at("data-source"), table.sources[i]);
     EXPECT_EQ(legend[i].at("data-colour"), series[i].at("fill"));
+    EXPECT_EQ(legend[i].at("data-dashes"), "");
+    EXPECT_EQ(legend[i].at("data-name"), series[i].at("data-name"));
+    colours.insert(legend[i].at("data-colour"));
   }
-  EXPECT_NE(legend[0].at("data-colour"), legend[1].at("data-colour"));
-  EXPECT_EQ(legend[0].at("data-colour"),
-            legend[7].at("data-colour"));  // the eighth line: the first colour dashed
-  EXPECT_NE(legend[0].at("data-dashes"), legend[7].at("data-dashes"));
+  EXPECT_EQ(colours.size(), 11u);
+  EXPECT_EQ(legend[0].at("data-name"), "14.8 atm (217.56 psi)");    // 15 bar
+  EXPECT_EQ(legend[10].at("data-name"), "44.41 atm (652.67 psi)");  // 45 bar
+  EXPECT_NE(page.find("<span class=\"line-name\">14.8 atm (217.56 psi)</span> (20 cases)"), std::string::npos);
   // The maximum: the highest shifting impulse of all the files.
   const case_row* best = &table.rows.front();
   for (const case_row& row : table.rows) {
     if (row.values[fixed_column("IMPULSESHIFTING")] > best->values[fixed_column("IMPULSESHIFTING")]) best = &row;
   }
-  const std::vector<attributes> maximum = elements(page, "<text class=\"max-label\"");
+  // In the panel where a place is free of its lines, else under it: here, eleven lines leave none.
+  EXPECT_EQ(elements(page, "<text class=\"max-label\"").size(), 0u);
+  const std::vector<attributes> maximum = elements(page, "<p class=\"label-outside max-label\"");
   ASSERT_EQ(maximum.size(), 1u);
   EXPECT_EQ(maximum[0].at("data-source"), table.sources[best->source]);
   EXPECT_EQ(maximum[0].at("data-case"), std::to_string(best->case_number));
@@ -555,20 +569,20 @@ TEST(HtmlReport, PrintOutsWithTheSameIngredientsShareOneChartPerQuantity) {
 TEST(HtmlReport, AxesCarryTheirQuantitiesUnits) {
   std::string page = page_of(sweep_table(10, 4));
   EXPECT_EQ(texts_of(page, "<text class=\"axis-title y-title\""),
-            (std::vector<std::string>{"impulse (s)", "chamber temperature (K)", "C* (ft/s)",
-                                      "molecular weight (g/mol)"}));
+            (std::vector<std::string>{"Impulse (s)", "Chamber temperature (K)",
+                                      "Characteristic velocity C* (ft/s)", "Molecular weight (g/mol)"}));
   EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\""),
             std::vector<std::string>(4, "AMMONIUM PERCHLORATE (weight as printed)"));
   page = page_of(testing::five_file_comparison());
   EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\""),
-            (std::vector<std::string>{"impulse (s)", "density impulse (s\u00b7g/cm\u00b3)"}));
+            (std::vector<std::string>{"Shifting impulse (s)", "Density impulse (s\u00b7g/cm\u00b3)"}));
   // Along the case number, x has no unit.
   comparison_table cases;
   cases.sources = {"one.txt"};
   cases.ingredient_columns = {"A", "B", "C"};
   for (std::uint32_t i = 0; i < 3; ++i) cases.rows.push_back(generated_row(0, i + 1, {{i, 50}}, 0.5, 240.0 + i));
   page = page_of(cases);
-  EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\"").front(), "case number");
+  EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\"").front(), "Case number");
 }
 
 TEST(HtmlReport, OneCaseIsAListOfHeadingsAndValues) {
@@ -578,12 +592,18 @@ TEST(HtmlReport, OneCaseIsAListOfHeadingsAndValues) {
   EXPECT_EQ(page.find("<svg class=\"chart"), std::string::npos);
   const std::size_t list = page.find("<table class=\"one-case\" id=\"case\"><tbody>\n");
   ASSERT_NE(list, std::string::npos);
+  // The performance first, then the amounts.
   EXPECT_NE(page.find("<tr><th scope=\"row\">SOURCE</th><td>runs/02 KNSB.txt</td></tr>\n"
                       "<tr><th scope=\"row\">CASE</th><td>1</td></tr>\n"
-                      "<tr><th scope=\"row\">POTASSIUM NITRATE</th><td>65</td></tr>\n"
-                      "<tr><th scope=\"row\">SORBITOL</th><td>35</td></tr>\n"
                       "<tr><th scope=\"row\">DENSITY LB/CU-IN</th><td>" +
                           report_number(table.rows[0].values[0], number_style{}) + "</td></tr>\n",
+                      list),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><th scope=\"row\">EX-TSHIFTING</th><td>" +
+                          report_number(table.rows[0].values[40], number_style{}) +
+                          "</td></tr>\n"
+                          "<tr><th scope=\"row\">POTASSIUM NITRATE</th><td>65</td></tr>\n"
+                          "<tr><th scope=\"row\">SORBITOL</th><td>35</td></tr>\n</tbody>",
                       list),
             std::string::npos);
   EXPECT_EQ(count_of(page, "<tr><th scope=\"row\">"), 2 + 2 + fixed_headings.size());
@@ -603,6 +623,91 @@ TEST(HtmlReport, ThePageAsksForNothingOutsideItself) {
   for (const std::string_view fetch : {"http:", "https:", "//", "src=", "href=", "url(", "@import"}) {
     EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
   }
+}
+
+}  // namespace
+}  // namespace tornevix
+
+namespace tornevix {
+namespace {
+
+// A quantity the same in every case gets no panel (condensed fractions that are 0 throughout),
+// nor does one that repeats a panel before it case by case (the exhaust molar mass beside the
+// molecular weight); the chart says which and why.
+TEST(HtmlReport, NoPanelOfValuesAllTheSameOrOfAQuantityShownBefore) {
+  comparison_table table = sweep_table(10, 4);
+  table.motor.resize(table.rows.size());
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const float molecular_weight = table.rows[r].values[fixed_column("MOLWEIGHTCHAMBER")];
+    table.motor[r][1] = 1.1 + 0.01 * static_cast<double>(r);                 // k varies
+    table.motor[r][3] = static_cast<double>(molecular_weight) * (1 + 2e-4);  // the molecular weight again
+    table.motor[r][4] = 0.0;                                                 // no condensed products
+  }
+  report_settings settings;
+  settings.groups = testing::every_column_group();
+  std::string page = page_of(table, settings);
+  EXPECT_EQ(
+      texts_of(page, "<text class=\"axis-title y-title\""),
+      (std::vector<std::string>{"Impulse (s)", "Chamber temperature (K)", "Characteristic velocity C* (ft/s)",
+                                "Molecular weight (g/mol)", "k (Cp/Cv)"}));
+  EXPECT_NE(page.find("<p class=\"note panels-left-out\" data-panels=\"2\">No panel of Exhaust molar mass, which "
+                      "repeats Molecular weight; of Condensed mass fraction, 0 in every case.</p>"),
+            std::string::npos);
+  // A molar mass that differs by more than a part in a thousand is a panel of its own.
+  for (std::size_t r = 0; r < table.rows.size(); ++r) table.motor[r][3] = *table.motor[r][3] * 1.01;
+  page = page_of(table, settings);
+  EXPECT_EQ(count_of(page, "<svg class=\"chart sweep-panel\""), 6u);
+  // The same in every case: the chamber temperature of a sweep at 3,000 K.
+  for (case_row& row : table.rows) row.values[fixed_column("T(K)CHAMBER")] = 3000;
+  page = page_of(table, settings);
+  EXPECT_NE(page.find("of Chamber temperature, 3000 K in every case"), std::string::npos);
+  EXPECT_EQ(page.find("data-column=\"T(K)CHAMBER\""), std::string::npos);
+}
+
+// The lines of several print-outs are named by what varies: the pressure where each print-out has
+// its own, else the part of the name that tells it from the others.
+TEST(HtmlReport, LinesAreNamedByWhatVariesBetweenThem) {
+  struct named {
+    std::vector<std::string_view> names;
+    std::vector<std::string> parts;
+    std::string folders;
+  };
+  const std::vector<named> table{
+      {{"study/a/very/long/path/data15bar.txt", "study/a/very/long/path/data18bar.txt"},
+       {"data15bar", "data18bar"},
+       "study/a/very/long/path/"},
+      {{"run1/out.txt", "run2/out.txt"}, {"run1/out", "run2/out"}, ""},
+      {{"C:\\runs\\a.txt", "C:\\runs\\b.prn"}, {"a.txt", "b.prn"}, "C:\\runs\\"},
+      {{"x.txt", "x.txt"}, {"x.txt", "x.txt"}, ""},
+      {{"a/.txt", "b/.txt"}, {"a/.txt", "b/.txt"}, ""},
+  };
+  for (const named& one : table) {
+    SCOPED_TRACE(one.names.front());
+    EXPECT_EQ(shortest_distinct_parts(one.names), one.parts);
+    EXPECT_EQ(common_folders(one.names), one.folders);
+  }
+  // Two print-outs at one pressure: named by their names.
+  comparison_table study = testing::pressure_study(3, 5, "a/very/long/common/path/");
+  for (case_row& row : study.rows)
+    if (row.source == 2)
+      row.values[fixed_column("P(ATM)CHAMBER")] = study.rows.front().values[fixed_column("P(ATM)CHAMBER")];
+  std::string page = page_of(study);
+  std::vector<attributes> legend = elements(page, "<li data-source=");
+  ASSERT_EQ(legend.size(), 3u);
+  EXPECT_EQ(legend[0].at("data-name"), "data15bar");
+  EXPECT_NE(page.find("3 files with the same ingredients (in <code>a/very/long/common/path/</code>), 15 cases"),
+            std::string::npos);
+  // Each at its own: by pressure, lowest first, whatever the order of the files.
+  study = testing::pressure_study(3, 5);
+  std::swap(study.sources[0], study.sources[2]);
+  for (case_row& row : study.rows) row.source = 2 - row.source;
+  page = page_of(study);
+  legend = elements(page, "<li data-source=");
+  ASSERT_EQ(legend.size(), 3u);
+  EXPECT_EQ(legend[0].at("data-name"), "14.8 atm (217.56 psi)");
+  EXPECT_EQ(legend[0].at("data-source"), "study/data15bar.txt");
+  EXPECT_EQ(legend[2].at("data-name"), "20.73 atm (304.58 psi)");
+  EXPECT_NE(page.find("3 files with the same ingredients at 3 chamber pressures"), std::string::npos);
 }
 
 }  // namespace
