@@ -7,6 +7,7 @@
 #include "report/html_text.hpp"
 #include "report/page_comparison.hpp"
 #include "report/page_parts.hpp"
+#include "report/page_pressures.hpp"
 #include "report/page_sweeps.hpp"
 #include "report/page_table.hpp"
 #include "report/values.hpp"
@@ -50,6 +51,10 @@ table.cases tbody tr:hover{background:#f4f8fb}
 table.one-case{border-collapse:collapse;font-size:.9rem;font-variant-numeric:tabular-nums}
 table.one-case th{text-align:left;font-weight:600;padding:.15rem 1.5rem .15rem 0;border-bottom:1px solid #eee}
 table.one-case td{text-align:right;padding:.15rem 0;border-bottom:1px solid #eee;overflow-wrap:anywhere}
+.panel{min-width:0}
+.label-outside{margin:.1rem 0 .4rem;font-size:.85rem;font-weight:600;overflow-wrap:anywhere}
+table.best-at-pressure,table.singles{border-collapse:collapse;font-size:.85rem;font-variant-numeric:tabular-nums;max-width:100%}
+table.best-at-pressure th,table.best-at-pressure td,table.singles th,table.singles td{text-align:left;padding:.15rem .6rem .15rem 0;border-bottom:1px solid #eee;overflow-wrap:anywhere}
 )css";
 
 // Sorts the table by the clicked heading: numbers as numbers, empty cells last, equal rows kept
@@ -193,6 +198,7 @@ void append_html_report(std::string& out, const comparison_table& table, const r
   out += "</style></head>\n<body>";
   append_header(out, table);
   append_sweeps(out, table, settings);
+  append_pressure_studies(out, table, settings);
   if (table.sources.size() >= 2 && !table.rows.empty()) append_comparison(out, table, settings);
   append_files(out, table, settings);
   out += "<section id=\"table\"><h2>";

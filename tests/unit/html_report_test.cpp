@@ -506,6 +506,7 @@ TEST(HtmlReport, DensityImpulseLeavesOutCasesWhoseDensityIsAPlaceholder) {
 TEST(HtmlReport, PrintOutsWithTheSameIngredientsShareOneChartPerQuantity) {
   comparison_table table = testing::pressure_study(11, 20);
   std::string page = page_of(table);
+  page = page.substr(0, page.find("<section id=\"pressures\">"));  // the sweeps
   EXPECT_EQ(count_of(page, "<figure class=\"sweep"), 1u);
   EXPECT_NE(page.find("<figure class=\"sweep sweep-group\" data-files=\"11\" data-cases=\"220\">"),
             std::string::npos);
@@ -708,6 +709,65 @@ TEST(HtmlReport, LinesAreNamedByWhatVariesBetweenThem) {
   EXPECT_EQ(legend[0].at("data-source"), "study/data15bar.txt");
   EXPECT_EQ(legend[2].at("data-name"), "20.73 atm (304.58 psi)");
   EXPECT_NE(page.find("3 files with the same ingredients at 3 chamber pressures"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tornevix
+
+namespace tornevix {
+namespace {
+
+// A pressure study: each quantity against the chamber pressure, a line for each of twelve
+// compositions chosen evenly along x, and the best case at each pressure with its composition.
+TEST(HtmlReport, APressureStudyDrawsEachQuantityAgainstThePressure) {
+  const comparison_table table = testing::pressure_study(11, 20);
+  const std::string page = page_of(table);
+  const std::size_t section = page.find("<section id=\"pressures\"><h2>Against chamber pressure</h2>");
+  ASSERT_NE(section, std::string::npos);
+  const std::string_view study = std::string_view(page).substr(section);
+  EXPECT_NE(study.find("<figure class=\"pressure-study\" data-pressures=\"11\" data-compositions=\"20\">"
+                       "<figcaption>AMMONIUM PERCHLORATE, ALUMINUM, HTPB at 11 chamber pressures, 14.8 to 44.41 "
+                       "atm: 12 of 20 compositions worked out at two or more, by AMMONIUM PERCHLORATE"),
+            std::string_view::npos);
+  EXPECT_EQ(count_of(study, "<svg class=\"chart pressure-panel\""), 5u);
+  EXPECT_EQ(count_of(study, "<svg class=\"chart pressure-panel best-panel\""), 1u);
+  // Twelve of the twenty oxidizer amounts, the first and the last among them, each a line of its
+  // eleven pressures in every panel.
+  const std::vector<attributes> legend = elements(study, "<li data-name=");
+  ASSERT_EQ(legend.size(), 12u);
+  const auto amount = [&](std::size_t c) { return report_number(table.rows[c].amounts[0], number_style{}); };
+  EXPECT_EQ(legend.front().at("data-name"), "AMMONIUM PERCHLORATE " + amount(0));
+  EXPECT_EQ(legend[1].at("data-name"), "AMMONIUM PERCHLORATE " + amount(2));
+  EXPECT_EQ(legend.back().at("data-name"), "AMMONIUM PERCHLORATE " + amount(19));
+  const std::vector<attributes> lines = elements(study, "<g class=\"series\"");
+  ASSERT_EQ(lines.size(), 5u * 12 + 1);
+  const std::string_view first_line = study.substr(study.find("<g class=\"series\""));
+  EXPECT_EQ(count_of(first_line.substr(0, first_line.find("</g>")), "<circle class=\"point\""), 11u);
+  // The best case at each pressure: the highest shifting impulse of the cases at it.
+  const std::string_view best_table = study.substr(study.find("<table class=\"best-at-pressure\">"));
+  const std::vector<std::string> best =
+      texts_of(best_table.substr(0, best_table.find("</table>")), "<tr><td>", "</tr>");
+  ASSERT_EQ(best.size(), 11u);
+  for (std::uint32_t f = 0; f < 11; ++f) {
+    const case_row* top = nullptr;
+    for (const case_row& row : table.rows)
+      if (row.source == f && (top == nullptr || row.values[fixed_column("IMPULSESHIFTING")] >
+                                                    top->values[fixed_column("IMPULSESHIFTING")]))
+        top = &row;
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(best[f].find("<td>" + report_number(top->values[fixed_column("IMPULSESHIFTING")], number_style{}) +
+                           "</td><td>AMMONIUM PERCHLORATE " + report_number(top->amounts[0], number_style{}) +
+                           ", ALUMINUM 18, HTPB "),
+              std::string::npos)
+        << best[f];
+    EXPECT_NE(best[f].find(table.sources[f] + " #" + std::to_string(top->case_number)), std::string::npos);
+  }
+  // One pressure, or no composition at two of them: no study.
+  EXPECT_EQ(page_of(sweep_table(20, 5)).find("id=\"pressures\""), std::string::npos);
+  comparison_table apart = testing::pressure_study(3, 5);
+  for (case_row& row : apart.rows)
+    row.amounts[1] = static_cast<float>(18 + row.source);  // each its own aluminium
+  EXPECT_EQ(page_of(apart).find("id=\"pressures\""), std::string::npos);
 }
 
 }  // namespace
