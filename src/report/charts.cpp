@@ -304,6 +304,34 @@ struct labels_outside {
   std::string html;
 };
 
+// The thin line from a point to its label, when the label stands off it.
+void leader(svg_writer& svg, const svg_point& from, const std::optional<svg_point>& to) {
+  if (!to) return;
+  svg.open("line")
+      .attribute("class", "leader")
+      .attribute_coordinate("x1", from.x)
+      .attribute_coordinate("y1", from.y)
+      .attribute_coordinate("x2", to->x)
+      .attribute_coordinate("y2", to->y)
+      .attribute("stroke", "#555")
+      .attribute("stroke-width", "0.8")
+      .close_empty();
+}
+
+// The ring on a labelled point, which its label's leader may cross.
+void ring(svg_writer& svg, std::string_view kind, double x, double y, label_room& room) {
+  svg.open("circle")
+      .attribute("class", kind)
+      .attribute("r", "5")
+      .attribute("fill", "none")
+      .attribute("stroke", "#000")
+      .attribute("stroke-width", "1.2")
+      .attribute_coordinate("cx", x)
+      .attribute_coordinate("cy", y)
+      .close_empty();
+  room.marks.push_back({x - 6, y - 6, x + 6, y + 6});
+}
+
 // The ring on the maximum and its label: at the first free place near the ring, else under the
 // panel.
 void maximum_label(svg_writer& svg, const sweep_frame& frame, const line_panel& panel, const panel_mapping& map,
@@ -312,20 +340,11 @@ void maximum_label(svg_writer& svg, const sweep_frame& frame, const line_panel& 
   const panel_maximum& maximum = *panel.maximum;
   const double x = map.x(maximum.point.x);
   const double y = map.y(maximum.point.y);
-  svg.open("circle")
-      .attribute("class", "max-mark")
-      .attribute("r", "5")
-      .attribute("fill", "none")
-      .attribute("stroke", "#000")
-      .attribute("stroke-width", "1.2")
-      .attribute_coordinate("cx", x)
-      .attribute_coordinate("cy", y)
-      .close_empty();
-  room.taken.push_back({x - 6, y - 6, x + 6, y + 6});
+  ring(svg, "max-mark", x, y, room);
   std::string words;
   svg_writer measure(words);
   maximum_words(measure, frame, maximum);
-  const std::optional<svg_point> at = place_label(room, x, y, text_width(words, font_size, true));
+  const std::optional<label_place> at = place_label(room, x, y, text_width(words, font_size, true));
   const auto attributes = [&](svg_writer& to) {
     to.attribute("data-column", panel.series.front().heading);
     if (!maximum.source.empty()) to.attribute("data-source", maximum.source);
@@ -342,10 +361,11 @@ void maximum_label(svg_writer& svg, const sweep_frame& frame, const line_panel& 
     note.end();
     return;
   }
+  leader(svg, {x, y}, at->leader_end);
   svg.open("text")
       .attribute("class", "max-label")
-      .attribute_coordinate("x", at->x)
-      .attribute_coordinate("y", at->y);
+      .attribute_coordinate("x", at->start.x)
+      .attribute_coordinate("y", at->start.y);
   attributes(svg);
   maximum_words(svg, frame, maximum);
   svg.end();
@@ -354,14 +374,18 @@ void maximum_label(svg_writer& svg, const sweep_frame& frame, const line_panel& 
 // A scatter's labels, each at the first free place near its point, else under the panel.
 void point_labels(svg_writer& svg, const line_panel& panel, const panel_mapping& map, label_room& room,
                   labels_outside& outside) {
+  // The rings first: no label stands over another's point.
+  for (const point_label& label : panel.labels)
+    ring(svg, "label-mark", map.x(label.point.x), map.y(label.point.y), room);
   for (const point_label& label : panel.labels) {
     const double x = map.x(label.point.x);
     const double y = map.y(label.point.y);
-    const std::optional<svg_point> at = place_label(room, x, y, text_width(label.words, font_size));
+    const std::optional<label_place> at = place_label(room, x, y, text_width(label.words, font_size));
     svg_writer note(outside.html);
     svg_writer& to = at ? svg : note;
+    if (at) leader(svg, {x, y}, at->leader_end);
     to.open(at ? "text" : "p").attribute("class", at ? "point-label" : "label-outside point-label");
-    if (at) to.attribute_coordinate("x", at->x).attribute_coordinate("y", at->y);
+    if (at) to.attribute_coordinate("x", at->start.x).attribute_coordinate("y", at->start.y);
     to.attribute_int("data-case", label.point.case_number).close_start().text(label.words).end();
   }
 }
@@ -517,8 +541,9 @@ svg_failure append_bar_chart(std::string& out, const bar_chart& chart, const num
         .attribute("fill", chart.colour)
         .attribute("data-source", bar.source)
         .attribute_int("data-case", bar.case_number)
-        .attribute_value("data-value", bar.value)
-        .close_empty();
+        .attribute_value("data-value", bar.value);
+    if (bar.sweep_cases > 0) svg.attribute_int("data-sweep-cases", static_cast<long long>(bar.sweep_cases));
+    svg.close_empty();
     svg.open("text")
         .attribute("class", "bar-value")
         .attribute_coordinate("x", std::max(base, end) + 4)

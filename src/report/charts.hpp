@@ -122,6 +122,7 @@ struct chart_bar {
   std::string_view source;
   std::uint32_t case_number = 0;
   float value = 0;
+  std::size_t sweep_cases = 0;  // the best case of a sweep of this many cases; 0: a case of no sweep
 };
 
 // Bars of one quantity.

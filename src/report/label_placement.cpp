@@ -14,6 +14,8 @@ constexpr double descent = 3.5;
 // Clearance from a line (its stroke and the points on it, 2.2 across) and between labels.
 constexpr double line_margin = 3;
 constexpr double label_margin = 2;
+// A label farther off its point than this gets a leader line to it.
+constexpr double leader_from = 14;
 
 label_box widened(const label_box& box, double by) {
   return {box.left - by, box.top - by, box.right + by, box.bottom + by};
@@ -45,6 +47,8 @@ bool free_place(const label_room& room, const label_box& box) {
   const label_box near_labels = widened(box, label_margin);
   for (const label_box& other : room.taken)
     if (overlap(near_labels, other)) return false;
+  for (const label_box& mark : room.marks)
+    if (overlap(near_labels, mark)) return false;
   const label_box near_lines = widened(box, line_margin);
   std::size_t start = 0;
   for (const std::size_t end : room.line_ends) {
@@ -76,7 +80,7 @@ void add_line(label_room& room, const std::vector<svg_point>& points) {
   room.line_ends.push_back(room.polyline.size());
 }
 
-std::optional<svg_point> place_label(label_room& room, double x, double y, double width) {
+std::optional<label_place> place_label(label_room& room, double x, double y, double width) {
   // Nearest first: at each of growing distances, above and below (centred on the point, then
   // slid along it both ways, so that the label still spans the point's x), then right and left.
   static constexpr std::array<double, 9> distances{8, 14, 22, 32, 46, 64, 88, 116, 150};
@@ -96,8 +100,20 @@ std::optional<svg_point> place_label(label_room& room, double x, double y, doubl
     for (const svg_point& start : starts) {
       const label_box box = text_box(start.x, start.y, width);
       if (!free_place(room, box)) continue;
+      label_place place{start, std::nullopt};
+      const svg_point point{x, y};
+      const svg_point nearest{std::clamp(x, box.left, box.right), std::clamp(y, box.top, box.bottom)};
+      if (d > leader_from) {
+        // The leader crosses no other label.
+        const auto crosses = [&](const label_box& other) {
+          return segment_meets_box(point, nearest, widened(other, label_margin));
+        };
+        if (std::any_of(room.taken.begin(), room.taken.end(), crosses)) continue;
+        place.leader_end = nearest;
+        add_line(room, {point, nearest});
+      }
       room.taken.push_back(box);
-      return start;
+      return place;
     }
   }
   return std::nullopt;

@@ -23,7 +23,8 @@ struct label_box {
 // What a chart's labels must keep clear of, within where they may stand.
 struct label_room {
   label_box bounds;                    // the plot area: a label stands wholly inside it
-  std::vector<label_box> taken;        // labels placed, marks
+  std::vector<label_box> taken;        // labels placed
+  std::vector<label_box> marks;        // rings on points: no label over them, leaders may cross them
   std::vector<svg_point> polyline;     // the points of the lines drawn, each line ended by a gap
   std::vector<std::size_t> line_ends;  // where each line's points end in `polyline`
 };
@@ -37,8 +38,16 @@ bool segment_meets_box(const svg_point& a, const svg_point& b, const label_box& 
 // Adds a line of the chart (its points in drawing order) to what labels keep clear of.
 void add_line(label_room& room, const std::vector<svg_point>& points);
 
-// Where a label of `width` naming the point (x, y) starts, and its baseline: the first free
-// place around the point; none when none is free. A placed label is added to `room.taken`.
-std::optional<svg_point> place_label(label_room& room, double x, double y, double width);
+// Where a label stands: its text's start and baseline, and, when it stands off its point, the end
+// of the leader line drawn to it from the point (the nearest point of its box).
+struct label_place {
+  svg_point start;
+  std::optional<svg_point> leader_end;
+};
+
+// Where a label of `width` naming the point (x, y) stands: the first free place around the point
+// (a place off the point needs a leader that crosses no other label); none when none is free. A
+// placed label, and its leader, are added to what later labels keep clear of.
+std::optional<label_place> place_label(label_room& room, double x, double y, double width);
 
 }  // namespace tornevix

@@ -8,6 +8,7 @@
 #include "report/page_comparison.hpp"
 #include "report/page_parts.hpp"
 #include "report/page_pressures.hpp"
+#include "report/page_singles.hpp"
 #include "report/page_sweeps.hpp"
 #include "report/page_table.hpp"
 #include "report/values.hpp"
@@ -29,7 +30,7 @@ figure{margin:0 0 1.5rem}
 figcaption{font-weight:600;margin-bottom:.25rem;overflow-wrap:anywhere}
 ol.legend{list-style:none;padding:0;margin:.25rem 0 .5rem;display:flex;flex-wrap:wrap;gap:.15rem 1.25rem;font-size:.85rem}
 ol.legend svg{vertical-align:middle}
-details.files summary{cursor:pointer}
+details.files summary,details.singles summary{cursor:pointer}
 .panels{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,26rem),1fr));gap:.5rem 1.5rem}
 .bars{display:flex;flex-wrap:wrap;align-items:flex-start;gap:.5rem 2.5rem}
 svg.chart{display:block;width:100%;height:auto;font-size:12px;font-family:system-ui,-apple-system,"Segoe UI",Roboto,sans-serif}
@@ -199,6 +200,7 @@ void append_html_report(std::string& out, const comparison_table& table, const r
   append_header(out, table);
   append_sweeps(out, table, settings);
   append_pressure_studies(out, table, settings);
+  append_single_propellants(out, table, settings);
   if (table.sources.size() >= 2 && !table.rows.empty()) append_comparison(out, table, settings);
   append_files(out, table, settings);
   out += "<section id=\"table\"><h2>";

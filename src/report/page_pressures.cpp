@@ -139,7 +139,7 @@ void lay_out_compositions(const comparison_table& table, pressure_study& study, 
   for (std::size_t i = 0; i < study.compositions.size(); ++i) {
     composition& one = study.compositions[i];
     const case_row& row = *one.rows.front();
-    if (by_o_f) one.x = oxidizer_to_fuel(table, row).value_or(0);
+    if (by_o_f) one.x = as_written(oxidizer_to_fuel(table, row).value_or(0));
     else if (varying) one.x = amount_under(row, *varying).value_or(0);
     else one.x = static_cast<double>(i);
   }
@@ -213,9 +213,9 @@ std::string case_words(const comparison_table& table, const case_row& row) {
 void append_best_table(std::string& out, const comparison_table& table, const std::vector<const case_row*>& best,
                        const number_style& style) {
   out +=
-      "<table class=\"best-at-pressure\"><thead><tr><th scope=\"col\">Chamber pressure</th>"
-      "<th scope=\"col\">Highest shifting impulse (s)</th><th scope=\"col\">Composition</th>"
-      "<th scope=\"col\">Case</th></tr></thead><tbody>";
+      "<table class=\"best-at-pressure\"><thead><tr><th>Chamber pressure</th>"
+      "<th>Highest shifting impulse (s)</th><th>Composition</th>"
+      "<th>Case</th></tr></thead><tbody>";
   const std::size_t listed = std::min(best.size(), listed_pressures);
   for (std::size_t i = 0; i < listed; ++i) {
     const case_row& row = *best[i];

@@ -30,7 +30,7 @@ std::optional<chart_point> point_of(const comparison_table& table, const sweep_p
   if (!y) return std::nullopt;
   chart_point point;
   point.case_number = row.case_number;
-  if (plan.x_o_f) point.x = static_cast<float>(oxidizer_to_fuel(table, row).value_or(0));
+  if (plan.x_o_f) point.x = as_written(oxidizer_to_fuel(table, row).value_or(0));
   else if (plan.x_column) point.x = amount_under(row, *plan.x_column).value_or(0);
   else point.x = static_cast<float>(row.case_number);
   point.y = *y;

@@ -98,7 +98,7 @@ TEST(ReportBounds, ManyOneCasePrintOutsWithManyIngredientsGiveAPageOfAFewMegabyt
             "species, and keeps those of the 7 ingredients, 5 elements and 24 species that most of its rows "
             "have. The tool's table output has every column.");
   EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 125u);
-  EXPECT_EQ(count_of(page, "<td>"), 125u * print_outs);
+  EXPECT_EQ(count_of(page.substr(page.find("id=\"cases\"")), "<td>"), 125u * print_outs);  // the table's
   EXPECT_NE(page.find("<button type=\"button\">BINDER 6 DENS</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">BINDER 7</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">OXIDIZER 0</button>"), std::string::npos);

@@ -223,4 +223,58 @@ inline comparison_table large_run() {
   return table;
 }
 
+// A folder of `singles` single propellants (one case each, under propellants/, of two or three
+// ingredients of a pool, some with a placeholder density) and a pressure study of 11 sweeps in
+// propellants/study/: the single propellants' impulses are lower than the study's.
+inline comparison_table singles_and_a_study(std::uint32_t singles = 114) {
+  comparison_table table = pressure_study(11, 20, "propellants/study/");
+  const std::vector<std::string> pool = {"POTASSIUM NITRATE", "SORBITOL",  "DEXTROSE", "SUCROSE",
+                                         "AMMONIUM NITRATE",  "MAGNESIUM", "EPOXY",    "SULFUR",
+                                         "CHARCOAL",          "ERYTHRITOL"};
+  const auto first_pool_column = static_cast<std::uint32_t>(table.ingredient_columns.size());
+  table.ingredient_columns.insert(table.ingredient_columns.end(), pool.begin(), pool.end());
+  for (std::uint32_t k = 0; k < singles; ++k) {
+    const auto source = static_cast<std::uint32_t>(table.sources.size());
+    const std::uint32_t a = k % 10;
+    const std::uint32_t b = (a + 1 + k / 10 % 9) % 10;  // never a
+    table.sources.push_back("propellants/" + pool[a].substr(0, 6) + "-" + pool[b].substr(0, 6) + " " +
+                            std::to_string(60 + k % 17) + ".txt");
+    const auto share = static_cast<float>(60 + k % 17);
+    const double level = static_cast<double>((k * 37) % 100) / 100;
+    case_row row =
+        generated_row(source, 1, {{first_pool_column + a, share}, {first_pool_column + b, 100 - share}}, level,
+                      120 + 110 * level + static_cast<double>(k % 7));
+    row.values[fixed_column("DENSITY GM/CC")] = k % 9 == 4 ? 0.00028F : static_cast<float>(1.3 + 0.6 * level);
+    row.values[fixed_column("DENSITY LB/CU-IN")] =
+        k % 9 == 4 ? 0.00001F : static_cast<float>((1.3 + 0.6 * level) / 27.68);
+    row.values[fixed_column("T(K)CHAMBER")] =
+        static_cast<float>(1400 + 2000 * level + static_cast<double>(k % 13) * 20);
+    table.rows.push_back(row);
+  }
+  return table;
+}
+
+// A hybrid's O/F study: 3 print-outs of NITROUS OXIDE and PARAFFIN at 3 chamber pressures, each
+// a sweep of 15 cases of the oxidizer from 70 to 90; NITROUS OXIDE is the oxidizer.
+inline comparison_table o_f_study() {
+  comparison_table table;
+  table.ingredient_columns = {"NITROUS OXIDE (LIQUID) -RMN-", "PARAFFIN WAX"};
+  table.oxidizer_columns = {true, false};
+  for (std::uint32_t f = 0; f < 3; ++f) {
+    table.sources.push_back("hybrid/n2o-paraffin " + std::to_string(20 + 10 * f) + " bar.txt");
+    const auto [atm, psi] = print_out_pressure(20 + 10 * f);
+    for (std::uint32_t i = 1; i <= 15; ++i) {
+      const double level = static_cast<double>(i - 1) / 14;
+      const auto oxidizer = static_cast<float>(70 + 20 * level);
+      const double o_f = oxidizer / (100 - oxidizer);
+      const double impulse = 230 + 4.0 * f + 30 * (1 - (o_f - 7.5) * (o_f - 7.5) / 40);
+      case_row row = generated_row(f, i, {{0, oxidizer}, {1, 100 - oxidizer}}, level, impulse);
+      row.values[fixed_column("P(ATM)CHAMBER")] = atm;
+      row.values[fixed_column("P(PSI)CHAMBER")] = psi;
+      table.rows.push_back(row);
+    }
+  }
+  return table;
+}
+
 }  // namespace tornevix::testing

@@ -182,7 +182,7 @@ TEST(HtmlReport, DrawsASweepChartOnlyForAFileWithThreeCasesWhoseAmountsVary) {
     const std::vector<attributes> panels = elements(page, "<svg class=\"chart sweep-panel\"");
     if (!c.x_column) {
       EXPECT_TRUE(panels.empty());
-      EXPECT_EQ(page.find("<circle"), std::string::npos);
+      EXPECT_EQ(page.find("<circle class=\"point\" r=\"2.2\""), std::string::npos);  // a line's point
       EXPECT_EQ(page.find("id=\"sweeps\""), std::string::npos);
       continue;
     }
@@ -576,7 +576,8 @@ TEST(HtmlReport, AxesCarryTheirQuantitiesUnits) {
             std::vector<std::string>(4, "AMMONIUM PERCHLORATE (weight as printed)"));
   page = page_of(testing::five_file_comparison());
   EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\""),
-            (std::vector<std::string>{"Shifting impulse (s)", "Density impulse (s\u00b7g/cm\u00b3)"}));
+            (std::vector<std::string>{"Density (g/cm\u00b3)", "Chamber temperature (K)", "Shifting impulse (s)",
+                                      "Density impulse (s\u00b7g/cm\u00b3)"}));
   // Along the case number, x has no unit.
   comparison_table cases;
   cases.sources = {"one.txt"};
@@ -768,6 +769,70 @@ TEST(HtmlReport, APressureStudyDrawsEachQuantityAgainstThePressure) {
   for (case_row& row : apart.rows)
     row.amounts[1] = static_cast<float>(18 + row.source);  // each its own aluminium
   EXPECT_EQ(page_of(apart).find("id=\"pressures\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tornevix
+
+namespace tornevix {
+namespace {
+
+// The cases of no sweep: the shifting impulse against the density (the real ones) and against the
+// chamber temperature, each point named on hover, the best five beside their points or under the
+// plot, and all of them in a list, highest impulse first. The comparison makes one bar of a sweep,
+// so that the single propellants show beside it.
+TEST(HtmlReport, SinglePropellantsAreScatterPlotsAndASweepIsOneBar) {
+  const comparison_table table = testing::singles_and_a_study(114);
+  const std::string page = page_of(table);
+  const std::size_t section = page.find("<section id=\"singles\"><h2>Single propellants</h2>");
+  ASSERT_NE(section, std::string::npos);
+  const std::string_view singles =
+      std::string_view(page).substr(section, page.find("</section>", section) - section);
+  std::size_t placeholders = 0;
+  for (const case_row& row : table.rows)
+    if (row.source >= 11 && row.values[fixed_column("DENSITY GM/CC")] < 0.001F) ++placeholders;
+  ASSERT_GT(placeholders, 0u);
+  const std::vector<attributes> plots = elements(singles, "<svg class=\"chart scatter-panel\"");
+  ASSERT_EQ(plots.size(), 2u);
+  EXPECT_EQ(plots[0].at("data-x-column"), "DENSITY GM/CC");
+  EXPECT_EQ(plots[1].at("data-x-column"), "T(K)CHAMBER");
+  const std::size_t second =
+      singles.find("<svg class=\"chart scatter-panel\"", singles.find("scatter-panel") + 1);
+  EXPECT_EQ(count_of(singles.substr(0, second), "<circle class=\"point\""), 114 - placeholders);
+  EXPECT_EQ(count_of(singles.substr(second), "<circle class=\"point\""), 114u);
+  EXPECT_EQ(count_of(singles, "point-label\""), 2u * 5);  // placed, or said under the plot
+  EXPECT_NE(singles.find("The density plot leaves out " + std::to_string(placeholders) + " cases"),
+            std::string_view::npos);
+  // The list: every single propellant, by the part of its name that tells it apart, highest first.
+  const std::string_view list = singles.substr(singles.find("<table class=\"singles\">"));
+  const std::vector<std::string> rows = texts_of(list, "<tr><td>", "</tr>");
+  ASSERT_EQ(rows.size(), 114u);
+  std::vector<float> impulses;
+  for (const std::string& row : rows) {
+    const std::size_t at = row.find("</td><td>") + 9;
+    impulses.push_back(std::stof(row.substr(at, row.find('<', at) - at)));
+  }
+  EXPECT_TRUE(std::is_sorted(impulses.begin(), impulses.end(), std::greater<>()));
+  EXPECT_EQ(rows.front().find("propellants/"), rows.front().find("<code>propellants/") + 6) << rows.front();
+  EXPECT_EQ(rows.front().find(".txt</td>"), std::string::npos) << rows.front();
+  // The comparison: the study's 220 cases are one bar, its best; the other bars are single
+  // propellants.
+  const std::string_view comparison = std::string_view(page).substr(page.find("<section id=\"comparison\">"));
+  EXPECT_NE(comparison.find("<p class=\"note\" id=\"comparison-sweeps\">Each sweep is one bar"),
+            std::string_view::npos);
+  const std::vector<attributes> bars = elements(comparison, "<rect class=\"bar\"");
+  ASSERT_EQ(bars.size(), 100u);
+  std::size_t sweep_bars = 0;
+  for (const attributes& bar : bars)
+    if (bar.count("data-sweep-cases") != 0) {
+      ++sweep_bars;
+      EXPECT_EQ(bar.at("data-sweep-cases"), "220");
+      EXPECT_EQ(bar.at("data-source").rfind("propellants/study/", 0), 0u);
+    } else {
+      EXPECT_NE(bar.at("data-source").rfind("propellants/study/", 0), 0u) << bar.at("data-source");
+    }
+  EXPECT_EQ(sweep_bars, 2u);                              // one in each chart
+  EXPECT_EQ(bars.front().at("data-sweep-cases"), "220");  // the study's best is the highest
 }
 
 }  // namespace
