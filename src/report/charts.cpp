@@ -106,7 +106,7 @@ void x_ticks(svg_writer& svg, const round_axis& axis, const plot_box& box) {
   svg.open("g").attribute("class", "axis x-axis").close_start();
   for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
     const double x = position(axis.tick(index), axis.low(), axis.high(), box.left, box.right);
-    tick(svg, {x, x, box.top, box.bottom + 4, x, box.bottom + 16}, "middle", tick_label(axis, index));
+    tick(svg, {x, x, box.top, box.bottom + 4, x, box.bottom + 19}, "middle", tick_label(axis, index));
   }
   svg.end();
 }
