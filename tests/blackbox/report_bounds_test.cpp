@@ -80,11 +80,11 @@ struct many_one_case_print_outs {
 };
 
 // Every column: SOURCE, CASE, the 3,043 amounts, the 41 values, 3 × 3,043 of ingredients, RUN,
-// TOTAL WEIGHT, 3,043 shares and 5 elements of mixture, 8 of heat, 2,024 species and 7 of motor:
-// 17,304. The page has room for 250,000 cells / 2,000 rows = 125 columns. The 60 of no one name
-// stay; the 5 elements and the 24 products every row has take 29; the ingredients of the most
-// rows (BINDER 0 to 956, in 2 rows each) take 5 columns each: BINDER 0 to BINDER 6 fit in the 36
-// left, and the last column fits no ingredient.
+// TOTAL WEIGHT, O/F, 3,043 shares and 5 elements of mixture, 8 of heat, 2,024 species and 7 of
+// motor: 17,305. The page has room for 250,000 cells / 2,000 rows = 125 columns. The 61 of no one
+// name stay; the 5 elements and the 24 products every row has take 29; the ingredients of the most
+// rows (BINDER 0 to 956, in 2 rows each) take 5 columns each: BINDER 0 to BINDER 6 fill the 35
+// left.
 TEST(ReportBounds, ManyOneCasePrintOutsWithManyIngredientsGiveAPageOfAFewMegabytes) {
   const many_one_case_print_outs folder;
   const tool_run run = run_in(folder.where, {"--columns=all", "--report=page.html", "-o", "table.tsv", "many"});
