@@ -68,68 +68,89 @@ sweep_bars sweeps_of(const comparison_table& table, const report_settings& setti
   return sweeps;
 }
 
-// The best comparison_bars bars of `quantity`, highest first (the earlier case among equals): a bar
-// for each case of no sweep, and one for each sweep, its best case, so that the many cases of a
-// sweep do not crowd out the propellants of one case. With `real_density_only`, the cases whose
-// density is a placeholder are left out and counted in `left_out`. Only the bars drawn are made:
-// the candidates are a value and a row each.
-std::vector<chart_bar> best_bars(const comparison_table& table, const sweep_bars& sweeps,
-                                 const chart_quantity& quantity, bool real_density_only, std::size_t& left_out,
-                                 std::size_t& candidates) {
-  best_candidates best{comparison_bars, {}};
-  left_out = 0;
-  candidates = 0;
-  const auto usable = [&](const case_row& row) {
+// Which cases may have a bar of `quantity`: a finite value, and with `real_density_only` a density
+// that is no placeholder (those are counted in `left_out`).
+struct bar_rule {
+  const chart_quantity& quantity;
+  bool real_density_only;
+  std::size_t& left_out;
+  bool usable(const case_row& row) const {
     if (!std::isfinite(row.values[quantity.column])) return false;
     if (real_density_only && density_is_placeholder(row)) {
       ++left_out;
       return false;
     }
     return true;
-  };
+  }
+};
+
+// The best case of a sweep (of one chart's print-outs), with the number of its cases; none when
+// none may have a bar.
+std::optional<bar_candidate> best_of_sweep(const comparison_table& table, const sweep_group& group,
+                                           const bar_rule& rule) {
+  std::optional<bar_candidate> top;
+  std::size_t cases = 0;
+  for (const sweep_plan* plan : group.plans)
+    for (const case_row* row : plan->rows) {
+      if (!rule.usable(*row)) continue;
+      const bar_candidate candidate{row->values[rule.quantity.column],
+                                    static_cast<std::size_t>(row - table.rows.data()), 0};
+      if (!top || better(candidate, *top)) top = candidate;
+      ++cases;
+    }
+  if (top) top->sweep_cases = cases;
+  return top;
+}
+
+// The bar of a candidate, labelled with its SOURCE (#CASE for a file of several).
+chart_bar bar_of(const comparison_table& table, const bar_candidate& candidate,
+                 const std::vector<std::size_t>& cases_of) {
+  const case_row& row = table.rows[candidate.row];
+  chart_bar bar;
+  bar.source = source_name(table, row.source);
+  const std::string suffix = row.source < cases_of.size() && cases_of[row.source] > 1
+                                 ? " #" + std::to_string(row.case_number)
+                                 : std::string();
+  bar.label = std::string(bar.source) + suffix;
+  if (candidate.sweep_cases > 0)
+    bar.label.append(", the best of the ")
+        .append(std::to_string(candidate.sweep_cases))
+        .append(" cases of its sweep");
+  bar.shown = shorten_in_middle(bar.source, suffix, bar_label_characters);
+  bar.case_number = row.case_number;
+  bar.value = candidate.value;
+  bar.sweep_cases = candidate.sweep_cases;
+  return bar;
+}
+
+// The best comparison_bars bars of `quantity`, highest first (the earlier case among equals): a bar
+// for each case of no sweep, and one for each sweep, its best case, so that the many cases of a
+// sweep do not crowd out the propellants of one case. With `real_density_only`, the cases whose
+// density is a placeholder are left out and counted in `left_out`; `candidates` counts the bars
+// there could be. Only the bars drawn are made: the candidates are a value and a row each.
+std::vector<chart_bar> best_bars(const comparison_table& table, const sweep_bars& sweeps,
+                                 const chart_quantity& quantity, bool real_density_only, std::size_t& left_out,
+                                 std::size_t& candidates) {
+  best_candidates best{comparison_bars, {}};
+  left_out = 0;
+  candidates = 0;
+  const bar_rule rule{quantity, real_density_only, left_out};
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const case_row& row = table.rows[r];
     if (row.source < sweeps.in_sweep.size() && sweeps.in_sweep[row.source]) continue;
-    if (!usable(row)) continue;
+    if (!rule.usable(row)) continue;
     best.add({row.values[quantity.column], r, 0});
     ++candidates;
   }
   for (const sweep_group& group : sweeps.grouped.groups) {
-    std::optional<bar_candidate> top;
-    std::size_t cases = 0;
-    for (const sweep_plan* plan : group.plans)
-      for (const case_row* row : plan->rows) {
-        if (!usable(*row)) continue;
-        const bar_candidate candidate{row->values[quantity.column],
-                                      static_cast<std::size_t>(row - table.rows.data()), 0};
-        if (!top || better(candidate, *top)) top = candidate;
-        ++cases;
-      }
+    const std::optional<bar_candidate> top = best_of_sweep(table, group, rule);
     if (!top) continue;
-    top->sweep_cases = cases;
     best.add(*top);
     ++candidates;
   }
   const std::vector<std::size_t> cases_of = cases_per_source(table);
   std::vector<chart_bar> bars;
-  for (const bar_candidate& candidate : best.sorted()) {
-    const case_row& row = table.rows[candidate.row];
-    chart_bar bar;
-    bar.source = source_name(table, row.source);
-    const std::string suffix = row.source < cases_of.size() && cases_of[row.source] > 1
-                                   ? " #" + std::to_string(row.case_number)
-                                   : std::string();
-    bar.label = std::string(bar.source) + suffix;
-    if (candidate.sweep_cases > 0)
-      bar.label.append(", the best of the ")
-          .append(std::to_string(candidate.sweep_cases))
-          .append(" cases of its sweep");
-    bar.shown = shorten_in_middle(bar.source, suffix, bar_label_characters);
-    bar.case_number = row.case_number;
-    bar.value = candidate.value;
-    bar.sweep_cases = candidate.sweep_cases;
-    bars.push_back(std::move(bar));
-  }
+  for (const bar_candidate& candidate : best.sorted()) bars.push_back(bar_of(table, candidate, cases_of));
   return bars;
 }
 

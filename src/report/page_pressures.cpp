@@ -59,9 +59,8 @@ struct pressure_study {
   std::string x_words;  // what x is: O/F, or an ingredient
 };
 
-// The studies of the table: sets of ingredients whose cases span two pressures or more, with a
-// composition at two or more of them; in the order of their first case.
-std::vector<pressure_study> find_studies(const comparison_table& table) {
+// The cases of the table by their set of ingredients, in the order of each set's first case.
+std::vector<pressure_study> ingredient_sets(const comparison_table& table) {
   std::map<std::vector<std::uint32_t>, std::size_t> set_of;
   std::vector<pressure_study> sets;
   for (const case_row& row : table.rows) {
@@ -71,30 +70,49 @@ std::vector<pressure_study> find_studies(const comparison_table& table) {
     if (added) sets.push_back({key.columns, {}, {}, {}, 0, {}});
     sets[at->second].rows.push_back(&row);
   }
+  return sets;
+}
+
+std::size_t distinct_pressures(const std::vector<const case_row*>& rows) {
+  std::vector<std::uint32_t> pressures;
+  pressures.reserve(rows.size());
+  for (const case_row* row : rows) pressures.push_back(bits_of(pressure_of(*row)));
+  std::sort(pressures.begin(), pressures.end());
+  return static_cast<std::size_t>(std::unique(pressures.begin(), pressures.end()) - pressures.begin());
+}
+
+// The compositions of `rows` worked out at two pressures or more, each with its first case at
+// each pressure, in pressure order.
+std::vector<composition> compositions_of(const std::vector<const case_row*>& rows) {
+  std::vector<const case_row*> sorted = rows;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const case_row* a, const case_row* b) {
+    const composition_key ka = key_of(*a);
+    const composition_key kb = key_of(*b);
+    if (ka != kb) return ka < kb;
+    return pressure_of(*a) < pressure_of(*b);
+  });
+  std::vector<composition> compositions;
+  for (std::size_t start = 0; start < sorted.size();) {
+    const composition_key key = key_of(*sorted[start]);
+    composition one;
+    std::size_t end = start;
+    for (; end < sorted.size() && key_of(*sorted[end]) == key; ++end)
+      if (one.rows.empty() || bits_of(pressure_of(*one.rows.back())) != bits_of(pressure_of(*sorted[end])))
+        one.rows.push_back(sorted[end]);
+    if (one.rows.size() >= 2) compositions.push_back(std::move(one));
+    start = end;
+  }
+  return compositions;
+}
+
+// The studies of the table: sets of ingredients whose cases span two pressures or more, with a
+// composition at two or more of them; in the order of their first case.
+std::vector<pressure_study> find_studies(const comparison_table& table) {
   std::vector<pressure_study> studies;
-  for (pressure_study& set : sets) {
-    std::vector<std::uint32_t> pressures;
-    for (const case_row* row : set.rows) pressures.push_back(bits_of(pressure_of(*row)));
-    std::sort(pressures.begin(), pressures.end());
-    set.pressures = static_cast<std::size_t>(std::unique(pressures.begin(), pressures.end()) - pressures.begin());
+  for (pressure_study& set : ingredient_sets(table)) {
+    set.pressures = distinct_pressures(set.rows);
     if (set.pressures < 2) continue;
-    std::vector<const case_row*> sorted = set.rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const case_row* a, const case_row* b) {
-      const composition_key ka = key_of(*a);
-      const composition_key kb = key_of(*b);
-      if (ka != kb) return ka < kb;
-      return pressure_of(*a) < pressure_of(*b);
-    });
-    for (std::size_t start = 0; start < sorted.size();) {
-      const composition_key key = key_of(*sorted[start]);
-      composition one;
-      std::size_t end = start;
-      for (; end < sorted.size() && key_of(*sorted[end]) == key; ++end)
-        if (one.rows.empty() || bits_of(pressure_of(*one.rows.back())) != bits_of(pressure_of(*sorted[end])))
-          one.rows.push_back(sorted[end]);
-      if (one.rows.size() >= 2) set.compositions.push_back(std::move(one));
-      start = end;
-    }
+    set.compositions = compositions_of(set.rows);
     if (!set.compositions.empty()) studies.push_back(std::move(set));
     if (studies.size() == drawn_pressure_studies) break;
   }
@@ -262,21 +280,9 @@ void append_composition_legend(std::string& out, const pressure_study& study) {
   out += "</ol>";
 }
 
-void append_study(std::string& out, const comparison_table& table, const pressure_study& study,
-                  const report_settings& settings, std::size_t most) {
-  const number_style style{settings.numbers, settings.decimal_comma};
-  float low = pressure_of(*study.rows.front());
-  float high = low;
-  for (const case_row* row : study.rows) {
-    low = std::min(low, pressure_of(*row));
-    high = std::max(high, pressure_of(*row));
-  }
-  sweep_frame frame;
-  frame.x_heading = fixed_headings[chamber_pressure.column];
-  frame.x_words = chamber_pressure.words;
-  frame.x_title = axis_title(chamber_pressure.words, chamber_pressure.unit);
-  frame.x_axis = choose_round_axis(low, high, 6);
-  frame.labels = style;
+// The study's caption: its ingredients, pressures and compositions.
+void append_caption(std::string& out, const comparison_table& table, const pressure_study& study, float low,
+                    float high, const number_style& style) {
   out += "<figure class=\"pressure-study\" data-pressures=\"";
   out += std::to_string(study.pressures);
   out += "\" data-compositions=\"";
@@ -301,56 +307,39 @@ void append_study(std::string& out, const comparison_table& table, const pressur
   out += " worked out at two or more, by ";
   append_html_text(out, study.x_words);
   out += "</figcaption>";
-  std::vector<left_out_panel> left_out;
-  std::vector<chart_quantity> shown;
-  std::vector<chart_quantity> quantities;
-  for (const chart_quantity& quantity : quantities_of(table, settings)) {
-    const panel_verdict verdict = judge_panel(table, study.rows, quantity, shown, false);
-    if (verdict.kind == panel_verdict_kind::shown) {
-      shown.push_back(quantity);
-      quantities.push_back(quantity);
-    } else {
-      left_out.push_back({quantity, verdict});
-    }
+}
+
+// The line of one composition's `quantity` against the pressure, each point named by its
+// composition and case.
+line_series composition_line(const comparison_table& table, const composition& one,
+                             const chart_quantity& quantity, line_look look, const round_axis& x_axis,
+                             std::size_t most) {
+  line_series series;
+  series.heading = heading_of(quantity);
+  series.name = one.name;
+  series.words = quantity.words;
+  series.unit = quantity.unit;
+  series.colour = look.colour;
+  series.dashes = look.dashes;
+  std::vector<chart_point> points;
+  for (const case_row* row : one.rows) {
+    const std::optional<float> value = value_of(table, *row, quantity);
+    if (!value || !std::isfinite(*value)) continue;
+    points.push_back({pressure_of(*row), *value, row->case_number});
   }
-  append_left_out_panels(out, left_out, style);
-  append_composition_legend(out, study);
-  out += "<div class=\"panels\">";
-  for (const chart_quantity& quantity : quantities) {
-    line_panel panel;
-    panel.kind = "pressure-panel";
-    panel.quantity_title = quantity.words;
-    panel.y_title = axis_title(quantity.words, quantity.unit);
-    for (std::size_t i = 0; i < study.drawn.size(); ++i) {
-      const composition& one = study.drawn[i];
-      const line_look look = look_of_line(i);
-      line_series series;
-      series.heading = heading_of(quantity);
-      series.name = one.name;
-      series.words = quantity.words;
-      series.unit = quantity.unit;
-      series.colour = look.colour;
-      series.dashes = look.dashes;
-      std::vector<chart_point> points;
-      for (const case_row* row : one.rows) {
-        const std::optional<float> value = value_of(table, *row, quantity);
-        if (!value || !std::isfinite(*value)) continue;
-        points.push_back({pressure_of(*row), *value, row->case_number});
+  series.points = thinned_to(std::move(points), x_axis, most);
+  for (const chart_point& point : series.points)
+    for (const case_row* row : one.rows)
+      if (row->case_number == point.case_number && bits_of(pressure_of(*row)) == bits_of(point.x)) {
+        series.point_names.push_back(one.name + ", " + case_words(table, *row));
+        break;
       }
-      series.points = thinned_to(std::move(points), frame.x_axis, most);
-      for (const chart_point& point : series.points)
-        for (const case_row* row : one.rows)
-          if (row->case_number == point.case_number && bits_of(pressure_of(*row)) == bits_of(point.x)) {
-            series.point_names.push_back(one.name + ", " + case_words(table, *row));
-            break;
-          }
-      panel.series.push_back(std::move(series));
-    }
-    const std::size_t chart_start = out.size();
-    keep_chart_or_note(out, chart_start, append_line_panel(out, frame, panel));
-  }
-  // The best case at each pressure.
-  const std::vector<const case_row*> best = best_at_each_pressure(study);
+  return series;
+}
+
+// The panel of the best case at each pressure.
+void append_best_panel(std::string& out, const comparison_table& table, const std::vector<const case_row*>& best,
+                       const sweep_frame& frame, std::size_t most) {
   line_panel panel;
   panel.kind = "pressure-panel best-panel";
   panel.quantity_title = "Highest shifting impulse at each pressure";
@@ -366,12 +355,53 @@ void append_study(std::string& out, const comparison_table& table, const pressur
   for (const chart_point& point : series.points)
     for (const case_row* row : best)
       if (bits_of(pressure_of(*row)) == bits_of(point.x)) {
-        series.point_names.push_back(amounts_words(table, *row, style) + ", " + case_words(table, *row));
+        series.point_names.push_back(amounts_words(table, *row, frame.labels) + ", " + case_words(table, *row));
         break;
       }
   panel.series.push_back(std::move(series));
   const std::size_t chart_start = out.size();
   keep_chart_or_note(out, chart_start, append_line_panel(out, frame, panel));
+}
+
+void append_study(std::string& out, const comparison_table& table, const pressure_study& study,
+                  const report_settings& settings, std::size_t most) {
+  const number_style style{settings.numbers, settings.decimal_comma};
+  float low = pressure_of(*study.rows.front());
+  float high = low;
+  for (const case_row* row : study.rows) {
+    low = std::min(low, pressure_of(*row));
+    high = std::max(high, pressure_of(*row));
+  }
+  sweep_frame frame;
+  frame.x_heading = fixed_headings[chamber_pressure.column];
+  frame.x_words = chamber_pressure.words;
+  frame.x_title = axis_title(chamber_pressure.words, chamber_pressure.unit);
+  frame.x_axis = choose_round_axis(low, high, 6);
+  frame.labels = style;
+  append_caption(out, table, study, low, high, style);
+  std::vector<left_out_panel> left_out;
+  std::vector<chart_quantity> shown;
+  for (const chart_quantity& quantity : quantities_of(table, settings)) {
+    const panel_verdict verdict = judge_panel(table, study.rows, quantity, shown, false);
+    if (verdict.kind == panel_verdict_kind::shown) shown.push_back(quantity);
+    else left_out.push_back({quantity, verdict});
+  }
+  append_left_out_panels(out, left_out, style);
+  append_composition_legend(out, study);
+  out += "<div class=\"panels\">";
+  for (const chart_quantity& quantity : shown) {
+    line_panel panel;
+    panel.kind = "pressure-panel";
+    panel.quantity_title = quantity.words;
+    panel.y_title = axis_title(quantity.words, quantity.unit);
+    for (std::size_t i = 0; i < study.drawn.size(); ++i)
+      panel.series.push_back(
+          composition_line(table, study.drawn[i], quantity, look_of_line(i), frame.x_axis, most));
+    const std::size_t chart_start = out.size();
+    keep_chart_or_note(out, chart_start, append_line_panel(out, frame, panel));
+  }
+  const std::vector<const case_row*> best = best_at_each_pressure(study);
+  append_best_panel(out, table, best, frame, most);
   out += "</div>";
   out += "<h3>The best case at each pressure</h3>";
   append_best_table(out, table, best, style);

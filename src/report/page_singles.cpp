@@ -52,14 +52,17 @@ single_cases singles_of(const comparison_table& table, const report_settings& se
 // the print-out has several.
 std::vector<std::string> names_of(const comparison_table& table, const std::vector<const case_row*>& rows) {
   std::vector<std::uint32_t> sources;
+  sources.reserve(rows.size());
   for (const case_row* row : rows) sources.push_back(row->source);
   std::sort(sources.begin(), sources.end());
   sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
   std::vector<std::string_view> source_names;
+  source_names.reserve(sources.size());
   for (const std::uint32_t source : sources) source_names.push_back(source_name(table, source));
   const std::vector<std::string> parts = shortest_distinct_parts(source_names);
   const std::vector<std::size_t> cases_of = cases_per_source(table);
   std::vector<std::string> names;
+  names.reserve(rows.size());
   for (const case_row* row : rows) {
     const auto at =
         static_cast<std::size_t>(std::lower_bound(sources.begin(), sources.end(), row->source) - sources.begin());
