@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "report/html_text.hpp"
 #include "report/label_placement.hpp"
@@ -422,6 +423,9 @@ svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const 
       any = true;
     }
   }
+  // A panel that labels its maximum has room above it for the label (within what a single holds).
+  if (panel.maximum && any)
+    y_max = std::min(y_max + (y_max - y_min) * 0.15, static_cast<double>(std::numeric_limits<float>::max()));
   const round_axis y_axis = panel.y_axis ? *panel.y_axis : choose_round_axis(y_min, y_max, y_intervals);
   const round_axis& x_axis = frame.x_axis;
   // Room on the left for the y axis title and the widest tick label.

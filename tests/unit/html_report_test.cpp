@@ -248,6 +248,23 @@ TEST(HtmlReport, TheMaximumLabelNamesTheCaseOfTheHighestImpulse) {
   EXPECT_NE(page.find(">max " + y + " at " + x + " (case 37)</text>"), std::string::npos);
 }
 
+// A maximum's label wider than its plot (the classic 16-digit numbers) has no free place in it: it
+// is said under the panel, with the same case and values, and the ring marks the point.
+TEST(HtmlReport, AMaximumLabelWithNoFreePlaceIsSaidUnderItsPanel) {
+  const comparison_table table = sweep_table(100, 37);
+  report_settings wide;
+  wide.numbers = number_form::wide;
+  const std::string page = page_of(table, wide);
+  EXPECT_EQ(elements(page, "<text class=\"max-label\"").size(), 0u);
+  const std::vector<attributes> outside = elements(page, "<p class=\"label-outside max-label\"");
+  ASSERT_EQ(outside.size(), 1u);
+  EXPECT_EQ(outside[0].at("data-case"), "37");
+  EXPECT_NE(page.find("(case 37)</p></div>"), std::string::npos);
+  EXPECT_EQ(count_of(page, "class=\"max-mark\""), 1u);
+  // With the shortest numbers it fits above the peak, the axis leaving it room.
+  EXPECT_EQ(elements(page_of(table), "<text class=\"max-label\"").size(), 1u);
+}
+
 TEST(HtmlReport, AHundredThousandCaseSweepIsThinnedUnderFiveMegabytesAndKeepsItsPeak) {
   constexpr std::uint32_t cases = 100000;
   constexpr std::uint32_t peak = 61803;
@@ -544,9 +561,9 @@ TEST(HtmlReport, PrintOutsWithTheSameIngredientsShareOneChartPerQuantity) {
   for (const case_row& row : table.rows) {
     if (row.values[fixed_column("IMPULSESHIFTING")] > best->values[fixed_column("IMPULSESHIFTING")]) best = &row;
   }
-  // In the panel where a place is free of its lines, else under it: here, eleven lines leave none.
-  EXPECT_EQ(elements(page, "<text class=\"max-label\"").size(), 0u);
-  const std::vector<attributes> maximum = elements(page, "<p class=\"label-outside max-label\"");
+  // In the panel, above the lines (the axis leaves it room).
+  EXPECT_EQ(elements(page, "<p class=\"label-outside max-label\"").size(), 0u);
+  const std::vector<attributes> maximum = elements(page, "<text class=\"max-label\"");
   ASSERT_EQ(maximum.size(), 1u);
   EXPECT_EQ(maximum[0].at("data-source"), table.sources[best->source]);
   EXPECT_EQ(maximum[0].at("data-case"), std::to_string(best->case_number));
