@@ -22,4 +22,7 @@ echo "\$ tornevix -o runs.tsv runs/        # the file mode: every print-out of t
 echo "\$ cut -f 1-4 runs.tsv"
 cut -f 1-4 "$scratch/runs.tsv"
 echo
+echo "\$ tornevix --columns=motor runs/        # the values a motor design program asks for"
+(cd "$scratch" && "$build/tornevix" --columns=motor runs/)
+echo
 echo "Table: $scratch/runs.tsv (tornevix --help tells the rest)"

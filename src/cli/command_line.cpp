@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "cli/options.hpp"
+#include "cli/suggestion.hpp"
 
 namespace tornevix {
 
@@ -74,6 +75,84 @@ std::string not_taken(const option_definition& option, std::string_view takes, s
                      .append("'"));
 }
 
+bool is_choice(const option_definition& option, std::string_view text) {
+  return std::any_of(option.choices.begin(), option.choices.end(),
+                     [text](const option_choice& choice) { return choice.text == text; });
+}
+
+std::vector<std::string_view> choice_texts(const option_definition& option) {
+  std::vector<std::string_view> texts;
+  for (const option_choice& choice : option.choices) texts.push_back(choice.text);
+  return texts;
+}
+
+// `refused` (a line of its own) with ": did you mean --name=VALUE?" before its line end, when a
+// value close to the one given is known.
+std::string with_suggestion(std::string refused, const option_definition& option,
+                            const std::optional<std::string_view>& meant) {
+  if (!meant) return refused;
+  refused.pop_back();
+  return refused.append(": did you mean ").append(option.long_name).append("=").append(*meant).append("?\n");
+}
+
+// The items of a list of choices, separated by commas.
+std::vector<std::string_view> list_items(std::string_view value) {
+  std::vector<std::string_view> items;
+  for (std::string_view rest = value;;) {
+    const std::size_t comma = rest.find(',');
+    items.push_back(rest.substr(0, comma));
+    if (comma == std::string_view::npos) return items;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+// A list of choices: each a choice of `option` (else the list with each unknown item as the
+// choice it most likely meant, when each has one), each once, and the choice that stands for
+// every other (--columns=all) alone.
+std::string choices_refused(const option_definition& option, std::string_view value) {
+  const std::vector<std::string_view> items = list_items(value);
+  if (!std::all_of(items.begin(), items.end(), [&](std::string_view item) { return is_choice(option, item); })) {
+    std::string meant;
+    bool each_meant = true;
+    for (const std::string_view item : items) {
+      const std::optional<std::string_view> guess = is_choice(option, item)
+                                                        ? std::optional<std::string_view>(item)
+                                                        : closest_name(item, choice_texts(option));
+      each_meant = each_meant && guess.has_value();
+      if (guess) meant.append(meant.empty() ? "" : ",").append(*guess);
+    }
+    return with_suggestion(
+        not_taken(option, std::string(choices_listed(option)).append(", separated by commas"), value), option,
+        each_meant ? std::optional<std::string_view>(meant) : std::nullopt);
+  }
+  for (std::size_t at = 0; at < items.size(); ++at) {
+    if (std::find(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(at), items[at]) !=
+        items.begin() + static_cast<std::ptrdiff_t>(at))
+      return refusal(std::string(shown_name(option))
+                         .append(" names ")
+                         .append(items[at])
+                         .append(" twice, in '")
+                         .append(value)
+                         .append("': name each group once"));
+  }
+  for (const std::string_view item : items) {
+    const auto every =
+        std::find_if(option.choices.begin(), option.choices.end(), [item](const option_choice& choice) {
+          return choice.text == item && std::holds_alternative<every_choice>(choice.setting);
+        });
+    if (every != option.choices.end() && items.size() > 1)
+      return refusal(std::string(shown_name(option))
+                         .append(" names ")
+                         .append(item)
+                         .append(" with other groups, in '")
+                         .append(value)
+                         .append("': ")
+                         .append(item)
+                         .append(" is every group, give it alone"));
+  }
+  return {};
+}
+
 // The refusal of `value` for what `option` takes; empty: it takes it.
 std::string value_refused(const option_definition& option, std::string_view value) {
   switch (option.value) {
@@ -83,23 +162,16 @@ std::string value_refused(const option_definition& option, std::string_view valu
         if (!option.takes(value)) return not_taken(option, option.takes_words, value);
         break;
       }
-      if (value.empty()) return refusal(std::string(shown_name(option)).append(" needs a file name"));
+      if (value.empty())
+        return refusal(std::string(shown_name(option))
+                           .append(" ")
+                           .append(option.when_missing.empty() ? "needs a file name" : option.when_missing));
       break;
     case option_value::choice:
-      for (const option_choice& choice : option.choices)
-        if (choice.text == value) return {};
-      return not_taken(option, choices_listed(option), value);
-    case option_value::choices:
-      for (std::string_view rest = value;;) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view item = rest.substr(0, comma);
-        if (std::none_of(option.choices.begin(), option.choices.end(),
-                         [item](const option_choice& choice) { return choice.text == item; }))
-          return not_taken(option, std::string(choices_listed(option)).append(", separated by commas"), value);
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-      }
-      break;
+      if (is_choice(option, value)) return {};
+      return with_suggestion(not_taken(option, choices_listed(option), value), option,
+                             closest_name(value, choice_texts(option)));
+    case option_value::choices: return choices_refused(option, value);
     case option_value::count: {
       unsigned count = 0;
       const char* end = value.data() + value.size();
@@ -173,6 +245,26 @@ std::string missing_value(const option_definition& option) {
       why.append(" ").append(option.when_missing.empty() ? "needs a value (see --help)" : option.when_missing));
 }
 
+// "'--fromat=csv' is not an option: did you mean --format=csv? (see --help)": the option whose
+// long name is closest to the one given (its dashes aside), with the value given, if any. A name
+// that is an option's own (a flag given a value, --help=x) gets no suggestion.
+std::string not_an_option(std::string_view argument) {
+  std::string_view name = argument.substr(0, argument.find('='));
+  const std::string_view value =
+      name.size() < argument.size() ? argument.substr(name.size()) : std::string_view();
+  std::vector<std::string_view> names;
+  for (const option_definition& option : tool_options())
+    if (option.role != option_role::end_of_options) names.push_back(option.long_name.substr(2));
+  const bool an_options_own =
+      name.starts_with("--") && std::find(names.begin(), names.end(), name.substr(2)) != names.end();
+  while (!name.empty() && name.front() == '-') name.remove_prefix(1);
+  std::string words = std::string("'").append(argument).append("' is not an option");
+  if (const std::optional<std::string_view> meant = an_options_own ? std::nullopt : closest_name(name, names);
+      meant && name.size() >= 2)
+    words.append(": did you mean --").append(*meant).append(value).append("?");
+  return refusal(words.append(" (see --help)"));
+}
+
 // The option `arguments[at]` names, with its value (taking the next argument for `--name VALUE`
 // and `-x VALUE`); false, and the fault, when it names none, its value is missing or not taken.
 bool read_option(std::span<const std::string_view> arguments, std::size_t& at, reading& read) {
@@ -192,7 +284,7 @@ bool read_option(std::span<const std::string_view> arguments, std::size_t& at, r
     }
     if (const auto value = attached_value(argument, option)) return take_option(read, option, *value);
   }
-  read.fault = refusal(std::string("'").append(argument).append("' is not an option (see --help)"));
+  read.fault = not_an_option(argument);
   return false;
 }
 
@@ -300,13 +392,11 @@ std::string combination_refused(const std::vector<given_word>& words, bool no_fi
   return why;
 }
 
-// The groups of --columns, in the order given, each once (checked as they were read).
+// The groups of --columns, in the order given (each once: checked as they were read).
 void take_groups(std::string_view given, table_style& style) {
   column_groups groups;
   groups.count = 0;
-  const auto add = [&groups](column_group group) {
-    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.held[groups.count++] = group;
-  };
+  const auto add = [&groups](column_group group) { groups.held[groups.count++] = group; };
   for (std::string_view rest = given;;) {
     const std::size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
@@ -368,6 +458,9 @@ void take_settings(const reading& read, command& parsed) {
   }
   parsed.settings.decimal_comma = read.flags[index_of(option_role::decimal_comma)];
   parsed.file_mode.verbose = read.flags[index_of(option_role::verbose)];
+  parsed.file_mode.quiet = read.flags[index_of(option_role::quiet)];
+  if (const auto oxidizers = read.values[index_of(option_role::oxidizer)])
+    for (const std::string_view name : list_items(*oxidizers)) parsed.file_mode.oxidizers.emplace_back(name);
   // Its digits were checked as they were read.
   if (const auto jobs = read.values[index_of(option_role::jobs)])
     std::from_chars(jobs->data(), jobs->data() + jobs->size(), parsed.settings.jobs);

@@ -40,6 +40,8 @@ struct file_mode_settings {
   std::string openmotor_name;            // --openmotor-name=NAME; empty: made of the ingredients
   std::vector<std::string> burn_rates;   // --burn-rate=..., as given, in the order given
   burn_rate_unit burn_rate_units = burn_rate_unit::si;
+  std::vector<std::string> oxidizers;  // --oxidizer=NAME,...: the ingredients O/F puts over the rest
+  bool quiet = false;                  // --quiet: no progress line and no summary line on a terminal
 };
 
 enum class command_kind { run_classic, run_file_mode, show_help, show_version, refuse };

@@ -166,7 +166,7 @@ std::vector<print_out_result> read_all(const std::vector<listed_print_out>& list
   std::vector<print_out_result> results(listed.size());
   progress_counts progress;
   progress.files_total = results.size();
-  const progress_display display(progress);
+  const progress_display display(progress, !file_mode.quiet);
   print_out_reading how{layout, &pool, &progress, &spill};
   how.details = reads_details(file_mode);
   if (file_mode.cases) how.cases = &*file_mode.cases;
@@ -406,10 +406,14 @@ std::unique_ptr<table_destination> destination_for(const std::string& name) {
 // The report page, written as the table is: through a new file that takes the old page's place
 // at the commit.
 void write_report(const comparison_table& table, const file_mode_settings& file_mode,
-                  const std::string& x_ingredient, table_destination& page) {
+                  const std::string& x_ingredient, const std::vector<std::string>& skipped_files,
+                  std::size_t skipped_count, table_destination& page) {
   std::string out;
-  append_html_report(
-      out, table, {x_ingredient, file_mode.style.numbers, file_mode.style.decimal_comma, file_mode.style.groups});
+  report_settings settings{x_ingredient, file_mode.style.numbers, file_mode.style.decimal_comma,
+                           file_mode.style.groups};
+  settings.skipped_files = &skipped_files;
+  settings.skipped_file_count = skipped_count;
+  append_html_report(out, table, settings);
   page.write(out);
 }
 
@@ -451,16 +455,65 @@ std::optional<std::string> report_x_ingredient(const file_mode_settings& file_mo
   return merged.table.ingredient_columns[choice.column];
 }
 
+// The ingredient columns --oxidizer names, known once every column is, marked in the table: each
+// name is matched as --report-x matches its ingredient (every column of that heading is an
+// oxidizer). A name that names none, or more than one, is told with the names it could be, and
+// ends the run (false) before anything is written.
+bool mark_oxidizers(const file_mode_settings& file_mode, comparison_table& table) {
+  if (file_mode.oxidizers.empty()) return true;
+  const auto trimmed = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+  };
+  table.oxidizer_columns.assign(table.ingredient_columns.size(), false);
+  for (const std::string& name : file_mode.oxidizers) {
+    const x_ingredient_choice choice = choose_x_ingredient(name, table.ingredient_columns);
+    if (choice.failure != x_ingredient_failure::none) {
+      tell("--oxidizer=" + shown_name(name) + ": " + x_ingredient_failure_words(choice, shown_name));
+      return false;
+    }
+    const std::string_view chosen = trimmed(table.ingredient_columns[choice.column]);
+    for (std::size_t column = 0; column < table.ingredient_columns.size(); ++column)
+      if (trimmed(table.ingredient_columns[column]) == chosen) table.oxidizer_columns[column] = true;
+  }
+  return true;
+}
+
+// "tornevix: 4 cases from 2 print-outs, 1 failure, no warnings; 6 files skipped (no print-out)":
+// the line that ends a run on a terminal. A print-out counts when it gave a case.
+std::string summary_line(const table_print_outs& kept, const comparison_table& table, std::size_t skipped_count) {
+  std::size_t cases = 0;
+  std::size_t print_outs = 0;
+  std::size_t warnings = 0;
+  for (const print_out_result& result : kept.results) {
+    cases += result.rows.size();
+    if (!result.rows.empty()) ++print_outs;
+    if (result.not_read) ++warnings;
+  }
+  const auto counted = [](std::size_t count, std::string_view one, std::string_view many) {
+    return (count == 0 ? std::string("no") : std::to_string(count)).append(" ").append(count == 1 ? one : many);
+  };
+  std::string line = counted(cases, "case", "cases");
+  line.append(" from ").append(counted(print_outs, "print-out", "print-outs"));
+  line.append(", ").append(counted(table.failures.size(), "failure", "failures"));
+  line.append(", ").append(counted(warnings, "warning", "warnings"));
+  if (skipped_count != 0)
+    line.append("; ").append(counted(skipped_count, "file", "files")).append(" skipped (no print-out)");
+  return line;
+}
+
 // The report page from every row; what ends the run when it cannot be written.
 std::optional<run_outcome> write_page(const std::vector<print_out_result>& results, merged_table& merged,
                                       const file_mode_settings& file_mode, const std::string& x_ingredient,
+                                      const std::vector<std::string>& skipped_files, std::size_t skipped_count,
                                       table_destination& page) {
   if (const platform::os_error error =
           gather_rows(results, merged, needs_extras(file_mode.style), reads_details(file_mode));
       error != platform::os_error::none)
     return rows_lost(error);
   if (platform::break_pending()) return stopped();
-  write_report(merged.table, file_mode, x_ingredient, page);
+  write_report(merged.table, file_mode, x_ingredient, skipped_files, skipped_count, page);
   if (page.error() != platform::os_error::none) return destination_failed(page, "write");
   return std::nullopt;
 }
@@ -533,11 +586,18 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   std::vector<listed_print_out> listed = std::move(listing.listed);
   add_folders_without_print_outs(file_mode.inputs, listed, read);
   tell_reading(file_mode.inputs, listed, read, file_mode.verbose);
+  // The files the walks skipped, for the page's list of the files read (as many as it lists).
+  std::vector<std::string> skipped_names;
+  std::size_t skipped_count = 0;
+  for (std::size_t at = 0; at < listed.size(); ++at) {
+    if (!skipped(listed[at], read[at])) continue;
+    if (++skipped_count <= listed_files) skipped_names.push_back(listed[at].name);
+  }
   const table_print_outs kept = kept_of(listed, std::move(read));
   const std::vector<print_out_result>& results = kept.results;
   merged_table merged = merge_print_outs(kept.names, results);
   const std::optional<std::string> x_ingredient = report_x_ingredient(file_mode, merged);
-  if (!x_ingredient) return {refused_arguments_status, false};
+  if (!x_ingredient || !mark_oxidizers(file_mode, merged.table)) return {refused_arguments_status, false};
   std::optional<motor_file_plan> motor_file;
   if (const std::optional<run_outcome> failed = motor_choices(results, merged, file_mode, outputs, motor_file))
     return *failed;
@@ -554,7 +614,7 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   if (table.error() != platform::os_error::none && !reader_gone) return destination_failed(table, "write");
   if (outputs.page) {
     if (const std::optional<run_outcome> failed =
-            write_page(results, merged, file_mode, *x_ingredient, *outputs.page))
+            write_page(results, merged, file_mode, *x_ingredient, skipped_names, skipped_count, *outputs.page))
       return *failed;
   }
   // What is told once the outputs are committed is made before: nothing after the commit can run
@@ -567,6 +627,8 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
     for (const std::string& line : motor_file->lines) tell_after_commit(line);
   if (count_warnings && writing.warnings.warned > 0)
     tell_after_commit(motor_warnings_line(writing.warnings, file_mode.style));
+  if (!file_mode.quiet && platform::error_is_terminal())
+    tell_after_commit(summary_line(kept, merged.table, skipped_count));
   if (const std::optional<run_outcome> failed = commit_outputs(file_mode, outputs)) return *failed;
   if (reader_gone) return {0, false};
   platform::error_show(told_after_commit);

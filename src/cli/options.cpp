@@ -193,6 +193,15 @@ constexpr std::array options{
                       .choices = burn_rate_unit_choices,
                       .needs = option_role::burn_rate,
                       .needs_because = "gives the units of --burn-rate: give --burn-rate too"},
+    option_definition{.role = option_role::oxidizer,
+                      .long_name = "--oxidizer",
+                      .value = option_value::text,
+                      .value_name = "NAME,...",
+                      .scope = option_scope::file_mode,
+                      .help =
+                          "the oxidizers, named as --report-x names an ingredient: O/F, their weight over the "
+                          "rest, is then a column of the mixture group and the report's sweep x axis",
+                      .when_missing = "needs the names of the oxidizers"},
     option_definition{.role = option_role::decimal_comma,
                       .long_name = "--decimal-comma",
                       .help = "write every number with a decimal comma"},
@@ -210,6 +219,12 @@ constexpr std::array options{
                       .scope = option_scope::file_mode,
                       .help = "name each file found in a folder that holds no print-out (by default they are "
                               "only counted)"},
+    option_definition{.role = option_role::quiet,
+                      .long_name = "--quiet",
+                      .short_name = "-q",
+                      .scope = option_scope::file_mode,
+                      .help = "show neither the progress line nor the summary line that end a run on a terminal "
+                              "(failures and warnings are still told)"},
     option_definition{.role = option_role::end_of_options,
                       .long_name = "--",
                       .help = "end the options: what follows is a FILE, even when it begins with -"},

@@ -53,8 +53,8 @@ std::string progress_line(std::uint64_t bytes_read, std::uint64_t bytes_total, s
   return line;
 }
 
-progress_display::progress_display(const progress_counts& counts) : counts_(counts) {
-  if (!platform::error_is_terminal()) return;
+progress_display::progress_display(const progress_counts& counts, bool shown) : counts_(counts) {
+  if (!shown || !platform::error_is_terminal()) return;
   try {
     drawer_ = std::thread([this] { draw_until_stopped(); });
   } catch (const std::system_error&) {

@@ -22,7 +22,8 @@ std::string progress_line(std::uint64_t bytes_read, std::uint64_t bytes_total, s
 
 class progress_display {
  public:
-  explicit progress_display(const progress_counts& counts);
+  // `shown`: false for --quiet, which draws nothing.
+  explicit progress_display(const progress_counts& counts, bool shown = true);
   ~progress_display();  // stops drawing and erases the line
   progress_display(const progress_display&) = delete;
   progress_display& operator=(const progress_display&) = delete;

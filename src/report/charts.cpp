@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "report/html_text.hpp"
+#include "report/label_placement.hpp"
 #include "report/svg_writer.hpp"
 #include "report/text_width.hpp"
 
@@ -44,6 +46,10 @@ void open_svg(svg_writer& svg, std::string_view kind, double width, int height, 
       .attribute("aria-label", label);
 }
 
+std::string_view shown_name(const line_series& series) {
+  return series.name.empty() ? series.words : std::string_view(series.name);
+}
+
 void legend_entry(svg_writer& svg, double x, const line_series& series) {
   svg.open("g").attribute("class", "legend-entry").close_start();
   svg.open("line")
@@ -56,7 +62,7 @@ void legend_entry(svg_writer& svg, double x, const line_series& series) {
   if (!series.dashes.empty()) svg.attribute("stroke-dasharray", series.dashes);
   svg.close_empty();
   svg.open("text").attribute_coordinate("x", x + 28).attribute_int("y", legend_baseline).close_start();
-  svg.text(series.heading).end();
+  svg.text(shown_name(series)).end();
   svg.end();
 }
 
@@ -101,7 +107,7 @@ void x_ticks(svg_writer& svg, const round_axis& axis, const plot_box& box) {
   svg.open("g").attribute("class", "axis x-axis").close_start();
   for (std::int64_t index = axis.first_step; index <= axis.last_step; ++index) {
     const double x = position(axis.tick(index), axis.low(), axis.high(), box.left, box.right);
-    tick(svg, {x, x, box.top, box.bottom + 4, x, box.bottom + 16}, "middle", tick_label(axis, index));
+    tick(svg, {x, x, box.top, box.bottom + 4, x, box.bottom + 19}, "middle", tick_label(axis, index));
   }
   svg.end();
 }
@@ -147,13 +153,17 @@ void y_axis_title(svg_writer& svg, std::string_view title, double centre) {
   svg.text(title).end();
 }
 
-// "case 17: NH4ClO4 68.02, IMPULSESHIFTING 251.3", the words of a point's tooltip and label, with
-// the print-out first in a panel of several.
-void point_words(svg_writer& svg, const sweep_frame& frame, const line_series& series, const chart_point& point) {
-  if (!series.source.empty()) svg.text(series.source).text(", ");
-  svg.text("case ").text_int(point.case_number).text(": ").text(frame.x_heading).text(" ");
-  svg.text_value(point.x, frame.labels).text(", ").text(series.heading).text(" ");
-  svg.text_value(point.y, frame.labels);
+// "case 17: AMMONIUM PERCHLORATE 68.02, Shifting impulse 251.3 s", the words of a point's tooltip,
+// after the line's name in a panel of several ("68.05 atm (1000 psi), case 17: ...") and a
+// scatter point's own name.
+void point_words(svg_writer& svg, const sweep_frame& frame, const line_series& series, const chart_point& point,
+                 std::string_view point_name) {
+  if (!point_name.empty()) svg.text(point_name).text(": ");
+  else if (!series.name.empty() && series.joined) svg.text(series.name).text(", ");
+  if (point_name.empty()) svg.text("case ").text_int(point.case_number).text(": ");
+  svg.text(frame.x_words).text(" ").text_value(point.x, frame.labels);
+  svg.text(", ").text(series.words).text(" ").text_value(point.y, frame.labels);
+  if (!series.unit.empty()) svg.text(" ").text(series.unit);
 }
 
 // Lower value first, the lower case number first among equals.
@@ -238,27 +248,33 @@ struct panel_mapping {
   double y(double value) const { return position(value, y_axis.low(), y_axis.high(), box.bottom, box.top); }
 };
 
-// Each series: its line and its marked points.
+// Each series: its line and its marked points; each line is added to what labels keep clear of.
 void series_lines(svg_writer& svg, const sweep_frame& frame, const std::vector<line_series>& series,
-                  const panel_mapping& map) {
+                  const panel_mapping& map, label_room& room) {
   for (const line_series& one : series) {
     svg.open("g").attribute("class", "series").attribute("data-column", one.heading);
     if (!one.source.empty()) svg.attribute("data-source", one.source);
+    if (!one.name.empty()) svg.attribute("data-name", one.name);
     svg.attribute("fill", one.colour).close_start();
     std::vector<svg_point> line;
     line.reserve(one.points.size());
     for (const chart_point& point : one.points) line.push_back({map.x(point.x), map.y(point.y)});
-    svg.open("polyline")
-        .attribute("fill", "none")
-        .attribute("stroke", one.colour)
-        .attribute("stroke-width", "1.6");
-    if (!one.dashes.empty()) svg.attribute("stroke-dasharray", one.dashes);
-    svg.attribute_points("points", line).close_empty();
+    if (one.joined) {
+      svg.open("polyline")
+          .attribute("fill", "none")
+          .attribute("stroke", one.colour)
+          .attribute("stroke-width", "1.6");
+      if (!one.dashes.empty()) svg.attribute("stroke-dasharray", one.dashes);
+      svg.attribute_points("points", line).close_empty();
+      add_line(room, line);
+    } else {
+      for (const svg_point& point : line) add_line(room, {point});
+    }
     for (std::size_t i = 0; i < one.points.size(); ++i) {
       const chart_point& point = one.points[i];
       svg.open("circle")
           .attribute("class", "point")
-          .attribute("r", "2.2")
+          .attribute("r", one.joined ? "2.2" : "3")
           .attribute_coordinate("cx", line[i].x)
           .attribute_coordinate("cy", line[i].y)
           .attribute_int("data-case", point.case_number)
@@ -266,33 +282,47 @@ void series_lines(svg_writer& svg, const sweep_frame& frame, const std::vector<l
           .attribute_value("data-y", point.y)
           .close_start();
       svg.open("title").close_start();
-      point_words(svg, frame, one, point);
+      point_words(svg, frame, one, point, i < one.point_names.size() ? one.point_names[i] : std::string_view());
       svg.end().end();
     }
     svg.end();
   }
 }
 
-// A print-out's name in a maximum label is kept short.
-constexpr std::size_t maximum_source_characters = 24;
+// A line's name in a maximum label is kept short.
+constexpr std::size_t maximum_name_characters = 24;
 
-// "max 251.3 at 68.02 (case 17)", or "max 251.3 at 68.02 (data30bar.txt, case 17)".
+// "max 251.3 at 68.02 (case 17)", or "max 251.3 at 68.02 (68.05 atm, case 17)".
 void maximum_words(svg_writer& svg, const sweep_frame& frame, const panel_maximum& maximum) {
   svg.text("max ").text_value(maximum.point.y, frame.labels).text(" at ");
   svg.text_value(maximum.point.x, frame.labels).text(" (");
-  if (!maximum.source.empty())
-    svg.text(shorten_in_middle(maximum.source, "", maximum_source_characters)).text(", ");
+  if (!maximum.name.empty()) svg.text(shorten_in_middle(maximum.name, "", maximum_name_characters)).text(", ");
   svg.text("case ").text_int(maximum.point.case_number).text(")");
 }
 
-// The ring on the maximum and its label.
-void maximum_label(svg_writer& svg, const sweep_frame& frame, const line_panel& panel, const panel_mapping& map) {
-  if (!panel.maximum || panel.series.empty()) return;
-  const panel_maximum& maximum = *panel.maximum;
-  const double x = map.x(maximum.point.x);
-  const double y = map.y(maximum.point.y);
+// What the page says under a panel of the labels that found no free place in it.
+struct labels_outside {
+  std::string html;
+};
+
+// The thin line from a point to its label, when the label stands off it.
+void leader(svg_writer& svg, const svg_point& from, const std::optional<svg_point>& to) {
+  if (!to) return;
+  svg.open("line")
+      .attribute("class", "leader")
+      .attribute_coordinate("x1", from.x)
+      .attribute_coordinate("y1", from.y)
+      .attribute_coordinate("x2", to->x)
+      .attribute_coordinate("y2", to->y)
+      .attribute("stroke", "#555")
+      .attribute("stroke-width", "0.8")
+      .close_empty();
+}
+
+// The ring on a labelled point, which its label's leader may cross.
+void ring(svg_writer& svg, std::string_view kind, double x, double y, label_room& room) {
   svg.open("circle")
-      .attribute("class", "max-mark")
+      .attribute("class", kind)
       .attribute("r", "5")
       .attribute("fill", "none")
       .attribute("stroke", "#000")
@@ -300,27 +330,65 @@ void maximum_label(svg_writer& svg, const sweep_frame& frame, const line_panel& 
       .attribute_coordinate("cx", x)
       .attribute_coordinate("cy", y)
       .close_empty();
-  // The label is kept inside the panel: centred on the peak where there is room, else against
-  // the side it would cross.
+  room.marks.push_back({x - 6, y - 6, x + 6, y + 6});
+}
+
+// The ring on the maximum and its label: at the first free place near the ring, else under the
+// panel.
+void maximum_label(svg_writer& svg, const sweep_frame& frame, const line_panel& panel, const panel_mapping& map,
+                   label_room& room, labels_outside& outside) {
+  if (!panel.maximum || panel.series.empty()) return;
+  const panel_maximum& maximum = *panel.maximum;
+  const double x = map.x(maximum.point.x);
+  const double y = map.y(maximum.point.y);
+  ring(svg, "max-mark", x, y, room);
   std::string words;
   svg_writer measure(words);
   maximum_words(measure, frame, maximum);
-  const double width = text_width(words, font_size, true);
-  const double left = map.box.left;
-  const double start = std::clamp(x - width / 2, left, std::max(left, line_panel_width - 4 - width));
+  const std::optional<label_place> at = place_label(room, x, y, text_width(words, font_size, true));
+  const auto attributes = [&](svg_writer& to) {
+    to.attribute("data-column", panel.series.front().heading);
+    if (!maximum.source.empty()) to.attribute("data-source", maximum.source);
+    to.attribute_int("data-case", maximum.point.case_number)
+        .attribute_value("data-x", maximum.point.x)
+        .attribute_value("data-y", maximum.point.y)
+        .close_start();
+  };
+  if (!at) {
+    svg_writer note(outside.html);
+    note.open("p").attribute("class", "label-outside max-label");
+    attributes(note);
+    maximum_words(note, frame, maximum);
+    note.end();
+    return;
+  }
+  leader(svg, {x, y}, at->leader_end);
   svg.open("text")
       .attribute("class", "max-label")
-      .attribute_coordinate("x", start)
-      // Above the peak when there is room below the legend, else below it.
-      .attribute_coordinate("y", y - 9 > map.box.top + 6 ? y - 9 : y + 17)
-      .attribute("data-column", panel.series.front().heading);
-  if (!maximum.source.empty()) svg.attribute("data-source", maximum.source);
-  svg.attribute_int("data-case", maximum.point.case_number)
-      .attribute_value("data-x", maximum.point.x)
-      .attribute_value("data-y", maximum.point.y)
-      .close_start();
+      .attribute_coordinate("x", at->start.x)
+      .attribute_coordinate("y", at->start.y);
+  attributes(svg);
   maximum_words(svg, frame, maximum);
   svg.end();
+}
+
+// A scatter's labels, each at the first free place near its point, else under the panel.
+void point_labels(svg_writer& svg, const line_panel& panel, const panel_mapping& map, label_room& room,
+                  labels_outside& outside) {
+  // The rings first: no label stands over another's point.
+  for (const point_label& label : panel.labels)
+    ring(svg, "label-mark", map.x(label.point.x), map.y(label.point.y), room);
+  for (const point_label& label : panel.labels) {
+    const double x = map.x(label.point.x);
+    const double y = map.y(label.point.y);
+    const std::optional<label_place> at = place_label(room, x, y, text_width(label.words, font_size));
+    svg_writer note(outside.html);
+    svg_writer& to = at ? svg : note;
+    if (at) leader(svg, {x, y}, at->leader_end);
+    to.open(at ? "text" : "p").attribute("class", at ? "point-label" : "label-outside point-label");
+    if (at) to.attribute_coordinate("x", at->start.x).attribute_coordinate("y", at->start.y);
+    to.attribute_int("data-case", label.point.case_number).close_start().text(label.words).end();
+  }
 }
 
 // The legend of a panel of one print-out's series, or the quantity of a panel of several.
@@ -334,10 +402,11 @@ void panel_top(svg_writer& svg, const line_panel& panel, double left) {
     svg.text(panel.quantity_title).end();
     return;
   }
+  if (panel.series.size() < 2) return;  // one line: the y axis names it
   double legend_x = left;
   for (const line_series& one : panel.series) {
     legend_entry(svg, legend_x, one);
-    legend_x += 28 + text_width(one.heading, font_size) + 18;
+    legend_x += 28 + text_width(shown_name(one), font_size) + 18;
   }
 }
 
@@ -354,7 +423,10 @@ svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const 
       any = true;
     }
   }
-  const round_axis y_axis = choose_round_axis(y_min, y_max, y_intervals);
+  // A panel that labels its maximum has room above it for the label (within what a single holds).
+  if (panel.maximum && any)
+    y_max = std::min(y_max + (y_max - y_min) * 0.15, static_cast<double>(std::numeric_limits<float>::max()));
+  const round_axis y_axis = panel.y_axis ? *panel.y_axis : choose_round_axis(y_min, y_max, y_intervals);
   const round_axis& x_axis = frame.x_axis;
   // Room on the left for the y axis title and the widest tick label.
   const double left = std::max(static_cast<double>(line_panel_plot_left),
@@ -364,16 +436,18 @@ svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const 
   std::string label;
   for (const line_series& one : panel.series) {
     if (!one.source.empty()) {
-      label = std::string(one.heading) + " of " + std::to_string(panel.series.size()) + " print-outs";
+      label = std::string(one.words) + " of " + std::to_string(panel.series.size()) + " print-outs";
       break;
     }
     label += label.empty() ? "" : " and ";
-    label += one.heading;
+    label += one.words;
   }
   label += " against ";
-  label += frame.x_heading;
+  label += frame.x_words;
+  out += "<div class=\"panel\">";
+  labels_outside outside;
   svg_writer svg(out);
-  open_svg(svg, "sweep-panel", line_panel_width, line_panel_height, label);
+  open_svg(svg, std::string(panel.kind), line_panel_width, line_panel_height, label);
   if (!frame.source.empty()) svg.attribute("data-source", frame.source);
   svg.attribute("data-x-column", frame.x_heading)
       .attribute_shortest("data-x-low", x_axis.low())
@@ -388,9 +462,14 @@ svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const 
   panel_top(svg, panel, box.left);
 
   const panel_mapping map{x_axis, y_axis, box};
-  series_lines(svg, frame, panel.series, map);
-  maximum_label(svg, frame, panel, map);
+  label_room room;
+  room.bounds = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+  series_lines(svg, frame, panel.series, map, room);
+  maximum_label(svg, frame, panel, map, room, outside);
+  point_labels(svg, panel, map, room, outside);
   svg.end();
+  out += outside.html;
+  out += "</div>";
   return svg.failure();
 }
 
@@ -417,7 +496,7 @@ svg_failure append_bar_chart(std::string& out, const bar_chart& chart, const num
   const auto x_of = [&](double x) { return position(x, axis.low(), axis.high(), left, right); };
   const double base = x_of(std::clamp(0.0, axis.low(), axis.high()));
 
-  const std::string label = std::string(chart.heading) + ", one bar per case, highest first";
+  const std::string label = std::string(chart.words) + ", one bar per case, highest first";
   svg_writer svg(out);
   open_svg(svg, "comparison", width, height, label);
   // Drawn at its own size where the page has room (the page's style lets it shrink, never grow),
@@ -440,7 +519,7 @@ svg_failure append_bar_chart(std::string& out, const bar_chart& chart, const num
       .attribute("fill", chart.colour)
       .close_empty();
   svg.open("text").attribute_coordinate("x", left + 20).attribute_int("y", legend_baseline - 1).close_start();
-  svg.text(chart.heading).end();
+  svg.text(chart.words).end();
   svg.end();
 
   for (std::size_t i = 0; i < chart.bars.size(); ++i) {
@@ -449,7 +528,7 @@ svg_failure append_bar_chart(std::string& out, const bar_chart& chart, const num
     const double end = x_of(bar.value);
     svg.open("g").attribute("class", "bar-row").close_start();
     svg.open("title").close_start();
-    svg.text(bar.label).text(": ").text(chart.heading).text(" ").text_value(bar.value, labels).end();
+    svg.text(bar.label).text(": ").text(chart.words).text(" ").text_value(bar.value, labels).end();
     svg.open("text")
         .attribute("class", "bar-label")
         .attribute_coordinate("x", left - 6)
@@ -466,8 +545,9 @@ svg_failure append_bar_chart(std::string& out, const bar_chart& chart, const num
         .attribute("fill", chart.colour)
         .attribute("data-source", bar.source)
         .attribute_int("data-case", bar.case_number)
-        .attribute_value("data-value", bar.value)
-        .close_empty();
+        .attribute_value("data-value", bar.value);
+    if (bar.sweep_cases > 0) svg.attribute_int("data-sweep-cases", static_cast<long long>(bar.sweep_cases));
+    svg.close_empty();
     svg.open("text")
         .attribute("class", "bar-value")
         .attribute_coordinate("x", std::max(base, end) + 4)

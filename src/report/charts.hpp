@@ -56,27 +56,40 @@ std::vector<chart_point> kept_points(const column_extremes& extremes);
 std::optional<chart_point> highest_point(const std::vector<chart_point>& points);
 
 struct line_series {
-  std::string_view heading;  // the table heading of the values
+  std::string_view heading;  // the table heading of the values (data-column)
   std::string_view source;   // the print-out of the line, in a panel of several; else empty
+  std::string name;          // what the panel's legend and the tooltips call it; empty: `words`
+  std::string_view words;    // the quantity, "Shifting impulse"
+  std::string_view unit;     // "s"; empty for a ratio
   std::string_view colour;
-  std::string_view dashes;          // its stroke-dasharray; empty: a solid line
-  std::vector<chart_point> points;  // in x order, finite values only; thinned already
+  std::string_view dashes;               // its stroke-dasharray; empty: a solid line
+  std::vector<chart_point> points;       // in x order, finite values only; thinned already
+  bool joined = true;                    // false: points alone (a scatter)
+  std::vector<std::string> point_names;  // a scatter's: each point's name, for its tooltip
 };
 
 // What the panels of one sweep share: the x axis and its titles.
 struct sweep_frame {
   std::string_view source;     // the print-out; empty for panels of several
-  std::string_view x_heading;  // an ingredient name, or CASE
+  std::string_view x_heading;  // an ingredient name, O/F, or CASE (data-x-column)
+  std::string_view x_words;    // what tooltips call x: the ingredient's name, "O/F", "case"
   std::string x_title;         // the axis title, with its unit
   round_axis x_axis;
   number_style labels;  // the number form of the texts people read
 };
 
-// The highest point of a panel's first series, marked and labelled with its x and y (and its
-// print-out, in a panel of several).
+// The highest point of a panel's first series, marked and labelled with its x and y (and the name
+// of its line, in a panel of several).
 struct panel_maximum {
   chart_point point;
-  std::string_view source;
+  std::string name;
+  std::string_view source;  // the print-out of its line, in a panel of several
+};
+
+// A label beside a point of a scatter, placed as labels are (label_placement.hpp).
+struct point_label {
+  chart_point point;
+  std::string words;
 };
 
 struct line_panel {
@@ -86,6 +99,9 @@ struct line_panel {
   // which print-out); a panel of one print-out shows a legend of its series there.
   std::string_view quantity_title;
   std::optional<panel_maximum> maximum;
+  std::vector<point_label> labels;        // a scatter's
+  std::string_view kind = "sweep-panel";  // its class: sweep-panel, pressure-panel, scatter-panel
+  std::optional<round_axis> y_axis;       // a scatter's own y axis; else the series' range
 };
 
 // The width of a line panel, in viewBox units; its plot area spans at most this many columns,
@@ -95,7 +111,9 @@ inline constexpr int line_panel_plot_left = 64;
 inline constexpr int line_panel_plot_right = 466;
 inline constexpr int line_panel_plot_columns = line_panel_plot_right - line_panel_plot_left;
 
-// One panel. Answers whether every number of it had a text (see svg_writer.hpp).
+// One panel, in a <div class="panel">: the chart, and after it the labels that found no free place
+// in it, in words (<p class="label-outside">). Answers whether every number of it had a text (see
+// svg_writer.hpp).
 svg_failure append_line_panel(std::string& out, const sweep_frame& frame, const line_panel& panel);
 
 struct chart_bar {
@@ -104,11 +122,13 @@ struct chart_bar {
   std::string_view source;
   std::uint32_t case_number = 0;
   float value = 0;
+  std::size_t sweep_cases = 0;  // the best case of a sweep of this many cases; 0: a case of no sweep
 };
 
 // Bars of one quantity.
 struct bar_chart {
   std::string_view heading;  // the table heading of the values
+  std::string_view words;    // the quantity, "Shifting impulse"
   std::string axis_title;    // with its unit
   std::string_view colour;
   std::vector<chart_bar> bars;  // in the order drawn

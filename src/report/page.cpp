@@ -7,6 +7,8 @@
 #include "report/html_text.hpp"
 #include "report/page_comparison.hpp"
 #include "report/page_parts.hpp"
+#include "report/page_pressures.hpp"
+#include "report/page_singles.hpp"
 #include "report/page_sweeps.hpp"
 #include "report/page_table.hpp"
 #include "report/values.hpp"
@@ -28,7 +30,7 @@ figure{margin:0 0 1.5rem}
 figcaption{font-weight:600;margin-bottom:.25rem;overflow-wrap:anywhere}
 ol.legend{list-style:none;padding:0;margin:.25rem 0 .5rem;display:flex;flex-wrap:wrap;gap:.15rem 1.25rem;font-size:.85rem}
 ol.legend svg{vertical-align:middle}
-details.files summary{cursor:pointer}
+details.files summary,details.singles summary{cursor:pointer}
 .panels{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,26rem),1fr));gap:.5rem 1.5rem}
 .bars{display:flex;flex-wrap:wrap;align-items:flex-start;gap:.5rem 2.5rem}
 svg.chart{display:block;width:100%;height:auto;font-size:12px;font-family:system-ui,-apple-system,"Segoe UI",Roboto,sans-serif}
@@ -50,6 +52,10 @@ table.cases tbody tr:hover{background:#f4f8fb}
 table.one-case{border-collapse:collapse;font-size:.9rem;font-variant-numeric:tabular-nums}
 table.one-case th{text-align:left;font-weight:600;padding:.15rem 1.5rem .15rem 0;border-bottom:1px solid #eee}
 table.one-case td{text-align:right;padding:.15rem 0;border-bottom:1px solid #eee;overflow-wrap:anywhere}
+.panel{min-width:0}
+.label-outside{margin:.1rem 0 .4rem;font-size:.85rem;font-weight:600;overflow-wrap:anywhere}
+table.best-at-pressure,table.singles{border-collapse:collapse;font-size:.85rem;font-variant-numeric:tabular-nums;max-width:100%}
+table.best-at-pressure th,table.best-at-pressure td,table.singles th,table.singles td{text-align:left;padding:.15rem .6rem .15rem 0;border-bottom:1px solid #eee;overflow-wrap:anywhere}
 )css";
 
 // Sorts the table by the clicked heading: numbers as numbers, empty cells last, equal rows kept
@@ -175,12 +181,17 @@ void append_warnings(std::string& out, const comparison_table& table) {
 
 // The files read, each with its number of cases and failures: after the charts, folded, so that
 // a run of many files does not push them out of view.
-void append_files(std::string& out, const comparison_table& table) {
+void append_files(std::string& out, const comparison_table& table, const report_settings& settings) {
   const std::vector<std::size_t> cases_of = cases_per_source(table);
   const std::size_t listed = std::min(table.sources.size(), listed_files);
   const std::vector<std::vector<int>> failures_of = failure_numbers_of(table, listed);
   out += "<section id=\"files\"><h2>Files read</h2><details class=\"files\"><summary>";
   append_count(out, table.sources.size(), "file", "files");
+  if (settings.skipped_file_count != 0) {
+    out += ", and ";
+    append_count(out, settings.skipped_file_count, "file", "files");
+    out += " skipped as no print-out";
+  }
   out += "</summary><ol class=\"files\">";
   for (std::size_t source = 0; source < listed; ++source) {
     out += "<li><code>";
@@ -195,6 +206,18 @@ void append_files(std::string& out, const comparison_table& table) {
   }
   out += "</ol>";
   append_list_cut(out, "files-cut", listed, table.sources.size(), "files");
+  if (settings.skipped_files != nullptr && !settings.skipped_files->empty()) {
+    // Found in the folders given, and left out: they hold no case (a list, a PDF, a script).
+    out += "<p>Skipped, holding no print-out:</p><ol class=\"files skipped\">";
+    for (const std::string& name : *settings.skipped_files) {
+      out += "<li><code>";
+      append_html_text(out, name);
+      out += "</code></li>";
+    }
+    out += "</ol>";
+    append_list_cut(out, "skipped-cut", settings.skipped_files->size(), settings.skipped_file_count,
+                    "files skipped");
+  }
   out += "</details></section>";
 }
 
@@ -215,15 +238,26 @@ void append_html_report(std::string& out, const comparison_table& table, const r
   append_header(out, table);
   append_warnings(out, table);
   append_sweeps(out, table, settings);
+  append_pressure_studies(out, table, settings);
+  append_single_propellants(out, table, settings);
   if (table.sources.size() >= 2 && !table.rows.empty()) append_comparison(out, table, settings);
-  append_files(out, table);
+  append_files(out, table, settings);
   out += "<section id=\"table\"><h2>";
   out += table.rows.size() == 1 ? "The case" : "Table";
   out += "</h2>";
   table_style style;
   style.numbers = settings.numbers;
   style.decimal_comma = settings.decimal_comma;
+  // The page's table leads with the performance: the other groups follow, in the order asked.
   style.groups = settings.groups;
+  if (std::find(style.groups.begin(), style.groups.end(), column_group::performance) != style.groups.end()) {
+    column_groups ordered;
+    ordered.held[0] = column_group::performance;
+    ordered.count = 1;
+    for (const column_group group : settings.groups)
+      if (group != column_group::performance) ordered.held[ordered.count++] = group;
+    style.groups = ordered;
+  }
   append_report_table(out, table, style);
   out += "</section>\n<script>";
   out += sort_script;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "report/page_bounds.hpp"
 #include "table/comparison_table.hpp"
@@ -22,6 +23,9 @@ struct report_settings {
   number_form numbers = number_form::shortest;  // as the table output writes its numbers
   bool decimal_comma = false;
   column_groups groups;  // as the table output has them
+  // The files found in folders that hold no print-out (the first ones), listed with the files read.
+  const std::vector<std::string>* skipped_files = nullptr;
+  std::size_t skipped_file_count = 0;  // all of them
 };
 
 // Appends the whole page to `out`.

@@ -7,6 +7,7 @@
 #include "report/page_bounds.hpp"
 #include "report/page_parts.hpp"
 #include "table/fixed_columns.hpp"
+#include "table/row_fields.hpp"
 
 namespace tornevix {
 namespace {
@@ -34,11 +35,11 @@ void set_columns_each(page_columns& columns, const column_groups& groups) {
 }
 
 // SOURCE, CASE and the asked groups' columns of no one ingredient, element or species.
-std::size_t columns_of_no_name(const column_groups& groups) {
+std::size_t columns_of_no_name(const comparison_table& table, const column_groups& groups) {
   std::size_t count = 2;
   for (const column_group group : groups) {
     if (group == column_group::performance) count += fixed_headings.size();
-    if (group == column_group::mixture) count += 2;  // RUN, TOTAL WEIGHT
+    if (group == column_group::mixture) count += mixture_columns_of_no_name(table);
     if (group == column_group::heat) count += heat_headings.size();
     if (group == column_group::motor) count += motor_column_count;
   }
@@ -106,7 +107,8 @@ kept_columns keep_names(const comparison_table& table, page_columns& columns, st
 }
 
 // The page's columns in the table's order, group after group, as table_headings has them.
-void lay_out(page_columns& columns, const column_groups& groups, const kept_columns& kept) {
+void lay_out(page_columns& columns, const comparison_table& table, const column_groups& groups,
+             const kept_columns& kept) {
   columns.shown = {true, true};  // SOURCE, CASE
   for (const column_group group : groups) {
     const std::size_t start = columns.shown.size();
@@ -121,7 +123,7 @@ void lay_out(page_columns& columns, const column_groups& groups, const kept_colu
       case column_group::performance: add(fixed_headings.size(), true); break;
       case column_group::ingredients: add_each(kept.ingredients, 3); break;
       case column_group::mixture:
-        add(2, true);
+        add(mixture_columns_of_no_name(table), true);
         add_each(kept.ingredients, 1);
         add_each(kept.elements, 1);
         break;
@@ -168,7 +170,7 @@ page_columns choose_page_columns(const comparison_table& table, const column_gro
   columns.elements.names = table.element_columns.size();
   columns.species.names = table.species_columns.size();
   set_columns_each(columns, groups);
-  const std::size_t fixed = columns_of_no_name(groups);
+  const std::size_t fixed = columns_of_no_name(table, groups);
   const std::size_t all = fixed + columns.ingredients.names * columns.ingredients.columns_each +
                           columns.elements.names * columns.elements.columns_each +
                           columns.species.names * columns.species.columns_each;
@@ -183,7 +185,7 @@ page_columns choose_page_columns(const comparison_table& table, const column_gro
   } else {
     kept = keep_names(table, columns, rows, room > fixed ? room - fixed : 0);
   }
-  lay_out(columns, groups, kept);
+  lay_out(columns, table, groups, kept);
   return columns;
 }
 

@@ -3,8 +3,10 @@
 namespace tornevix {
 
 line_look look_of_line(std::size_t index) {
-  static constexpr std::array<std::string_view, 7> colours{blue,           orange,   vermillion, bluish_green,
-                                                           reddish_purple, sky_blue, black};
+  // Paul Tol's twelve, in an order in which the first few are the farthest apart.
+  static constexpr std::array<std::string_view, 12> colours{"#332288", "#DDCC77", "#117733", "#CC6677",
+                                                            "#88CCEE", "#882255", "#44AA99", "#999933",
+                                                            "#AA4499", "#661100", "#6699CC", "#AA4466"};
   static constexpr std::array<std::string_view, 4> dashes{"", "6 3", "2 2", "8 3 2 3"};
   return {colours[index % colours.size()], dashes[index / colours.size() % dashes.size()]};
 }

@@ -22,8 +22,10 @@ inline constexpr std::string_view reddish_purple = "#CC79A7";
 inline constexpr std::string_view sky_blue = "#56B4E9";
 inline constexpr std::string_view black = "#000000";
 
-// The lines of several print-outs in one panel: seven colours, then the same seven dashed, then
-// dotted, and so on, so that no two of the first 28 look alike.
+// The lines of several print-outs in one panel: twelve colours that readers with any common
+// colour-vision deficiency tell apart (Paul Tol's qualitative palette of twelve, from his notes on
+// colour schemes for scientific figures), then the same twelve dashed, then dotted, and so on, so
+// that no two of the first 48 look alike.
 struct line_look {
   std::string_view colour;
   std::string_view dashes;

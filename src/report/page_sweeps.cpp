@@ -9,25 +9,19 @@
 #include "report/axes.hpp"
 #include "report/charts.hpp"
 #include "report/html_text.hpp"
+#include "report/line_names.hpp"
 #include "report/page_bounds.hpp"
 #include "report/page_parts.hpp"
+#include "report/panel_choice.hpp"
 #include "report/quantities.hpp"
 #include "report/sweeps.hpp"
 #include "report/values.hpp"
+#include "table/row_fields.hpp"
 
 namespace tornevix {
 namespace {
 
 constexpr int x_intervals = 6;
-
-// A row's value of `quantity`; a motor design value from the table's, where it has one.
-std::optional<float> value_of(const comparison_table& table, const case_row& row,
-                              const chart_quantity& quantity) {
-  if (!quantity.motor) return row.values[quantity.column];
-  const auto r = static_cast<std::size_t>(&row - table.rows.data());
-  if (r >= table.motor.size() || !table.motor[r][*quantity.motor]) return std::nullopt;
-  return static_cast<float>(*table.motor[r][*quantity.motor]);
-}
 
 // The point of a row, when its x and y are finite.
 std::optional<chart_point> point_of(const comparison_table& table, const sweep_plan& plan, const case_row& row,
@@ -36,14 +30,12 @@ std::optional<chart_point> point_of(const comparison_table& table, const sweep_p
   if (!y) return std::nullopt;
   chart_point point;
   point.case_number = row.case_number;
-  point.x = plan.x_column ? amount_under(row, *plan.x_column).value_or(0) : static_cast<float>(row.case_number);
+  if (plan.x_o_f) point.x = as_written(oxidizer_to_fuel(table, row).value_or(0));
+  else if (plan.x_column) point.x = amount_under(row, *plan.x_column).value_or(0);
+  else point.x = static_cast<float>(row.case_number);
   point.y = *y;
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) return std::nullopt;
   return point;
-}
-
-std::string_view heading_of(const chart_quantity& quantity) {
-  return quantity.motor ? quantity.motor_heading : fixed_headings[quantity.column];
 }
 
 // One line to be drawn, before its points are had: its print-out, quantity and look, and the
@@ -74,14 +66,17 @@ line_plan plan_line(const comparison_table& table, const sweep_plan& plan, const
 struct panel_plan {
   chart_quantity quantity;
   std::vector<line_plan> lines;
+  std::string y_title;  // empty: the quantity's
 };
 
 // A sweep chart to be drawn: the lines of its first print-outs (a group draws at most
 // drawn_group_lines of them) in panels sharing one x axis.
 struct chart_plan {
   const sweep_group* group = nullptr;
-  std::vector<const sweep_plan*> drawn;  // the print-outs whose lines it draws
+  std::vector<const sweep_plan*> drawn;  // the print-outs whose lines it draws, in the order drawn
+  line_naming naming;                    // of the drawn lines, in that order
   std::vector<panel_plan> panels;
+  std::vector<left_out_panel> left_out;  // the panels that would show nothing
   round_axis x_axis;
 };
 
@@ -109,30 +104,67 @@ round_axis x_axis_of(const std::vector<panel_plan>& panels) {
   return choose_round_axis(x_low, x_high, x_intervals);
 }
 
+// The drawn print-outs of a group, named by what varies between them and in the order of their
+// names (their pressures, in a pressure study).
+void name_drawn(chart_plan& chart, const comparison_table& table, const sweep_group& group,
+                const report_settings& settings) {
+  const std::size_t drawn = std::min(group.plans.size(), drawn_group_lines);
+  std::vector<std::vector<const case_row*>> rows_of;
+  std::vector<std::string_view> sources;
+  for (std::size_t i = 0; i < drawn; ++i) {
+    rows_of.push_back(group.plans[i]->rows);
+    sources.push_back(source_name(table, group.plans[i]->source));
+  }
+  line_naming naming = name_lines(rows_of, sources, number_style{settings.numbers, settings.decimal_comma});
+  for (const std::size_t i : naming.order) {
+    chart.drawn.push_back(group.plans[i]);
+    chart.naming.names.push_back(naming.names[i]);
+    chart.naming.briefs.push_back(naming.briefs[i]);
+  }
+  chart.naming.by_pressure = naming.by_pressure;
+}
+
+// The rows of the drawn print-outs, for the choice of panels.
+std::vector<const case_row*> drawn_rows(const chart_plan& chart) {
+  std::vector<const case_row*> rows;
+  for (const sweep_plan* plan : chart.drawn) rows.insert(rows.end(), plan->rows.begin(), plan->rows.end());
+  return rows;
+}
+
 // One print-out: the impulses shifting and frozen in one panel (told apart by colour and by
 // dash), then the chamber temperature, C* and the molecular weight. Several print-outs: a panel
-// per quantity, one line per print-out. A motor design value no case has (the print-outs state
-// no total weight) gets no panel.
+// per quantity, one line per print-out. A quantity whose values are all the same, or that
+// repeats one shown before (the exhaust molar mass is the molecular weight), gets no panel, and
+// the chart says so.
 chart_plan plan_chart(const comparison_table& table, const sweep_group& group, const report_settings& settings) {
   chart_plan chart;
   chart.group = &group;
-  const std::size_t drawn = std::min(group.plans.size(), drawn_group_lines);
-  chart.drawn.assign(group.plans.begin(), group.plans.begin() + static_cast<std::ptrdiff_t>(drawn));
-  const auto add_panel = [&](const chart_quantity& quantity, std::vector<line_plan> lines) {
-    const bool any_point =
-        std::any_of(lines.begin(), lines.end(), [](const line_plan& line) { return line.points > 0; });
-    if (any_point || !quantity.motor) chart.panels.push_back({quantity, std::move(lines)});
+  name_drawn(chart, table, group, settings);
+  const std::vector<const case_row*> rows = drawn_rows(chart);
+  std::vector<chart_quantity> shown;
+  const auto add_panel = [&](const chart_quantity& quantity, std::vector<line_plan> lines, std::string y_title) {
+    const panel_verdict verdict =
+        judge_panel(table, rows, quantity, shown, lines.size() > 1 && chart.drawn.size() == 1);
+    if (verdict.kind != panel_verdict_kind::shown) {
+      chart.left_out.push_back({quantity, verdict});
+      return;
+    }
+    shown.push_back(quantity);
+    chart.panels.push_back({quantity, std::move(lines), std::move(y_title)});
   };
   if (group.plans.size() == 1) {
     const sweep_plan& plan = *group.plans.front();
-    add_panel(shifting_impulse, {plan_line(table, plan, shifting_impulse, {blue, ""}),
-                                 plan_line(table, plan, frozen_impulse, {orange, "6 3"})});
-    add_panel(chamber_temperature, {plan_line(table, plan, chamber_temperature, {vermillion, ""})});
+    add_panel(shifting_impulse,
+              {plan_line(table, plan, shifting_impulse, {blue, ""}),
+               plan_line(table, plan, frozen_impulse, {orange, "6 3"})},
+              "Impulse (s)");
+    add_panel(chamber_temperature, {plan_line(table, plan, chamber_temperature, {vermillion, ""})}, "");
     add_panel(shifting_characteristic_velocity,
-              {plan_line(table, plan, shifting_characteristic_velocity, {bluish_green, ""})});
-    add_panel(chamber_molecular_weight, {plan_line(table, plan, chamber_molecular_weight, {reddish_purple, ""})});
+              {plan_line(table, plan, shifting_characteristic_velocity, {bluish_green, ""})}, "");
+    add_panel(chamber_molecular_weight, {plan_line(table, plan, chamber_molecular_weight, {reddish_purple, ""})},
+              "");
     for (const chart_quantity& quantity : motor_quantities(table, settings))
-      add_panel(quantity, {plan_line(table, plan, quantity, {sky_blue, ""})});
+      add_panel(quantity, {plan_line(table, plan, quantity, {sky_blue, ""})}, "");
   } else {
     std::vector<chart_quantity> quantities{shifting_impulse, frozen_impulse, chamber_temperature,
                                            shifting_characteristic_velocity, chamber_molecular_weight};
@@ -141,7 +173,7 @@ chart_plan plan_chart(const comparison_table& table, const sweep_group& group, c
       std::vector<line_plan> lines;
       for (std::size_t i = 0; i < chart.drawn.size(); ++i)
         lines.push_back(plan_line(table, *chart.drawn[i], quantity, look_of_line(i)));
-      add_panel(quantity, std::move(lines));
+      add_panel(quantity, std::move(lines), "");
     }
   }
   chart.x_axis = x_axis_of(chart.panels);
@@ -186,10 +218,13 @@ std::size_t line_point_share(const std::vector<chart_plan>& charts) {
 // The line's points in x order (then case order): all of them when it has at most `most`, else
 // thinned as they come, so that no more than the kept ones are held.
 line_series make_series(const comparison_table& table, const line_plan& line, const round_axis& x_axis,
-                        std::size_t most, std::string_view source) {
+                        std::size_t most, std::string_view source, std::string name) {
   line_series series;
   series.heading = heading_of(line.quantity);
   series.source = source;
+  series.name = std::move(name);
+  series.words = line.quantity.words;
+  series.unit = line.quantity.unit;
   series.colour = line.look.colour;
   series.dashes = line.look.dashes;
   const sweep_plan& plan = *line.plan;
@@ -215,8 +250,19 @@ line_series make_series(const comparison_table& table, const line_plan& line, co
 // The sweeps' common frame: x and its titles.
 sweep_frame frame_of(const comparison_table& table, const sweep_plan& plan, const report_settings& settings) {
   sweep_frame frame;
-  frame.x_heading = plan.x_column ? std::string_view(table.ingredient_columns[*plan.x_column]) : "CASE";
-  frame.x_title = plan.x_column ? amount_axis_title(frame.x_heading) : std::string(case_axis_title);
+  if (plan.x_o_f) {
+    frame.x_heading = "O/F";
+    frame.x_words = "O/F";
+    frame.x_title = std::string(o_f_axis_title);
+  } else if (plan.x_column) {
+    frame.x_heading = table.ingredient_columns[*plan.x_column];
+    frame.x_words = frame.x_heading;
+    frame.x_title = amount_axis_title(frame.x_heading);
+  } else {
+    frame.x_heading = "CASE";
+    frame.x_words = "case";
+    frame.x_title = std::string(case_axis_title);
+  }
   frame.labels = number_style{settings.numbers, settings.decimal_comma};
   return frame;
 }
@@ -228,8 +274,15 @@ bool any_thinned(const chart_plan& chart, std::size_t most) {
   return false;
 }
 
-void append_notes(std::string& out, bool asked_x_unusable, const sweep_frame& frame,
+void append_notes(std::string& out, bool asked_x_unusable, bool o_f_unusable, const sweep_frame& frame,
                   const report_settings& settings, std::string_view which) {
+  if (o_f_unusable) {
+    out += "<p class=\"note\">O/F is not in every case of ";
+    out += which;
+    out += " or does not vary; x is ";
+    append_html_text(out, frame.x_heading);
+    out += ".</p>";
+  }
   if (!asked_x_unusable) return;
   out += "<p class=\"note\"><code>";
   append_html_text(out, settings.x_ingredient);
@@ -269,10 +322,10 @@ void append_lines_cut(std::string& out, const chart_plan& chart) {
   out += "), which the table holds.</p>";
 }
 
-line_panel panel_of(std::vector<line_series> series, const chart_quantity& quantity) {
+line_panel panel_of(std::vector<line_series> series, const panel_plan& plan) {
   line_panel panel;
   panel.series = std::move(series);
-  panel.y_title = axis_title(quantity.words, quantity.unit);
+  panel.y_title = plan.y_title.empty() ? axis_title(plan.quantity.words, plan.quantity.unit) : plan.y_title;
   return panel;
 }
 
@@ -283,13 +336,18 @@ std::optional<panel_maximum> chart_maximum(const comparison_table& table, const 
   if (chart.drawn.size() == 1) {
     const std::optional<chart_point> highest = highest_point(impulses.series.front().points);
     if (!highest) return std::nullopt;
-    return panel_maximum{*highest, {}};
+    return panel_maximum{*highest, {}, {}};
   }
   std::optional<panel_maximum> best;
+  std::uint32_t best_source = 0;
   for (std::size_t i = 0; i < chart.drawn.size() && i < impulses.series.size(); ++i) {
     const std::optional<chart_point> highest = highest_point(impulses.series[i].points);
-    if (highest && (!best || highest->y > best->point.y)) {
-      best = panel_maximum{*highest, source_name(table, chart.drawn[i]->source)};
+    // Among equals, the first print-out in table order.
+    const bool higher = highest && (!best || highest->y > best->point.y ||
+                                    (highest->y == best->point.y && chart.drawn[i]->source < best_source));
+    if (higher) {
+      best = panel_maximum{*highest, chart.naming.briefs[i], source_name(table, chart.drawn[i]->source)};
+      best_source = chart.drawn[i]->source;
     }
   }
   return best;
@@ -304,11 +362,14 @@ void append_panels(std::string& out, const comparison_table& table, const sweep_
   for (std::size_t p = 0; p < chart.panels.size(); ++p) {
     const panel_plan& plan = chart.panels[p];
     std::vector<line_series> series;
-    for (const line_plan& line : plan.lines)
-      series.push_back(
-          make_series(table, line, frame.x_axis, most, several ? source_name(table, line.plan->source) : ""));
-    line_panel panel = panel_of(std::move(series), plan.quantity);
-    if (several) panel.quantity_title = heading_of(plan.quantity);
+    for (std::size_t l = 0; l < plan.lines.size(); ++l) {
+      const line_plan& line = plan.lines[l];
+      series.push_back(make_series(table, line, frame.x_axis, most,
+                                   several ? source_name(table, line.plan->source) : "",
+                                   several ? chart.naming.names[l] : std::string()));
+    }
+    line_panel panel = panel_of(std::move(series), plan);
+    if (several) panel.quantity_title = plan.quantity.words;
     if (p == 0) panel.maximum = chart_maximum(table, chart, panel);
     const std::size_t chart_start = out.size();
     keep_chart_or_note(out, chart_start, append_line_panel(out, frame, panel));
@@ -316,8 +377,8 @@ void append_panels(std::string& out, const comparison_table& table, const sweep_
   out += "</div>";
 }
 
-// The legend of a chart of several print-outs: each drawn print-out's line, name and number of
-// cases.
+// The legend of a chart of several print-outs: each drawn line, its name (what varies: the
+// pressure, or the distinct part of the file's name; the whole name on hover) and number of cases.
 void append_group_legend(std::string& out, const comparison_table& table, const chart_plan& chart) {
   out += "<ol class=\"legend\">";
   for (std::size_t i = 0; i < chart.drawn.size(); ++i) {
@@ -325,17 +386,21 @@ void append_group_legend(std::string& out, const comparison_table& table, const 
     const std::string_view source = source_name(table, chart.drawn[i]->source);
     out += "<li data-source=\"";
     append_html_text(out, source);
+    out += "\" data-name=\"";
+    append_html_text(out, chart.naming.names[i]);
     out += "\" data-colour=\"";
     out += look.colour;
     out += "\" data-dashes=\"";
     out += look.dashes;
+    out += "\" title=\"";
+    append_html_text(out, source);
     out += "\">";
     append_line_sample(out, look.colour, look.dashes);
-    out += " <code>";
-    append_html_text(out, source);
-    out += "</code>: ";
+    out += " <span class=\"line-name\">";
+    append_html_text(out, chart.naming.names[i]);
+    out += "</span> (";
     append_count(out, chart.drawn[i]->rows.size(), "case", "cases");
-    out += "</li>";
+    out += ")</li>";
   }
   out += "</ol>";
 }
@@ -348,9 +413,11 @@ void append_chart(std::string& out, const comparison_table& table, const chart_p
   frame.x_axis = chart.x_axis;
   std::size_t cases = 0;
   bool asked_x_unusable = false;
+  bool o_f_unusable = false;
   for (const sweep_plan* plan : group.plans) {
     cases += plan->rows.size();
     asked_x_unusable = asked_x_unusable || plan->asked_x_unusable;
+    o_f_unusable = o_f_unusable || plan->o_f_unusable;
   }
   const bool several = group.plans.size() > 1;
   if (several) {
@@ -360,7 +427,20 @@ void append_chart(std::string& out, const comparison_table& table, const chart_p
     out += std::to_string(cases);
     out += "\"><figcaption>";
     append_count(out, group.plans.size(), "file", "files");
-    out += " with the same ingredients, ";
+    out += " with the same ingredients";
+    if (chart.naming.by_pressure) {
+      out += " at ";
+      out += std::to_string(chart.drawn.size());
+      out += " chamber pressures";
+    }
+    std::vector<std::string_view> names;
+    for (const sweep_plan* plan : group.plans) names.push_back(source_name(table, plan->source));
+    if (const std::string folders = common_folders(names); !folders.empty()) {
+      out += " (in <code>";
+      append_html_text(out, folders);
+      out += "</code>)";
+    }
+    out += ", ";
     append_count(out, cases, "case", "cases");
   } else {
     frame.source = source_name(table, group.plans.front()->source);
@@ -376,7 +456,8 @@ void append_chart(std::string& out, const comparison_table& table, const chart_p
   out += " against ";
   append_html_text(out, frame.x_heading);
   out += "</figcaption>";
-  append_notes(out, asked_x_unusable, frame, settings, several ? "these files" : "this file");
+  append_notes(out, asked_x_unusable, o_f_unusable, frame, settings, several ? "these files" : "this file");
+  append_left_out_panels(out, chart.left_out, frame.labels);
   if (any_thinned(chart, most)) append_thinned_note(out, most);
   if (several) {
     append_lines_cut(out, chart);

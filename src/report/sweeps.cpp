@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "report/values.hpp"
+#include "table/row_fields.hpp"
 
 namespace tornevix {
 namespace {
@@ -55,6 +56,19 @@ std::optional<std::uint32_t> x_column_of(const comparison_table& table, const st
   return std::nullopt;
 }
 
+// Whether every case has an O/F and it is not the same in all.
+bool o_f_varies(const comparison_table& table, const std::vector<const case_row*>& rows) {
+  const std::optional<double> first = oxidizer_to_fuel(table, *rows.front());
+  if (!first) return false;
+  bool varies = false;
+  for (const case_row* row : rows) {
+    const std::optional<double> o_f = oxidizer_to_fuel(table, *row);
+    if (!o_f) return false;
+    varies = varies || *o_f != *first;
+  }
+  return varies;
+}
+
 std::vector<std::uint32_t> filled_columns(const std::vector<const case_row*>& rows) {
   std::vector<std::uint32_t> columns;
   for (const case_row* row : rows) {
@@ -89,7 +103,11 @@ std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_v
       plan.x_column = x_column_of(table, rows, filled, asked_x);
       plan.asked_x_unusable = !plan.x_column;
     }
-    if (!plan.x_column) plan.x_column = x_column_of(table, rows, filled, {});
+    if (asked_x.empty() && !table.oxidizer_columns.empty()) {
+      plan.x_o_f = o_f_varies(table, rows);
+      plan.o_f_unusable = !plan.x_o_f;
+    }
+    if (!plan.x_column && !plan.x_o_f) plan.x_column = x_column_of(table, rows, filled, {});
     plan.ingredients = std::move(filled);
     plan.rows = std::move(rows);
     plans.push_back(std::move(plan));
@@ -102,7 +120,8 @@ sweep_groups group_sweeps(const std::vector<sweep_plan>& plans, std::size_t most
   for (const sweep_plan& plan : plans) {
     const auto same = std::find_if(grouped.groups.begin(), grouped.groups.end(), [&](const sweep_group& group) {
       const sweep_plan& first = *group.plans.front();
-      return first.x_column == plan.x_column && first.ingredients == plan.ingredients;
+      return first.x_column == plan.x_column && first.x_o_f == plan.x_o_f &&
+             first.ingredients == plan.ingredients;
     });
     if (same != grouped.groups.end()) {
       same->plans.push_back(&plan);

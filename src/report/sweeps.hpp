@@ -25,12 +25,15 @@ struct sweep_plan {
   std::vector<const case_row*> rows;       // the print-out's cases, in table order
   std::optional<std::uint32_t> x_column;   // the ingredient column along x; none: the case number
   bool asked_x_unusable = false;           // the asked ingredient is not in every case or does not vary
+  bool x_o_f = false;                      // O/F along x (oxidizers named, no ingredient asked)
+  bool o_f_unusable = false;               // oxidizers named, but O/F is not in every case or does not vary
   std::vector<std::uint32_t> ingredients;  // the ingredient columns its cases fill, ascending
 };
 
 // The sweeps of `table`, in source order. `asked_x`, when not empty, names the ingredient to put
 // along x (the first column of that heading that every case of the print-out fills and whose
-// amount varies); a print-out without such a column gets the usual x.
+// amount varies); a print-out without such a column gets the usual x. Without it, where the table
+// names oxidizers, x is O/F when every case has one and it varies.
 std::vector<sweep_plan> plan_sweeps(const comparison_table& table, std::string_view asked_x);
 
 // Sweeps drawn in one chart per quantity, one line per print-out: print-outs with the same

@@ -6,6 +6,7 @@
 #include "numbers/decimal_mark.hpp"
 #include "numbers/wide_number_text.hpp"
 #include "platform/precondition.hpp"
+#include "table/number_fields.hpp"
 
 namespace tornevix {
 
@@ -39,6 +40,14 @@ std::optional<report_number_chars> report_number_text(float value, const number_
     }
   }
   return text;
+}
+
+float as_written(double value) {
+  std::string text;
+  append_derived_number(text, value, table_style{});
+  float read = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+  return error == std::errc{} && end == text.data() + text.size() ? read : static_cast<float>(value);
 }
 
 void append_report_number(std::string& out, float value, const number_style& style) {

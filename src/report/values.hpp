@@ -45,6 +45,10 @@ struct report_number_chars {
 // too small, never that the value is wrong.
 std::optional<report_number_chars> report_number_text(float value, const number_style& style);
 
+// A value the tool works out (O/F) as the table writes it, to five significant digits, read back
+// as a single: the chart puts it where the table's digits say.
+float as_written(double value);
+
 // Appends report_number_text(value, style), which is there for every single.
 void append_report_number(std::string& out, float value, const number_style& style);
 std::string report_number(float value, const number_style& style);

@@ -1,5 +1,7 @@
 #include "table/column_headings.hpp"
 
+#include "table/row_fields.hpp"
+
 #include "table/fixed_columns.hpp"
 
 namespace tornevix {
@@ -23,6 +25,7 @@ std::string prefixed(const table_style& style, std::string_view words, std::stri
 void append_mixture(std::vector<std::string>& into, const comparison_table& table, const table_style& style) {
   into.emplace_back(keys(style) ? "mixture_run" : "RUN");
   into.emplace_back(keys(style) ? "mixture_total_weight" : "TOTAL WEIGHT");
+  if (has_oxidizer_to_fuel(table)) into.emplace_back(keys(style) ? "mixture_o_f" : "O/F");
   for (const std::string& name : table.ingredient_columns)
     into.push_back(prefixed(style, "SHARE", "mixture_share_percent", name));
   for (const std::string& symbol : table.element_columns)

@@ -67,8 +67,11 @@ struct comparison_table {
   // them for every case).
   std::vector<case_extras> extras;
   std::vector<motor_fields> motor;
-  std::vector<row_note> notes;  // each row's, for the report page; none: not read
+  std::vector<row_note> notes;           // each row's, for the report page; none: not read
   std::vector<source_failure> failures;  // in argument order
+  // Which ingredient columns are oxidizers (--oxidizer), one flag per column; empty when none is
+  // named. O/F, the mixture group's column and the report's x, is their weight over the rest.
+  std::vector<bool> oxidizer_columns;
 };
 
 }  // namespace tornevix

@@ -99,6 +99,7 @@ void append_mixture(std::string& out, const comparison_table& table, const case_
   if (extras.run) append_whole_number(out, *extras.run);
   else out += "null";
   of.number("total_weight", extras.total_weight);
+  if (has_oxidizer_to_fuel(table)) of.derived("o_f", oxidizer_to_fuel(table, row));
   of.key("shares");
   out += '[';
   for (std::size_t k = 0; k < row.ingredient_count; ++k) {

@@ -387,7 +387,8 @@ std::optional<read_failure> read_in_batches(print_out_result& result, layout_rea
                                             print_out_layout layout, row_taker& taker,
                                             const print_out_reading& how, std::size_t batch_bytes,
                                             const byte_origin& origin,
-                                            std::optional<std::uint64_t>& line_ends_at_the_end, reading_end& ended) {
+                                            std::optional<std::uint64_t>& line_ends_at_the_end,
+                                            reading_end& ended) {
   line_reader& lines = *reading.lines;
   const auto take = [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
     taker.take(std::move(batch), std::move(broken));

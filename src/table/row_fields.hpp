@@ -27,4 +27,16 @@ std::vector<std::optional<float>> values_by_column(const std::vector<column_valu
 // above 0.
 std::optional<double> share_percent(float amount, const std::optional<float>& total_weight);
 
+// O/F: the weight of the row's ingredients under the table's oxidizer columns over the weight of
+// its others; nothing when no oxidizer is named or the others weigh 0 or less.
+std::optional<double> oxidizer_to_fuel(const comparison_table& table, const case_row& row);
+
+// Whether the mixture group has its O/F column: only where --oxidizer names the oxidizers, so that a
+// run without it writes the columns it always did.
+inline bool has_oxidizer_to_fuel(const comparison_table& table) { return !table.oxidizer_columns.empty(); }
+// The mixture group's columns of no one ingredient or element: RUN, TOTAL WEIGHT and O/F.
+inline std::size_t mixture_columns_of_no_name(const comparison_table& table) {
+  return has_oxidizer_to_fuel(table) ? 3 : 2;
+}
+
 }  // namespace tornevix

@@ -56,6 +56,7 @@ void visit_group(Sink& to, const comparison_table& table, const case_row& row, c
     case column_group::mixture:
       to.whole(extras.run);
       to.number(extras.total_weight);
+      if (has_oxidizer_to_fuel(table)) to.derived(oxidizer_to_fuel(table, row));
       per_ingredient_column(to, table, row, 1, [&](std::size_t k) {
         to.derived(share_percent(row.amounts[k], extras.total_weight));
       });

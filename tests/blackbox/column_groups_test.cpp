@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/json_reader.hpp"
+#include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
 
 namespace tornevix::testing {
@@ -155,7 +156,8 @@ TEST(ColumnGroups, HeadingsAsKeys) {
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(split(run.console, '\n').front(),
             "source\tcase\tingredient_amount POTASSIUM NITRATE\tingredient_amount SORBITOL\tmixture_run\t"
-            "mixture_total_weight\tmixture_share_percent POTASSIUM NITRATE\tmixture_share_percent SORBITOL\t"
+            "mixture_total_weight\tmixture_share_percent POTASSIUM NITRATE\tmixture_share_percent "
+            "SORBITOL\t"
             "mixture_gram_atoms H\tmixture_gram_atoms C\tmixture_gram_atoms N\tmixture_gram_atoms O\t"
             "mixture_gram_atoms K\theat_chamber_gas_molar_heat\theat_chamber_total_molar_heat\t"
             "heat_chamber_gas_moles\theat_chamber_condensed_moles\theat_exhaust_gas_molar_heat\t"
@@ -205,11 +207,18 @@ TEST(ColumnGroups, AClassicPrintOutLeavesTheFurtherGroupsEmpty) {
   }
 }
 
-// The worked example's print-outs state no total weight and no gram atoms: those fields are
+// The worked example's KNSB without its total weight line and its gram atoms: those fields are
 // empty, while the motor values that need neither are there.
 TEST(ColumnGroups, ACaseWithoutALineLeavesWhatNeedsItEmpty) {
   scratch_directory where;
-  where.write("knsb.txt", file_bytes(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "runs" / "02 KNSB.txt"));
+  const std::string whole = file_bytes(std::filesystem::path(TORNEVIX_EXAMPLES_DIR) / "runs" / "02 KNSB.txt");
+  std::string without;
+  for (const std::string& line : split(whole, '\n'))
+    if (line.rfind("THE TOTAL PROPELLANT WEIGHT", 0) != 0 && line.rfind("NUMBER OF GRAM ATOMS", 0) != 0)
+      without += line + "\n";
+  without.pop_back();
+  ASSERT_EQ(without.size() + 48 + 61, whole.size());  // the two lines, with their CR LF
+  where.write("knsb.txt", without);
   run_options options;
   options.arguments = {"--columns=mixture,motor", "knsb.txt"};
   const tool_run run = run_tool_in(where, options);
@@ -275,6 +284,78 @@ TEST(ColumnGroups, RowsThatWaitedInTheScratchFileKeepTheirFurtherGroups) {
     expected.erase("CASE");
     EXPECT_TRUE(row == expected) << "row " << r;
   }
+}
+
+// A hybrid's study: --oxidizer names the oxidizers as --report-x names an ingredient (its start,
+// any letter case), and O/F, their weight over the rest, joins the mixture group in every format,
+// empty where it cannot be had: no oxidizer named, or nothing else in the case.
+TEST(ColumnGroups, OxidizerToFuelJoinsTheMixtureGroup) {
+  scratch_directory where;
+  where.write("hybrid.txt", modern_case({ingredient("1", "NITROUS OXIDE (LIQUID) -RMN-", "80"),
+                                         ingredient("2", "PARAFFIN", "15"), ingredient("3", "ALUMINUM", "5")}) +
+                                modern_case({ingredient("1", "NITROUS OXIDE (LIQUID) -RMN-", "75"),
+                                             ingredient("2", "PARAFFIN", "25")}) +
+                                modern_case({ingredient("1", "NITROUS OXIDE (LIQUID) -RMN-", "100")}));
+  const auto run_with = [&](std::vector<std::string> arguments) {
+    run_options options;
+    options.arguments = std::move(arguments);
+    return run_tool_in(where, options);
+  };
+  for (const char* named :
+       {"--oxidizer=NITROUS OXIDE", "--oxidizer=nitrous", "--oxidizer= Nitrous Oxide (liquid) -RMN- "}) {
+    const tool_run run = run_with({named, "--columns=mixture", "hybrid.txt"});
+    ASSERT_EQ(run.exit_status, 0) << named << ": " << run.errors;
+    const auto rows = rows_of(run.console);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].at("O/F"), "4") << named;  // 80 / (15 + 5)
+    EXPECT_EQ(rows[1].at("O/F"), "3") << named;
+    EXPECT_EQ(rows[2].at("O/F"), "") << named;  // nothing beside the oxidizer
+  }
+  // Two oxidizers: both weigh on top; in CSV and JSON Lines too.
+  tool_run run = run_with({"--oxidizer=NITROUS,ALUMINUM", "--columns=mixture", "--format=csv", "hybrid.txt"});
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.console.substr(0, run.console.find("\r\n")),
+            "SOURCE,CASE,RUN,TOTAL WEIGHT,O/F,SHARE NITROUS OXIDE (LIQUID) -RMN-,SHARE PARAFFIN,SHARE ALUMINUM");
+  EXPECT_NE(run.console.find("\r\nhybrid.txt,1,,,5.6667,,,\r\n"), std::string::npos) << run.console;
+  run = run_with({"--oxidizer=NITROUS", "--columns=mixture", "--format=jsonl", "hybrid.txt"});
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  const std::vector<json_value> lines = read_json_lines(run.console);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].at("mixture").at("o_f").text, "3");
+  EXPECT_TRUE(lines[2].at("mixture").at("o_f").is(json_value::kind::null));
+  // No oxidizer named: no O/F column, in any format; the table is the one it always was.
+  run = run_with({"--columns=mixture", "hybrid.txt"});
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.console.substr(0, run.console.find('\n')),
+            "SOURCE\tCASE\tRUN\tTOTAL WEIGHT\tSHARE NITROUS OXIDE (LIQUID) -RMN-\tSHARE PARAFFIN\tSHARE ALUMINUM");
+  run = run_with({"--columns=mixture", "--format=jsonl", "hybrid.txt"});
+  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  for (const json_value& line : read_json_lines(run.console)) EXPECT_EQ(line.at("mixture").find("o_f"), nullptr);
+}
+
+// A name that names no ingredient, or several, is refused as --report-x refuses one: status 2, the
+// names it could be, and no table.
+TEST(ColumnGroups, AnOxidizerThatNamesNoIngredientIsRefused) {
+  scratch_directory where;
+  where.write("hybrid.txt",
+              modern_case({ingredient("1", "NITROUS OXIDE", "80"), ingredient("2", "NITRIC ACID", "5"),
+                           ingredient("3", "PARAFFIN", "15")}));
+  run_options options;
+  options.arguments = {"--oxidizer=NITROUS,LOX", "-o", "t.tsv", "hybrid.txt"};
+  tool_run run = run_tool_in(where, options);
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.errors,
+            "tornevix: --oxidizer=LOX: no ingredient has that name or begins with it; the ingredients are "
+            "\"NITROUS OXIDE\", \"NITRIC ACID\", \"PARAFFIN\"\n");
+  EXPECT_FALSE(std::filesystem::exists(where.path / "t.tsv"));
+  options.arguments = {"--oxidizer=NIT", "hybrid.txt"};
+  run = run_tool_in(where, options);
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(
+      run.errors,
+      "tornevix: --oxidizer=NIT: more than one ingredient has that name or begins with it, give more of it: "
+      "\"NITROUS OXIDE\", \"NITRIC ACID\"\n");
+  EXPECT_EQ(run.console, "");
 }
 
 TEST(ColumnGroups, UnknownGroupsAreRefused) {

@@ -128,7 +128,7 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
       {{"-hx"}, "'-hx' is not an option (see --help)"},
       {{"--help=x"}, "'--help=x' is not an option (see --help)"},
       {{"--decimal-comma=yes", "PRINT.TXT"}, "'--decimal-comma=yes' is not an option (see --help)"},
-      {{"--lay=modern"}, "'--lay=modern' is not an option (see --help)"},
+      {{"--lay=modern"}, "'--lay=modern' is not an option: did you mean --layout=modern? (see --help)"},
       // The first argument not taken is the one refused, whatever follows, --help included.
       {{"--layout=bad", "--frobnicate"}, "--layout takes classic, modern or auto, not 'bad'"},
       {{"--frobnicate", "--layout=bad"}, "'--frobnicate' is not an option (see --help)"},
@@ -144,7 +144,7 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
       {{"PRINT.TXT", "--jobs"}, "-j needs a value (see --help)"},
       {{"PRINT.TXT", "--layout="}, "--layout takes classic, modern or auto, not ''"},
       {{"--layout", "--", "PRINT.TXT"}, "--layout takes classic, modern or auto, not '--'"},
-      {{"PRINT.TXT", "--format=CSV"}, "--format takes tsv, csv or jsonl, not 'CSV'"},
+      {{"PRINT.TXT", "--format=CSV"}, "--format takes tsv, csv or jsonl, not 'CSV': did you mean --format=csv?"},
       // -j takes decimal digits only, from 1 to 256; given twice, the same digits.
       {{"PRINT.TXT", "-j", "0x10"}, "-j takes a number of threads from 1 to 256, not '0x10'"},
       {{"PRINT.TXT", "-j", "+4"}, "-j takes a number of threads from 1 to 256, not '+4'"},
@@ -166,6 +166,67 @@ TEST(CommandLine, ArgumentsNotTakenStopWithStatus2BeforeAnyFile) {
       {{"PRINT.TXT", "--report-x=ALUMINUM", "--format=jsonl", "--decimal-comma"},
        "--decimal-comma does not go with --format=jsonl: JSON numbers have a decimal point"},
       {{"--version", "--layout=auto", "-j", "257"}, "-j takes a number of threads from 1 to 256, not '257'"},
+  };
+  for (const refused_line& line : table) {
+    users_folder folder;
+    const tool_run run = run_with(folder, line.arguments);
+    EXPECT_EQ(run.exit_status, 2) << line.message;
+    EXPECT_EQ(run.console, "") << line.message;
+    EXPECT_EQ(run.errors, "tornevix: " + line.message + "\n");
+    expect_folder_untouched(folder, run);
+  }
+}
+
+// A slip of the fingers in an option's name, a group of --columns or a value of a choice gets the
+// name it most likely meant (letters left out, added, changed or swapped, any letter case, or the
+// start of one name), with the value given; a word close to no name gets none. A group named twice,
+// or all beside another, is refused too.
+TEST(CommandLine, ANameCloseToAKnownOneGetsDidYouMean) {
+  struct refused_line {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::vector<refused_line> table{
+      {{"--fromat=csv", "PRINT.TXT"}, "'--fromat=csv' is not an option: did you mean --format=csv? (see --help)"},
+      {{"--FORMAT=csv", "PRINT.TXT"}, "'--FORMAT=csv' is not an option: did you mean --format=csv? (see --help)"},
+      {{"--outptu", "t.tsv", "PRINT.TXT"}, "'--outptu' is not an option: did you mean --output? (see --help)"},
+      {{"--verbos", "PRINT.TXT"}, "'--verbos' is not an option: did you mean --verbose? (see --help)"},
+      {{"-format=csv", "PRINT.TXT"}, "'-format=csv' is not an option: did you mean --format=csv? (see --help)"},
+      {{"--oxidiser=AP", "PRINT.TXT"},
+       "'--oxidiser=AP' is not an option: did you mean --oxidizer=AP? (see --help)"},
+      {{"--rep=a.html", "PRINT.TXT"}, "'--rep=a.html' is not an option (see --help)"},  // --report or --report-x
+      {{"--decimal", "PRINT.TXT"}, "'--decimal' is not an option: did you mean --decimal-comma? (see --help)"},
+      {{"--jbos=2", "PRINT.TXT"}, "'--jbos=2' is not an option: did you mean --jobs=2? (see --help)"},
+      {{"--jobz=2", "PRINT.TXT"}, "'--jobz=2' is not an option: did you mean --jobs=2? (see --help)"},
+      {{"--formats", "PRINT.TXT"}, "'--formats' is not an option: did you mean --format? (see --help)"},
+      {{"--colour=x", "PRINT.TXT"}, "'--colour=x' is not an option (see --help)"},  // 3 edits from --columns
+      {{"--colums=motor", "PRINT.TXT"},
+       "'--colums=motor' is not an option: did you mean --columns=motor? (see --help)"},
+      {{"--xyz", "PRINT.TXT"}, "'--xyz' is not an option (see --help)"},
+      {{"-q2", "PRINT.TXT"}, "'-q2' is not an option (see --help)"},
+      {{"PRINT.TXT", "--format=jsnol"},
+       "--format takes tsv, csv or jsonl, not 'jsnol': did you mean --format=jsonl?"},
+      {{"PRINT.TXT", "--format=xml"}, "--format takes tsv, csv or jsonl, not 'xml'"},
+      {{"--layout=modren"},
+       "--layout takes classic, modern or auto, not 'modren': did you mean --layout=modern?"},
+      {{"PRINT.TXT", "--numbers=short"},
+       "--numbers takes shortest or wide, not 'short': did you mean --numbers=shortest?"},
+      {{"PRINT.TXT", "--columns=amounts,motr"},
+       "--columns takes amounts, performance, ingredients, mixture, heat, species, motor or all, separated by "
+       "commas, not 'amounts,motr': did you mean --columns=amounts,motor?"},
+      {{"PRINT.TXT", "--columns=perf,Species"},
+       "--columns takes amounts, performance, ingredients, mixture, heat, species, motor or all, separated by "
+       "commas, not 'perf,Species': did you mean --columns=performance,species?"},
+      {{"PRINT.TXT", "--columns=motr,nothing"},
+       "--columns takes amounts, performance, ingredients, mixture, heat, species, motor or all, separated by "
+       "commas, not 'motr,nothing'"},
+      {{"PRINT.TXT", "--columns=motor,motor"},
+       "--columns names motor twice, in 'motor,motor': name each group once"},
+      {{"PRINT.TXT", "--columns=amounts,heat,amounts"},
+       "--columns names amounts twice, in 'amounts,heat,amounts': name each group once"},
+      {{"PRINT.TXT", "--columns=all,motor"},
+       "--columns names all with other groups, in 'all,motor': all is every group, give it alone"},
+      {{"PRINT.TXT", "--oxidizer="}, "--oxidizer needs the names of the oxidizers"},
   };
   for (const refused_line& line : table) {
     users_folder folder;

@@ -98,7 +98,7 @@ TEST(ReportBounds, ManyOneCasePrintOutsWithManyIngredientsGiveAPageOfAFewMegabyt
             "species, and keeps those of the 6 ingredients, 5 elements and 24 species that most of its rows "
             "have. The tool's table output has every column.");
   EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 123u);
-  EXPECT_EQ(count_of(page, "<td>"), 123u * print_outs);
+  EXPECT_EQ(count_of(page.substr(page.find("id=\"cases\"")), "<td>"), 123u * print_outs);  // the table's
   EXPECT_NE(page.find("<button type=\"button\">BINDER 5 DENS</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">BINDER 6</button>"), std::string::npos);
   EXPECT_EQ(page.find("<button type=\"button\">OXIDIZER 0</button>"), std::string::npos);
@@ -213,12 +213,27 @@ TEST(ReportBounds, AFewRowsOfManyColumnsShowTwoThousandColumnsAtMost) {
   EXPECT_EQ(page.find("<button type=\"button\">CHAMBER B0000</button>"), std::string::npos);
 }
 
+// A case of today's layout of `first_ingredient` weighing `amount` and FUEL, whose impulses,
+// chamber temperature, C* and molecular weight grow with `k`: a sweep's panels show them (a
+// quantity the same in every case gets none).
+std::string varied_case(const std::string& first_ingredient, int amount, int k) {
+  std::string bytes =
+      modern_case({ingredient("1", first_ingredient, std::to_string(amount)), ingredient("2", "FUEL", "30")});
+  const auto replace = [&bytes](const std::string& line, const std::string& with) {
+    bytes.replace(bytes.find(line), line.size(), with);
+  };
+  const std::string grown = std::to_string(k);
+  replace("   5 6 7 8 9 10 11 12 13", "   5" + grown + " 6 7 8 9 10 11 12 13");
+  replace(at_column("THE MOLECULAR WEIGHT", 39, "14"), at_column("THE MOLECULAR WEIGHT", 39, "14" + grown));
+  replace("   25 26 27", "   25" + grown + " 26 27");
+  replace("   34 35 36 37 38 39", "   34" + grown + " 35 36 37 38" + grown + " 39");
+  return bytes;
+}
+
 // Sweeps of 3 cases, of today's layout: `ingredient` and FUEL, the first weighing 60, 61 and 62.
 std::string three_case_sweep(const std::string& first_ingredient) {
   std::string bytes;
-  for (int k = 0; k < 3; ++k)
-    bytes +=
-        modern_case({ingredient("1", first_ingredient, std::to_string(60 + k)), ingredient("2", "FUEL", "30")});
+  for (int k = 0; k < 3; ++k) bytes += varied_case(first_ingredient, 60 + k, k);
   return bytes;
 }
 
@@ -257,13 +272,11 @@ TEST(ReportBounds, SweepChartsAndTheLinesOfAChartStopAtTheirBoundsAndSaySo) {
 // 10 print-outs of the same ingredients, each a sweep of 500 cases of its own amounts: 5 panels of
 // 10 lines of 500 points, 25,000 in all, more than the page's 12,000. A line may keep 241 points
 // at most: each longer line is thinned to 120 columns, at most 2 points each, 12,000 at most in
-// all. (Its cases' values are all alike: a column keeps one point.)
+// all.
 TEST(ReportBounds, ThePointsOfThePageStopAtTheirBoundAndTheNoteSaysHowTheLinesWereThinned) {
   scratch_directory where;
   std::string sweep_of_500;
-  for (int k = 0; k < 500; ++k)
-    sweep_of_500 +=
-        modern_case({ingredient("1", "OXIDIZER", std::to_string(100 + k)), ingredient("2", "FUEL", "30")});
+  for (int k = 0; k < 500; ++k) sweep_of_500 += varied_case("OXIDIZER", 100 + k, k);
   std::vector<std::string> arguments{"--report=page.html", "-o", "table.tsv"};
   for (int f = 0; f < 10; ++f) {
     where.write("data" + std::to_string(10 + f) + "bar.txt", sweep_of_500);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/print_out_builder.hpp"
 #include "support/run_tool.hpp"
 
 namespace tornevix::testing {
@@ -90,6 +91,70 @@ TEST(ReportPage, ReportXThatNamesNoneOrSeveralIsAFailureInWords) {
   EXPECT_NE(several.errors.find("\"AMMONIUM PERCHLORATE\""), std::string::npos) << several.errors;
   EXPECT_NE(several.errors.find("\"ALUMINUM\""), std::string::npos) << several.errors;
   EXPECT_EQ(several.console, "");
+}
+
+// A case of today's layout of OXIDIZER weighing `oxidizer` and FUEL the rest of 100, at the chamber
+// pressure `atm`, whose impulse and temperature follow both.
+std::string case_at(int oxidizer, int atm) {
+  std::string bytes = modern_case({ingredient("1", "OXIDIZER", std::to_string(oxidizer)),
+                                   ingredient("2", "FUEL", std::to_string(100 - oxidizer))});
+  const auto replace = [&bytes](const std::string& line, const std::string& with) {
+    bytes.replace(bytes.find(line), line.size(), with);
+  };
+  replace("   5 6 7 8 9 10 11 12 13", "   " + std::to_string(2800 + 10 * oxidizer + atm) + " 6 " +
+                                          std::to_string(atm) + " " + std::to_string(atm * 147 / 10) +
+                                          " 9 10 11 12 13");
+  replace("   34 35 36",
+          "   " + std::to_string(200 + oxidizer - (oxidizer - 70) * (oxidizer - 70) / 4 + atm) + " 35 36");
+  return bytes;
+}
+
+// A pressure study of print-outs at 20 to 60 atm, each a sweep, beside single propellants, through
+// the tool: the page names the lines by their pressures, draws each quantity against the pressure
+// and the single propellants' scatter plots, the same bytes at every thread count; with
+// --oxidizer, O/F is the sweeps' x.
+TEST(ReportPage, APressureStudyAndSinglePropellantsGiveTheSamePageAtEveryThreadCount) {
+  scratch_directory where;
+  std::filesystem::create_directories(where.path / "runs" / "study");
+  for (int atm = 20; atm <= 60; atm += 10) {
+    std::string sweep;
+    for (int oxidizer = 60; oxidizer <= 80; oxidizer += 2) sweep += case_at(oxidizer, atm);
+    where.write("runs/study/at " + std::to_string(atm) + " atm.txt", sweep);
+  }
+  for (int k = 0; k < 6; ++k) {
+    std::string single = case_at(55 + 3 * k, 30 + k);
+    const std::string density = at_column(at_column("THE PROPELLANT DENSITY", 27, "3") + " OR", 47, "4");
+    single.replace(
+        single.find(density), density.size(),
+        at_column(at_column("THE PROPELLANT DENSITY", 27, "0.06") + " OR", 47, "1." + std::to_string(6 + k)));
+    where.write("runs/single " + std::to_string(k) + ".txt", single);
+  }
+  where.write("runs/notes.txt", "not a print-out\n");
+  std::string first;
+  for (const char* jobs : {"-j1", "-j3", "-j8"}) {
+    const tool_run run = run_in(where, {jobs, "--report=page.html", "-o", "table.tsv", "runs"});
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    const std::string page = where.read("page.html");
+    if (first.empty()) first = page;
+    EXPECT_TRUE(page == first) << jobs;
+  }
+  EXPECT_NE(first.find("5 files with the same ingredients at 5 chamber pressures (in <code>runs/study/</code>)"),
+            std::string::npos);
+  EXPECT_NE(first.find("<span class=\"line-name\">20 atm (294 psi)</span> (11 cases)"), std::string::npos);
+  // The single propellants are of the study's ingredients: their pressures are the study's too.
+  EXPECT_NE(first.find("<figure class=\"pressure-study\" data-pressures=\"10\" data-compositions=\"11\">"),
+            std::string::npos);
+  EXPECT_EQ(count_of(first, "<svg class=\"chart scatter-panel\""), 2u);
+  EXPECT_NE(first.find("1 file skipped as no print-out"), std::string::npos);
+  EXPECT_NE(first.find("<li><code>runs/notes.txt</code></li>"), std::string::npos);
+  // O/F along x: OXIDIZER's weight over FUEL's.
+  const tool_run o_f = run_in(where, {"--oxidizer=OXIDIZER", "--report=o_f.html", "-o", "table.tsv", "runs"});
+  ASSERT_EQ(o_f.exit_status, 0) << o_f.errors;
+  const std::string page = where.read("o_f.html");
+  EXPECT_NE(page.find("data-x-column=\"O/F\""), std::string::npos);
+  EXPECT_NE(page.find("data-x=\"1.5\""), std::string::npos);  // 60 / 40
+  EXPECT_NE(page.find("data-x=\"4\""), std::string::npos);    // 80 / 20
+  EXPECT_EQ(page.find("data-x-column=\"OXIDIZER\""), std::string::npos);
 }
 
 }  // namespace

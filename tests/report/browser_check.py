@@ -21,6 +21,7 @@ Usage: browser_check.py MAKE_REPORT_PAGE. Exit status 77 (skipped) when Chromium
 
 import html.parser
 import json
+import re
 import os
 import shutil
 import struct
@@ -36,6 +37,8 @@ WINDOW = (1280, 1800)
 SWEEP_CASES = 100
 SWEEP_PEAK_CASE = 37
 OKABE_ITO_BLUE = (0x00, 0x72, 0xB2)
+# The first colour of the lines of several print-outs (Paul Tol's indigo).
+TOL_INDIGO = (0x33, 0x22, 0x88)
 
 # Injected into a copy of the page only: records where the browser drew each chart, point and
 # bar (in CSS pixels of the page), what sorting by IMPULSESHIFTING does, and which resources the
@@ -289,6 +292,7 @@ def check_sweep(root, failures):
             check_inside(text, panel, failures, "sweep: the text")
     check_sorting(root, rows, failures, name)
     failures.check(not root.find_all("svg", "comparison"), "sweep: a comparison chart for one file")
+    check_labels_clear(root, failures, name)
     return worst
 
 
@@ -334,8 +338,11 @@ def check_comparison(root, failures):
     return worst
 
 
-UNITS = {"IMPULSESHIFTING": "impulse (s)", "IMPULSEFROZEN": "impulse (s)", "T(K)CHAMBER": "chamber temperature (K)",
-         "C*SHIFTING": "C* (ft/s)", "MOLWEIGHTCHAMBER": "molecular weight (g/mol)"}
+UNITS = {"IMPULSESHIFTING": "Shifting impulse (s)", "IMPULSEFROZEN": "Frozen impulse (s)",
+         "T(K)CHAMBER": "Chamber temperature (K)", "C*SHIFTING": "Characteristic velocity C* (ft/s)",
+         "MOLWEIGHTCHAMBER": "Molecular weight (g/mol)"}
+# A panel of one print-out shows both impulses against one axis.
+IMPULSES = "Impulse (s)"
 
 
 def check_points(panel, series, rows, x_column, failures, name):
@@ -359,7 +366,8 @@ def check_units(panels, failures, name, x_title):
         ys = [t.all_text() for t in panel.find_all("text", "y-title")]
         xs = [t.all_text() for t in panel.find_all("text", "x-title")]
         column = panel.find_all("g", "series")[0].attrs["data-column"]
-        failures.check(ys == [UNITS[column]], "%s: the %s panel's y axis reads %s" % (name, column, ys))
+        two = len(panel.find_all("g", "series")) == 2 and "data-source" in panel.attrs
+        failures.check(ys == [IMPULSES if two else UNITS[column]], "%s: the %s panel's y axis reads %s" % (name, column, ys))
         failures.check(xs == [x_title], "%s: the x axis reads %s" % (name, xs))
 
 
@@ -375,7 +383,7 @@ def check_study(root, failures):
     columns = ["IMPULSESHIFTING", "IMPULSEFROZEN", "T(K)CHAMBER", "C*SHIFTING", "MOLWEIGHTCHAMBER"]
     failures.check([p.find_all("g", "series")[0].attrs["data-column"] for p in panels] == columns,
                    "study: panels of %s" % [p.find_all("g", "series")[0].attrs["data-column"] for p in panels])
-    legend = root.find_all("li")
+    legend = figures[0].find_all("li") if figures else []
     legend = [li for li in legend if li.parent is not None and "legend" in li.parent.classes()]
     failures.check(sorted(li.attrs["data-source"] for li in legend) == sources,
                    "study: the legend names %s" % [li.attrs.get("data-source") for li in legend])
@@ -394,13 +402,178 @@ def check_study(root, failures):
             failures.check(len(one.find_all("circle", "point")) == 20, "study: a line without its 20 points")
             worst = max(worst, check_points(panel, one, rows, "AMMONIUM PERCHLORATE", failures, name))
     best = max(rows.values(), key=lambda r: (float(r["IMPULSESHIFTING"]), -sources.index(r["SOURCE"]), -int(r["CASE"])))
-    labels = root.find_all("text", "max-label")
+    # In the panel where a place clear of the lines is free, else under it.
+    labels = root.find_all("text", "max-label") + root.find_all("p", "max-label")
     if failures.check(len(labels) == 1, "study: %d maximum labels" % len(labels)):
         failures.check((labels[0].attrs.get("data-source"), labels[0].attrs["data-case"]) == (best["SOURCE"], best["CASE"]),
                        "study: the maximum label names %s case %s, the highest impulse is %s case %s"
                        % (labels[0].attrs.get("data-source"), labels[0].attrs["data-case"], best["SOURCE"], best["CASE"]))
-        check_inside(labels[0], panels[0], failures, "study: the maximum label")
+        if labels[0].tag == "text":
+            check_inside(labels[0], panels[0], failures, "study: the maximum label")
     check_units(panels, failures, name, "AMMONIUM PERCHLORATE (weight as printed)")
+    check_labels_clear(root, failures, name)
+    return worst
+
+
+def drawn_box(element):
+    left, top = element.number("data-drawn-left"), element.number("data-drawn-top")
+    return left, top, left + element.number("data-drawn-width"), top + element.number("data-drawn-height")
+
+
+def segment_meets_box(a, b, box):
+    """Whether the segment from a to b meets the box (left, top, right, bottom): Liang and Barsky."""
+    low, high = 0.0, 1.0
+    for p, d, start, end in ((a[0], b[0] - a[0], box[0], box[2]), (a[1], b[1] - a[1], box[1], box[3])):
+        if d == 0:
+            if p < start or p > end:
+                return False
+            continue
+        t1, t2 = (start - p) / d, (end - p) / d
+        if t1 > t2:
+            t1, t2 = t2, t1
+        low, high = max(low, t1), min(high, t2)
+        if low > high:
+            return False
+    return True
+
+
+def check_labels_clear(root, failures, name):
+    """In every chart, no text's box (as the browser drew it, 0.5 px in from each side) overlaps
+    another text's or meets a drawn line (a polyline's segments, in page pixels). Answers the
+    number of texts and of segments measured."""
+    texts_measured, segments_measured = 0, 0
+    for svg in root.find_all("svg", "chart"):
+        view = [float(v) for v in svg.attrs["viewbox"].split()]
+        scale = svg.number("data-drawn-width") / view[2]
+        origin = (svg.number("data-drawn-left"), svg.number("data-drawn-top"))
+        segments = []
+        for line in svg.find_all("polyline"):
+            points = [tuple(float(v) for v in p.split(",")) for p in line.attrs.get("points", "").split()]
+            points = [(origin[0] + x * scale, origin[1] + y * scale) for x, y in points]
+            segments += list(zip(points, points[1:]))
+        boxes = []
+        for text in svg.find_all("text"):
+            if not text.all_text().strip() or text.number("data-drawn-width") == 0:
+                continue
+            left, top, right, bottom = drawn_box(text)
+            boxes.append(((left + 0.5, top + 0.5, right - 0.5, bottom - 0.5), text.all_text()))
+        texts_measured += len(boxes)
+        segments_measured += len(segments)
+        for i, (box, words) in enumerate(boxes):
+            for other, other_words in boxes[i + 1:]:
+                failures.check(not (box[0] < other[2] and other[0] < box[2] and box[1] < other[3] and other[1] < box[3]),
+                               "%s: the text %r lies over %r" % (name, words, other_words))
+            for a, b in segments:
+                if segment_meets_box(a, b, box):
+                    failures.check(False, "%s: the text %r lies over a line (%.1f, %.1f to %.1f, %.1f)"
+                                   % (name, words, a[0], a[1], b[0], b[1]))
+                    break
+    return texts_measured, segments_measured
+
+
+def check_no_sideways_scrolling(root, failures, name):
+    body = root.find_all("body")[0]
+    failures.check(int(body.attrs["data-scroll-width"]) <= int(body.attrs["data-inner-width"]),
+                   "%s: the page scrolls sideways (%s px wide in %s)"
+                   % (name, body.attrs["data-scroll-width"], body.attrs["data-inner-width"]))
+
+
+def check_pressures(root, failures):
+    """A pressure study of several files under a long common path: the legend names the pressures
+    (atm, psi beside it), not the paths, in the order of the pressures; the page adds each quantity
+    against the pressure and the best case at each pressure; labels lie clear; no sideways
+    scrolling."""
+    name = "pressures"
+    headings, rows = table_of(root)
+    groups = root.find_all("figure", "sweep-group")
+    if failures.check(len(groups) == 1, "pressures: %d charts of the study" % len(groups)):
+        legend = [li for li in groups[0].find_all("li") if "legend" in li.parent.classes()]
+        shown = [li.find_all("span", "line-name")[0].all_text() for li in legend]
+        failures.check(len(legend) == 11 and all(re.fullmatch(r"\d+(\.\d+)? atm \(\d+(\.\d+)? psi\)", s) for s in shown),
+                       "pressures: the legend names %s" % shown)
+        atm = [float(s.split()[0]) for s in shown]
+        failures.check(atm == sorted(atm), "pressures: the legend is not in the order of the pressures: %s" % atm)
+        for li in legend:
+            source = li.attrs["data-source"]
+            cases = [r for (s, _), r in rows.items() if s == source]
+            failures.check(cases and all(r["P(ATM)CHAMBER"] == li.attrs["data-name"].split()[0] for r in cases),
+                           "pressures: the legend names %s for %s" % (li.attrs["data-name"], source))
+            failures.check("/" not in li.all_text(), "pressures: a legend entry shows a path: %r" % li.all_text())
+            failures.check(li.number("data-drawn-width") > 0, "pressures: a legend entry is not shown")
+    studies = root.find_all("figure", "pressure-study")
+    if failures.check(len(studies) == 1, "pressures: %d pressure studies" % len(studies)):
+        panels = studies[0].find_all("svg", "pressure-panel")
+        failures.check(len(panels) == 6, "pressures: %d panels against the pressure" % len(panels))
+        for panel in panels:
+            failures.check([t.all_text() for t in panel.find_all("text", "x-title")] == ["Chamber pressure (atm)"],
+                           "pressures: a panel's x axis reads %s" % [t.all_text() for t in panel.find_all("text", "x-title")])
+        best = studies[0].find_all("table", "best-at-pressure")
+        failures.check(best and len(best[0].find_all("tbody")[0].find_all("tr")) == 11,
+                       "pressures: no best case at each of the 11 pressures")
+    texts, segments = check_labels_clear(root, failures, name)
+    failures.check(texts > 100 and segments > 1000, "pressures: only %d texts and %d segments measured" % (texts, segments))
+    check_no_sideways_scrolling(root, failures, name)
+    return 0.0
+
+
+def check_singles(root, failures):
+    """114 single propellants and a study: scatter plots of the impulse against the real densities
+    and the chamber temperature, each point where its values put it, its name on hover; the best
+    named beside their points, clear of every line and label; the list; the study one bar."""
+    name = "singles"
+    headings, rows = table_of(root)
+    plots = root.find_all("svg", "scatter-panel")
+    worst = 0.0
+    if failures.check(len(plots) == 2, "singles: %d scatter plots" % len(plots)):
+        singles = [r for (s, _), r in rows.items() if not s.startswith("propellants/study/")]
+        real = [r for r in singles if float(r["DENSITY GM/CC"]) >= 0.001]
+        for plot, column, expected in zip(plots, ("DENSITY GM/CC", "T(K)CHAMBER"), (real, singles)):
+            points = plot.find_all("circle", "point")
+            failures.check(len(points) == len(expected), "singles: %s has %d points, %d expected"
+                           % (column, len(points), len(expected)))
+            for point in points:
+                x, y = drawn_centre(point)
+                dx = abs(x - page_position(plot, float(point.attrs["data-x"]), "x"))
+                dy = abs(y - page_position(plot, float(point.attrs["data-y"]), "y"))
+                worst = max(worst, dx, dy)
+                failures.check(point.find_all("title") and point.find_all("title")[0].all_text(),
+                               "singles: a point without its name")
+            failures.check(worst <= 0.5, "singles: a point is drawn %.2f px off its values" % worst)
+            labels = plot.find_all("text", "point-label")
+            failures.check(labels, "singles: no point is named beside it in %s" % column)
+    items = root.find_all("table", "singles")
+    failures.check(items and len(items[0].find_all("tbody")[0].find_all("tr")) == 114, "singles: the list lacks its 114")
+    bars = [b for c in root.find_all("svg", "comparison") for b in c.find_all("rect", "bar")]
+    study_bars = [b for b in bars if b.attrs["data-source"].startswith("propellants/study/")]
+    failures.check(len(study_bars) == 2 and all(b.attrs.get("data-sweep-cases") == "220" for b in study_bars),
+                   "singles: the study is %d bars" % len(study_bars))
+    texts, segments = check_labels_clear(root, failures, name)
+    failures.check(texts > 100 and segments > 500, "singles: only %d texts and %d segments measured" % (texts, segments))
+    check_no_sideways_scrolling(root, failures, name)
+    return worst
+
+
+def check_o_f(root, failures):
+    """A hybrid's O/F study: O/F along the sweeps' x, each point where its O/F puts it (the table's
+    O/F, to 5 digits), labels clear, no sideways scrolling."""
+    name = "o_f"
+    panels = root.find_all("svg", "sweep-panel")
+    failures.check(panels and all(p.attrs["data-x-column"] == "O/F" for p in panels), "o_f: x is not O/F")
+    for panel in panels:
+        xs = [t.all_text() for t in panel.find_all("text", "x-title")]
+        failures.check(xs == ["O/F (the oxidizers' weight over the rest)"], "o_f: the x axis reads %s" % xs)
+    worst = 0.0
+    for panel in panels:
+        for point in panel.find_all("circle", "point"):
+            x, _ = drawn_centre(point)
+            worst = max(worst, abs(x - page_position(panel, float(point.attrs["data-x"]), "x")))
+            failures.check(len(point.attrs["data-x"].replace(".", "").lstrip("0")) <= 5,
+                           "o_f: O/F %s is not the table's 5 digits" % point.attrs["data-x"])
+    failures.check(worst <= 0.5, "o_f: a point is drawn %.2f px off its O/F" % worst)
+    legend = [li.attrs.get("data-name", "") for li in root.find_all("li") if "legend" in li.parent.classes()]
+    failures.check(legend[:3] and all(n.endswith(" psi)") for n in legend[:3]), "o_f: the legend names %s" % legend[:3])
+    check_labels_clear(root, failures, name)
+    check_no_sideways_scrolling(root, failures, name)
     return worst
 
 
@@ -466,9 +639,10 @@ def check_many(root, failures):
     failures.check(charts and charts[0].number("data-drawn-top") < WINDOW[1], "many: the first chart is not on the first screen")
     for chart in charts:
         for title in chart.find_all("text", "x-title"):
-            failures.check(title.all_text() in ("impulse (s)", "density impulse (s\u00b7g/cm\u00b3)"),
+            failures.check(title.all_text() in ("Shifting impulse (s)", "Density impulse (s\u00b7g/cm\u00b3)"),
                            "many: a bar chart's axis reads %r" % title.all_text())
     check_sorting(root, rows, failures, "many")
+    check_labels_clear(root, failures, "many")
     return worst
 
 
@@ -480,8 +654,10 @@ def check_one(root, failures):
     pairs = [([c.all_text() for c in tr.find_all("th")], [c.all_text() for c in tr.find_all("td")]) for tr in lines]
     failures.check(all(len(th) == 1 and len(td) == 1 for th, td in pairs), "one: a line that is not heading, value")
     headings = [th[0] for th, _ in pairs]
-    failures.check(headings[:4] == ["SOURCE", "CASE", "POTASSIUM NITRATE", "SORBITOL"] and len(headings) == 45
-                   and headings[-1] == "EX-TSHIFTING", "one: the list's headings are %s" % headings)
+    # The performance first, then the amounts.
+    failures.check(headings[:3] == ["SOURCE", "CASE", "DENSITY LB/CU-IN"] and len(headings) == 45
+                   and headings[-3:] == ["EX-TSHIFTING", "POTASSIUM NITRATE", "SORBITOL"],
+                   "one: the list's headings are %s" % headings)
     failures.check(dict((th[0], td[0]) for th, td in pairs).get("IMPULSESHIFTING") == "164.35",
                    "one: the list's impulse is not the case's")
     body = root.find_all("body")[0]
@@ -496,6 +672,7 @@ TABLE_ROWS = 2000
 SWEEP_CHARTS = 24
 GROUP_LINES = 28
 SWEEP_POINTS = 12000
+SINGLE_POINTS = 1000
 
 
 def check_large(root, failures):
@@ -526,8 +703,10 @@ def check_large(root, failures):
                        "large: the study's legend shows %d entries" % len(legend))
         failures.check(groups[0].find_all("p", "lines-cut"), "large: no note of the study's lines left out")
         failures.check(groups[0].find_all("p", "thinned"), "large: no note of the study's thinned lines")
-    points = root.find_all("circle", "point")
-    failures.check(0 < len(points) <= SWEEP_POINTS, "large: %d points drawn" % len(points))
+    points = [p for panel in root.find_all("svg", "sweep-panel") for p in panel.find_all("circle", "point")]
+    failures.check(0 < len(points) <= SWEEP_POINTS, "large: %d points drawn in the sweeps" % len(points))
+    scattered = [p for panel in root.find_all("svg", "scatter-panel") for p in panel.find_all("circle", "point")]
+    failures.check(0 < len(scattered) <= 2 * SINGLE_POINTS, "large: %d points of single propellants" % len(scattered))
     worst = 0.0
     for panel in root.find_all("svg", "sweep-panel"):
         failures.check(panel.number("data-drawn-width") > 0 and panel.number("data-drawn-height") > 0,
@@ -601,7 +780,7 @@ def check_screenshot(path, failures, name, charts=True):
         for x in range(0, width * channels, channels * 2):
             pixel = tuple(line[x:x + 3])
             colours.add(pixel)
-            if pixel == OKABE_ITO_BLUE:
+            if pixel in (OKABE_ITO_BLUE, TOL_INDIGO):
                 blue += 1
     failures.check(len(colours) >= 16, "%s: screenshot nearly blank (%d colours)" % (name, len(colours)))
     if charts:
@@ -624,12 +803,16 @@ def main():
             "sweep": [make_page, "sweep", str(SWEEP_CASES), str(SWEEP_PEAK_CASE)],
             "comparison": [make_page, "comparison"],
             "study": [make_page, "study"],
+            "pressures": [make_page, "pressures"],
+            "singles": [make_page, "singles"],
+            "o_f": [make_page, "o_f"],
             "many": [make_page, "many"],
             "one": [make_page, "one"],
             "large": [make_page, "large"],
         }
         checks = {"sweep": check_sweep, "comparison": check_comparison, "study": check_study, "many": check_many,
-                  "one": check_one, "large": check_large}
+                  "one": check_one, "large": check_large, "pressures": check_pressures, "singles": check_singles,
+                  "o_f": check_o_f}
         # The request check must see a page's request: a page with an external image first.
         control = os.path.join(work, "control.html")
         with open(control, "w", encoding="utf-8") as page_file:

@@ -1,6 +1,6 @@
 // Test helper: writes the report page of a generated table, for the browser test.
 // Usage: make_report_page sweep CASES PEAK_CASE OUT.html
-//        make_report_page comparison|study|many|one|large OUT.html
+//        make_report_page comparison|study|pressures|many|singles|o_f|one|large OUT.html
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,15 +25,22 @@ int main(int argc, char** argv) {
     table = testing::large_run();
     settings.groups = testing::every_column_group();
     out_name = argv[2];
-  } else if (argc == 3 && (kind == "comparison" || kind == "study" || kind == "many" || kind == "one")) {
+  } else if (kind == "pressures" && argc == 3) {
+    table = testing::pressure_study(11, 20,
+                                    "C:/Users/rocket/Documents/motor studies/2024/AP-Al-HTPB/chamber pressure/");
+    out_name = argv[2];
+  } else if (argc == 3 && (kind == "comparison" || kind == "study" || kind == "many" || kind == "one" ||
+                           kind == "singles" || kind == "o_f")) {
     table = kind == "comparison" ? testing::five_file_comparison()
             : kind == "study"    ? testing::pressure_study()
             : kind == "many"     ? testing::many_file_comparison()
+            : kind == "singles"  ? testing::singles_and_a_study()
+            : kind == "o_f"      ? testing::o_f_study()
                                  : testing::one_case();
     out_name = argv[2];
   } else {
-    std::cerr
-        << "usage: make_report_page sweep CASES PEAK_CASE OUT.html | comparison|study|many|one|large OUT.html\n";
+    std::cerr << "usage: make_report_page sweep CASES PEAK_CASE OUT.html | "
+                 "comparison|study|pressures|many|singles|o_f|one|large OUT.html\n";
     return 2;
   }
   std::string page;

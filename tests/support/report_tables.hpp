@@ -28,6 +28,9 @@ inline case_row generated_row(std::uint32_t source, std::uint32_t case_number,
   row.values[fixed_column("T(K)CHAMBER")] = static_cast<float>(2800 + 600 * level);
   row.values[fixed_column("MOLWEIGHTCHAMBER")] = static_cast<float>(28 - 4 * level);
   row.values[fixed_column("C*SHIFTING")] = static_cast<float>(1450 + 120 * level);
+  // The chamber pressure of a print-out is the same in all its cases.
+  row.values[fixed_column("P(ATM)CHAMBER")] = 68.05F;
+  row.values[fixed_column("P(PSI)CHAMBER")] = 1000;
   row.values[fixed_column("IMPULSESHIFTING")] = static_cast<float>(impulse);
   row.values[fixed_column("IMPULSEFROZEN")] = static_cast<float>(impulse - 12 + 3 * level);
   row.values[fixed_column("D-ISPSHIFTING")] = static_cast<float>(impulse * (1.5 + 0.3 * level));
@@ -69,14 +72,22 @@ inline comparison_table five_file_comparison() {
   return table;
 }
 
+// The pressure of `bar` as a print-out writes it, in atm and psi, to 2 decimals.
+inline std::pair<float, float> print_out_pressure(double bar) {
+  return {static_cast<float>(std::round(bar / 1.01325 * 100) / 100),
+          static_cast<float>(std::round(bar * 14.5037738 * 100) / 100)};
+}
+
 // A pressure study: `files` print-outs with the same ingredients, the chamber pressures 15, 18,
-// 21 ... bar (data15bar.txt on), each a sweep of `cases` cases of the oxidizer from 60 to 80.
-// Each file's impulse rises with its pressure and peaks at its own oxidizer amount.
-inline comparison_table pressure_study(std::uint32_t files = 11, std::uint32_t cases = 20) {
+// 21 ... bar (data15bar.txt on, under `folder`), each a sweep of `cases` cases of the oxidizer from
+// 60 to 80. Each file's impulse rises with its pressure and peaks at its own oxidizer amount.
+inline comparison_table pressure_study(std::uint32_t files = 11, std::uint32_t cases = 20,
+                                       const std::string& folder = "study/") {
   comparison_table table;
   table.ingredient_columns = {"AMMONIUM PERCHLORATE", "ALUMINUM", "HTPB"};
   for (std::uint32_t f = 0; f < files; ++f) {
-    table.sources.push_back("study/data" + std::to_string(15 + 3 * f) + "bar.txt");
+    table.sources.push_back(folder + "data" + std::to_string(15 + 3 * f) + "bar.txt");
+    const auto [atm, psi] = print_out_pressure(15 + 3 * f);
     for (std::uint32_t i = 1; i <= cases; ++i) {
       const double level = cases > 1 ? static_cast<double>(i - 1) / (cases - 1) : 0;
       const auto oxidizer = static_cast<float>(60 + 20 * level);
@@ -85,6 +96,8 @@ inline comparison_table pressure_study(std::uint32_t files = 11, std::uint32_t c
       case_row row = generated_row(f, i, {{0, oxidizer}, {1, 18.0F}, {2, 82.0F - oxidizer}}, level, impulse);
       row.values[fixed_column("T(K)CHAMBER")] = static_cast<float>(2800 + 600 * level + 15 * f);
       row.values[fixed_column("DENSITY GM/CC")] = 1.78F;
+      row.values[fixed_column("P(ATM)CHAMBER")] = atm;
+      row.values[fixed_column("P(PSI)CHAMBER")] = psi;
       table.rows.push_back(row);
     }
   }
@@ -205,6 +218,60 @@ inline comparison_table large_run() {
     for (std::uint32_t i = 1; i <= 3; ++i) {
       const auto oxidizer = static_cast<float>(60 + i);
       table.rows.push_back(generated_row(source, i, {{own, oxidizer}, {htpb, 100 - oxidizer}}, i / 3.0, 230 + i));
+    }
+  }
+  return table;
+}
+
+// A folder of `singles` single propellants (one case each, under propellants/, of two or three
+// ingredients of a pool, some with a placeholder density) and a pressure study of 11 sweeps in
+// propellants/study/: the single propellants' impulses are lower than the study's.
+inline comparison_table singles_and_a_study(std::uint32_t singles = 114) {
+  comparison_table table = pressure_study(11, 20, "propellants/study/");
+  const std::vector<std::string> pool = {"POTASSIUM NITRATE", "SORBITOL",  "DEXTROSE", "SUCROSE",
+                                         "AMMONIUM NITRATE",  "MAGNESIUM", "EPOXY",    "SULFUR",
+                                         "CHARCOAL",          "ERYTHRITOL"};
+  const auto first_pool_column = static_cast<std::uint32_t>(table.ingredient_columns.size());
+  table.ingredient_columns.insert(table.ingredient_columns.end(), pool.begin(), pool.end());
+  for (std::uint32_t k = 0; k < singles; ++k) {
+    const auto source = static_cast<std::uint32_t>(table.sources.size());
+    const std::uint32_t a = k % 10;
+    const std::uint32_t b = (a + 1 + k / 10 % 9) % 10;  // never a
+    table.sources.push_back("propellants/" + pool[a].substr(0, 6) + "-" + pool[b].substr(0, 6) + " " +
+                            std::to_string(60 + k % 17) + ".txt");
+    const auto share = static_cast<float>(60 + k % 17);
+    const double level = static_cast<double>((k * 37) % 100) / 100;
+    case_row row =
+        generated_row(source, 1, {{first_pool_column + a, share}, {first_pool_column + b, 100 - share}}, level,
+                      120 + 110 * level + static_cast<double>(k % 7));
+    row.values[fixed_column("DENSITY GM/CC")] = k % 9 == 4 ? 0.00028F : static_cast<float>(1.3 + 0.6 * level);
+    row.values[fixed_column("DENSITY LB/CU-IN")] =
+        k % 9 == 4 ? 0.00001F : static_cast<float>((1.3 + 0.6 * level) / 27.68);
+    row.values[fixed_column("T(K)CHAMBER")] =
+        static_cast<float>(1400 + 2000 * level + static_cast<double>(k % 13) * 20);
+    table.rows.push_back(row);
+  }
+  return table;
+}
+
+// A hybrid's O/F study: 3 print-outs of NITROUS OXIDE and PARAFFIN at 3 chamber pressures, each
+// a sweep of 15 cases of the oxidizer from 70 to 90; NITROUS OXIDE is the oxidizer.
+inline comparison_table o_f_study() {
+  comparison_table table;
+  table.ingredient_columns = {"NITROUS OXIDE (LIQUID) -RMN-", "PARAFFIN WAX"};
+  table.oxidizer_columns = {true, false};
+  for (std::uint32_t f = 0; f < 3; ++f) {
+    table.sources.push_back("hybrid/n2o-paraffin " + std::to_string(20 + 10 * f) + " bar.txt");
+    const auto [atm, psi] = print_out_pressure(20 + 10 * f);
+    for (std::uint32_t i = 1; i <= 15; ++i) {
+      const double level = static_cast<double>(i - 1) / 14;
+      const auto oxidizer = static_cast<float>(70 + 20 * level);
+      const double o_f = oxidizer / (100 - oxidizer);
+      const double impulse = 230 + 4.0 * f + 30 * (1 - (o_f - 7.5) * (o_f - 7.5) / 40);
+      case_row row = generated_row(f, i, {{0, oxidizer}, {1, 100 - oxidizer}}, level, impulse);
+      row.values[fixed_column("P(ATM)CHAMBER")] = atm;
+      row.values[fixed_column("P(PSI)CHAMBER")] = psi;
+      table.rows.push_back(row);
     }
   }
   return table;

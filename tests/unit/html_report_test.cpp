@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/charts.hpp"
+#include "report/line_names.hpp"
 #include "report/page.hpp"
 #include "report/text_width.hpp"
 #include "support/report_tables.hpp"
@@ -171,8 +173,8 @@ TEST(HtmlReport, DrawsASweepChartOnlyForAFileWithThreeCasesWhoseAmountsVary) {
     table.sources = {"one.txt"};
     table.ingredient_columns = {"A", "B", "C"};
     for (std::size_t i = 0; i < c.amounts.size(); ++i) {
-      table.rows.push_back(
-          generated_row(0, static_cast<std::uint32_t>(i + 1), c.amounts[i], 0.5, 240.0 + static_cast<double>(i)));
+      table.rows.push_back(generated_row(0, static_cast<std::uint32_t>(i + 1), c.amounts[i],
+                                         0.2 * static_cast<double>(i), 240.0 + static_cast<double>(i)));
     }
     report_settings settings;
     settings.x_ingredient = c.asked_x;
@@ -180,7 +182,7 @@ TEST(HtmlReport, DrawsASweepChartOnlyForAFileWithThreeCasesWhoseAmountsVary) {
     const std::vector<attributes> panels = elements(page, "<svg class=\"chart sweep-panel\"");
     if (!c.x_column) {
       EXPECT_TRUE(panels.empty());
-      EXPECT_EQ(page.find("<circle"), std::string::npos);
+      EXPECT_EQ(page.find("<circle class=\"point\" r=\"2.2\""), std::string::npos);  // a line's point
       EXPECT_EQ(page.find("id=\"sweeps\""), std::string::npos);
       continue;
     }
@@ -244,6 +246,23 @@ TEST(HtmlReport, TheMaximumLabelNamesTheCaseOfTheHighestImpulse) {
   const std::string y = report_number(table.rows[36].values[fixed_column("IMPULSESHIFTING")], number_style{});
   EXPECT_EQ(labels[0].at("data-x"), x);
   EXPECT_NE(page.find(">max " + y + " at " + x + " (case 37)</text>"), std::string::npos);
+}
+
+// A maximum's label wider than its plot (the classic 16-digit numbers) has no free place in it: it
+// is said under the panel, with the same case and values, and the ring marks the point.
+TEST(HtmlReport, AMaximumLabelWithNoFreePlaceIsSaidUnderItsPanel) {
+  const comparison_table table = sweep_table(100, 37);
+  report_settings wide;
+  wide.numbers = number_form::wide;
+  const std::string page = page_of(table, wide);
+  EXPECT_EQ(elements(page, "<text class=\"max-label\"").size(), 0u);
+  const std::vector<attributes> outside = elements(page, "<p class=\"label-outside max-label\"");
+  ASSERT_EQ(outside.size(), 1u);
+  EXPECT_EQ(outside[0].at("data-case"), "37");
+  EXPECT_NE(page.find("(case 37)</p></div>"), std::string::npos);
+  EXPECT_EQ(count_of(page, "class=\"max-mark\""), 1u);
+  // With the shortest numbers it fits above the peak, the axis leaving it room.
+  EXPECT_EQ(elements(page_of(table), "<text class=\"max-label\"").size(), 1u);
 }
 
 TEST(HtmlReport, AHundredThousandCaseSweepIsThinnedUnderFiveMegabytesAndKeepsItsPeak) {
@@ -339,17 +358,20 @@ TEST(HtmlReport, TheTableHasTheTablesColumnsAndNumbers) {
   case_row second = generated_row(1, 1, {{1, 35.0F}}, 0, 0.0642);
   table.rows = {first, second};
   std::string page = page_of(table);
+  // The performance first, then the ingredients.
   EXPECT_NE(page.find("<th scope=\"col\"><button type=\"button\">SOURCE</button></th>"
                       "<th scope=\"col\"><button type=\"button\">CASE</button></th>"
-                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th>"
-                      "<th scope=\"col\"><button type=\"button\">SORBITOL</button></th>"
-                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th>"
                       "<th scope=\"col\"><button type=\"button\">DENSITY LB/CU-IN</button></th>"),
             std::string::npos);
-  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2 + 3 + fixed_headings.size());
-  EXPECT_NE(page.find("<tr><td>a.txt</td><td>1</td><td>68.02</td><td></td><td>0.000014</td><td>1</td>"),
+  EXPECT_NE(page.find("<th scope=\"col\"><button type=\"button\">EX-TSHIFTING</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">SORBITOL</button></th>"
+                      "<th scope=\"col\"><button type=\"button\">KNO3</button></th></tr>"),
             std::string::npos);
-  EXPECT_NE(page.find("<tr><td>b.txt</td><td>1</td><td></td><td>35</td><td></td><td>1</td>"), std::string::npos);
+  EXPECT_EQ(count_of(page, "<th scope=\"col\">"), 2 + 3 + fixed_headings.size());
+  EXPECT_NE(page.find("<tr><td>a.txt</td><td>1</td><td>1</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td>121</td><td>68.02</td><td></td><td>0.000014</td></tr>"), std::string::npos);
+  EXPECT_NE(page.find("<td>121</td><td></td><td>35</td><td></td></tr>"), std::string::npos);
   EXPECT_NE(page.find("<td>0.0642</td>"), std::string::npos);
 
   report_settings comma;
@@ -463,7 +485,7 @@ TEST(HtmlReport, BarLabelsKeepTheirCaseNumberAndTheChartHasRoomForTheLongest) {
   EXPECT_NE(page.find(">mk/dump/PBAN APCP - Sutton.txt #2</text>"), std::string::npos);
   EXPECT_NE(page.find(">propellant with an\u2026 of 2024-05-23.txt #1</text>"), std::string::npos);
   // The tooltip holds the whole name.
-  EXPECT_NE(page.find("<title>mk/dump/PBAN APCP - Sutton.txt #2: IMPULSESHIFTING"), std::string::npos);
+  EXPECT_NE(page.find("<title>mk/dump/PBAN APCP - Sutton.txt #2: Shifting impulse"), std::string::npos);
 }
 
 TEST(HtmlReport, DensityImpulseLeavesOutCasesWhoseDensityIsAPlaceholder) {
@@ -525,36 +547,46 @@ TEST(HtmlReport, DensityImpulseLeavesOutCasesWhoseDensityIsAPlaceholder) {
 TEST(HtmlReport, PrintOutsWithTheSameIngredientsShareOneChartPerQuantity) {
   comparison_table table = testing::pressure_study(11, 20);
   std::string page = page_of(table);
+  page = page.substr(0, page.find("<section id=\"pressures\">"));  // the sweeps
   EXPECT_EQ(count_of(page, "<figure class=\"sweep"), 1u);
   EXPECT_NE(page.find("<figure class=\"sweep sweep-group\" data-files=\"11\" data-cases=\"220\">"),
             std::string::npos);
   const std::vector<attributes> panels = elements(page, "<svg class=\"chart sweep-panel\"");
   ASSERT_EQ(panels.size(), 5u);
-  const std::vector<std::string> quantities = texts_of(page, "<text class=\"panel-title\"");
-  EXPECT_EQ(quantities, (std::vector<std::string>{"IMPULSESHIFTING", "IMPULSEFROZEN", "T(K)CHAMBER", "C*SHIFTING",
-                                                  "MOLWEIGHTCHAMBER"}));
+  EXPECT_EQ(texts_of(page, "<text class=\"panel-title\""),
+            (std::vector<std::string>{"Shifting impulse", "Frozen impulse", "Chamber temperature",
+                                      "Characteristic velocity C*", "Molecular weight"}));
+  const std::vector<std::string> quantities{"IMPULSESHIFTING", "IMPULSEFROZEN", "T(K)CHAMBER", "C*SHIFTING",
+                                            "MOLWEIGHTCHAMBER"};
   const std::vector<attributes> series = elements(page, "<g class=\"series\"");
   ASSERT_EQ(series.size(), 5u * 11);
   for (std::size_t i = 0; i < series.size(); ++i) {
     EXPECT_EQ(series[i].at("data-source"), table.sources[i % 11]);
     EXPECT_EQ(series[i].at("data-column"), quantities[i / 11]);
   }
-  // The legend: each file's line as its series draw it.
+  // The legend: each file's line as its series draw it, named by its pressure; eleven colours,
+  // each its own, no dashes.
   const std::vector<attributes> legend = elements(page, "<li data-source=");
   ASSERT_EQ(legend.size(), 11u);
+  std::set<std::string> colours;
   for (std::size_t i = 0; i < legend.size(); ++i) {
     EXPECT_EQ(legend[i].at("data-source"), table.sources[i]);
     EXPECT_EQ(legend[i].at("data-colour"), series[i].at("fill"));
+    EXPECT_EQ(legend[i].at("data-dashes"), "");
+    EXPECT_EQ(legend[i].at("data-name"), series[i].at("data-name"));
+    colours.insert(legend[i].at("data-colour"));
   }
-  EXPECT_NE(legend[0].at("data-colour"), legend[1].at("data-colour"));
-  EXPECT_EQ(legend[0].at("data-colour"),
-            legend[7].at("data-colour"));  // the eighth line: the first colour dashed
-  EXPECT_NE(legend[0].at("data-dashes"), legend[7].at("data-dashes"));
+  EXPECT_EQ(colours.size(), 11u);
+  EXPECT_EQ(legend[0].at("data-name"), "14.8 atm (217.56 psi)");    // 15 bar
+  EXPECT_EQ(legend[10].at("data-name"), "44.41 atm (652.67 psi)");  // 45 bar
+  EXPECT_NE(page.find("<span class=\"line-name\">14.8 atm (217.56 psi)</span> (20 cases)"), std::string::npos);
   // The maximum: the highest shifting impulse of all the files.
   const case_row* best = &table.rows.front();
   for (const case_row& row : table.rows) {
     if (row.values[fixed_column("IMPULSESHIFTING")] > best->values[fixed_column("IMPULSESHIFTING")]) best = &row;
   }
+  // In the panel, above the lines (the axis leaves it room).
+  EXPECT_EQ(elements(page, "<p class=\"label-outside max-label\"").size(), 0u);
   const std::vector<attributes> maximum = elements(page, "<text class=\"max-label\"");
   ASSERT_EQ(maximum.size(), 1u);
   EXPECT_EQ(maximum[0].at("data-source"), table.sources[best->source]);
@@ -579,20 +611,21 @@ TEST(HtmlReport, PrintOutsWithTheSameIngredientsShareOneChartPerQuantity) {
 TEST(HtmlReport, AxesCarryTheirQuantitiesUnits) {
   std::string page = page_of(sweep_table(10, 4));
   EXPECT_EQ(texts_of(page, "<text class=\"axis-title y-title\""),
-            (std::vector<std::string>{"impulse (s)", "chamber temperature (K)", "C* (ft/s)",
-                                      "molecular weight (g/mol)"}));
+            (std::vector<std::string>{"Impulse (s)", "Chamber temperature (K)",
+                                      "Characteristic velocity C* (ft/s)", "Molecular weight (g/mol)"}));
   EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\""),
             std::vector<std::string>(4, "AMMONIUM PERCHLORATE (weight as printed)"));
   page = page_of(testing::five_file_comparison());
   EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\""),
-            (std::vector<std::string>{"impulse (s)", "density impulse (s\u00b7g/cm\u00b3)"}));
+            (std::vector<std::string>{"Density (g/cm\u00b3)", "Chamber temperature (K)", "Shifting impulse (s)",
+                                      "Density impulse (s\u00b7g/cm\u00b3)"}));
   // Along the case number, x has no unit.
   comparison_table cases;
   cases.sources = {"one.txt"};
   cases.ingredient_columns = {"A", "B", "C"};
   for (std::uint32_t i = 0; i < 3; ++i) cases.rows.push_back(generated_row(0, i + 1, {{i, 50}}, 0.5, 240.0 + i));
   page = page_of(cases);
-  EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\"").front(), "case number");
+  EXPECT_EQ(texts_of(page, "<text class=\"axis-title x-title\"").front(), "Case number");
 }
 
 TEST(HtmlReport, OneCaseIsAListOfHeadingsAndValues) {
@@ -602,12 +635,18 @@ TEST(HtmlReport, OneCaseIsAListOfHeadingsAndValues) {
   EXPECT_EQ(page.find("<svg class=\"chart"), std::string::npos);
   const std::size_t list = page.find("<table class=\"one-case\" id=\"case\"><tbody>\n");
   ASSERT_NE(list, std::string::npos);
+  // The performance first, then the amounts.
   EXPECT_NE(page.find("<tr><th scope=\"row\">SOURCE</th><td>runs/02 KNSB.txt</td></tr>\n"
                       "<tr><th scope=\"row\">CASE</th><td>1</td></tr>\n"
-                      "<tr><th scope=\"row\">POTASSIUM NITRATE</th><td>65</td></tr>\n"
-                      "<tr><th scope=\"row\">SORBITOL</th><td>35</td></tr>\n"
                       "<tr><th scope=\"row\">DENSITY LB/CU-IN</th><td>" +
                           report_number(table.rows[0].values[0], number_style{}) + "</td></tr>\n",
+                      list),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><th scope=\"row\">EX-TSHIFTING</th><td>" +
+                          report_number(table.rows[0].values[40], number_style{}) +
+                          "</td></tr>\n"
+                          "<tr><th scope=\"row\">POTASSIUM NITRATE</th><td>65</td></tr>\n"
+                          "<tr><th scope=\"row\">SORBITOL</th><td>35</td></tr>\n</tbody>",
                       list),
             std::string::npos);
   EXPECT_EQ(count_of(page, "<tr><th scope=\"row\">"), 2 + 2 + fixed_headings.size());
@@ -627,6 +666,214 @@ TEST(HtmlReport, ThePageAsksForNothingOutsideItself) {
   for (const std::string_view fetch : {"http:", "https:", "//", "src=", "href=", "url(", "@import"}) {
     EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
   }
+}
+
+}  // namespace
+}  // namespace tornevix
+
+namespace tornevix {
+namespace {
+
+// A quantity the same in every case gets no panel (condensed fractions that are 0 throughout),
+// nor does one that repeats a panel before it case by case (the exhaust molar mass beside the
+// molecular weight); the chart says which and why.
+TEST(HtmlReport, NoPanelOfValuesAllTheSameOrOfAQuantityShownBefore) {
+  comparison_table table = sweep_table(10, 4);
+  table.motor.resize(table.rows.size());
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const float molecular_weight = table.rows[r].values[fixed_column("MOLWEIGHTCHAMBER")];
+    table.motor[r][1] = 1.1 + 0.01 * static_cast<double>(r);                 // k varies
+    table.motor[r][3] = static_cast<double>(molecular_weight) * (1 + 2e-4);  // the molecular weight again
+    table.motor[r][4] = 0.0;                                                 // no condensed products
+  }
+  report_settings settings;
+  settings.groups = testing::every_column_group();
+  std::string page = page_of(table, settings);
+  EXPECT_EQ(
+      texts_of(page, "<text class=\"axis-title y-title\""),
+      (std::vector<std::string>{"Impulse (s)", "Chamber temperature (K)", "Characteristic velocity C* (ft/s)",
+                                "Molecular weight (g/mol)", "k (Cp/Cv)"}));
+  EXPECT_NE(page.find("<p class=\"note panels-left-out\" data-panels=\"2\">No panel of Exhaust molar mass, which "
+                      "repeats Molecular weight; of Condensed mass fraction, 0 in every case.</p>"),
+            std::string::npos);
+  // A molar mass that differs by more than a part in a thousand is a panel of its own.
+  for (std::size_t r = 0; r < table.rows.size(); ++r) table.motor[r][3] = *table.motor[r][3] * 1.01;
+  page = page_of(table, settings);
+  EXPECT_EQ(count_of(page, "<svg class=\"chart sweep-panel\""), 6u);
+  // The same in every case: the chamber temperature of a sweep at 3,000 K.
+  for (case_row& row : table.rows) row.values[fixed_column("T(K)CHAMBER")] = 3000;
+  page = page_of(table, settings);
+  EXPECT_NE(page.find("of Chamber temperature, 3000 K in every case"), std::string::npos);
+  EXPECT_EQ(page.find("data-column=\"T(K)CHAMBER\""), std::string::npos);
+}
+
+// The lines of several print-outs are named by what varies: the pressure where each print-out has
+// its own, else the part of the name that tells it from the others.
+TEST(HtmlReport, LinesAreNamedByWhatVariesBetweenThem) {
+  struct named {
+    std::vector<std::string_view> names;
+    std::vector<std::string> parts;
+    std::string folders;
+  };
+  const std::vector<named> table{
+      {{"study/a/very/long/path/data15bar.txt", "study/a/very/long/path/data18bar.txt"},
+       {"data15bar", "data18bar"},
+       "study/a/very/long/path/"},
+      {{"run1/out.txt", "run2/out.txt"}, {"run1/out", "run2/out"}, ""},
+      {{"C:\\runs\\a.txt", "C:\\runs\\b.prn"}, {"a.txt", "b.prn"}, "C:\\runs\\"},
+      {{"x.txt", "x.txt"}, {"x.txt", "x.txt"}, ""},
+      {{"a/.txt", "b/.txt"}, {"a/.txt", "b/.txt"}, ""},
+  };
+  for (const named& one : table) {
+    SCOPED_TRACE(one.names.front());
+    EXPECT_EQ(shortest_distinct_parts(one.names), one.parts);
+    EXPECT_EQ(common_folders(one.names), one.folders);
+  }
+  // Two print-outs at one pressure: named by their names.
+  comparison_table study = testing::pressure_study(3, 5, "a/very/long/common/path/");
+  for (case_row& row : study.rows)
+    if (row.source == 2)
+      row.values[fixed_column("P(ATM)CHAMBER")] = study.rows.front().values[fixed_column("P(ATM)CHAMBER")];
+  std::string page = page_of(study);
+  std::vector<attributes> legend = elements(page, "<li data-source=");
+  ASSERT_EQ(legend.size(), 3u);
+  EXPECT_EQ(legend[0].at("data-name"), "data15bar");
+  EXPECT_NE(page.find("3 files with the same ingredients (in <code>a/very/long/common/path/</code>), 15 cases"),
+            std::string::npos);
+  // Each at its own: by pressure, lowest first, whatever the order of the files.
+  study = testing::pressure_study(3, 5);
+  std::swap(study.sources[0], study.sources[2]);
+  for (case_row& row : study.rows) row.source = 2 - row.source;
+  page = page_of(study);
+  legend = elements(page, "<li data-source=");
+  ASSERT_EQ(legend.size(), 3u);
+  EXPECT_EQ(legend[0].at("data-name"), "14.8 atm (217.56 psi)");
+  EXPECT_EQ(legend[0].at("data-source"), "study/data15bar.txt");
+  EXPECT_EQ(legend[2].at("data-name"), "20.73 atm (304.58 psi)");
+  EXPECT_NE(page.find("3 files with the same ingredients at 3 chamber pressures"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tornevix
+
+namespace tornevix {
+namespace {
+
+// A pressure study: each quantity against the chamber pressure, a line for each of twelve
+// compositions chosen evenly along x, and the best case at each pressure with its composition.
+TEST(HtmlReport, APressureStudyDrawsEachQuantityAgainstThePressure) {
+  const comparison_table table = testing::pressure_study(11, 20);
+  const std::string page = page_of(table);
+  const std::size_t section = page.find("<section id=\"pressures\"><h2>Against chamber pressure</h2>");
+  ASSERT_NE(section, std::string::npos);
+  const std::string_view study = std::string_view(page).substr(section);
+  EXPECT_NE(study.find("<figure class=\"pressure-study\" data-pressures=\"11\" data-compositions=\"20\">"
+                       "<figcaption>AMMONIUM PERCHLORATE, ALUMINUM, HTPB at 11 chamber pressures, 14.8 to 44.41 "
+                       "atm: 12 of 20 compositions worked out at two or more, by AMMONIUM PERCHLORATE"),
+            std::string_view::npos);
+  EXPECT_EQ(count_of(study, "<svg class=\"chart pressure-panel\""), 5u);
+  EXPECT_EQ(count_of(study, "<svg class=\"chart pressure-panel best-panel\""), 1u);
+  // Twelve of the twenty oxidizer amounts, the first and the last among them, each a line of its
+  // eleven pressures in every panel.
+  const std::vector<attributes> legend = elements(study, "<li data-name=");
+  ASSERT_EQ(legend.size(), 12u);
+  const auto amount = [&](std::size_t c) { return report_number(table.rows[c].amounts[0], number_style{}); };
+  EXPECT_EQ(legend.front().at("data-name"), "AMMONIUM PERCHLORATE " + amount(0));
+  EXPECT_EQ(legend[1].at("data-name"), "AMMONIUM PERCHLORATE " + amount(2));
+  EXPECT_EQ(legend.back().at("data-name"), "AMMONIUM PERCHLORATE " + amount(19));
+  const std::vector<attributes> lines = elements(study, "<g class=\"series\"");
+  ASSERT_EQ(lines.size(), 5u * 12 + 1);
+  const std::string_view first_line = study.substr(study.find("<g class=\"series\""));
+  EXPECT_EQ(count_of(first_line.substr(0, first_line.find("</g>")), "<circle class=\"point\""), 11u);
+  // The best case at each pressure: the highest shifting impulse of the cases at it.
+  const std::string_view best_table = study.substr(study.find("<table class=\"best-at-pressure\">"));
+  const std::vector<std::string> best =
+      texts_of(best_table.substr(0, best_table.find("</table>")), "<tr><td>", "</tr>");
+  ASSERT_EQ(best.size(), 11u);
+  for (std::uint32_t f = 0; f < 11; ++f) {
+    const case_row* top = nullptr;
+    for (const case_row& row : table.rows)
+      if (row.source == f && (top == nullptr || row.values[fixed_column("IMPULSESHIFTING")] >
+                                                    top->values[fixed_column("IMPULSESHIFTING")]))
+        top = &row;
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(best[f].find("<td>" + report_number(top->values[fixed_column("IMPULSESHIFTING")], number_style{}) +
+                           "</td><td>AMMONIUM PERCHLORATE " + report_number(top->amounts[0], number_style{}) +
+                           ", ALUMINUM 18, HTPB "),
+              std::string::npos)
+        << best[f];
+    EXPECT_NE(best[f].find(table.sources[f] + " #" + std::to_string(top->case_number)), std::string::npos);
+  }
+  // One pressure, or no composition at two of them: no study.
+  EXPECT_EQ(page_of(sweep_table(20, 5)).find("id=\"pressures\""), std::string::npos);
+  comparison_table apart = testing::pressure_study(3, 5);
+  for (case_row& row : apart.rows)
+    row.amounts[1] = static_cast<float>(18 + row.source);  // each its own aluminium
+  EXPECT_EQ(page_of(apart).find("id=\"pressures\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tornevix
+
+namespace tornevix {
+namespace {
+
+// The cases of no sweep: the shifting impulse against the density (the real ones) and against the
+// chamber temperature, each point named on hover, the best five beside their points or under the
+// plot, and all of them in a list, highest impulse first. The comparison makes one bar of a sweep,
+// so that the single propellants show beside it.
+TEST(HtmlReport, SinglePropellantsAreScatterPlotsAndASweepIsOneBar) {
+  const comparison_table table = testing::singles_and_a_study(114);
+  const std::string page = page_of(table);
+  const std::size_t section = page.find("<section id=\"singles\"><h2>Single propellants</h2>");
+  ASSERT_NE(section, std::string::npos);
+  const std::string_view singles =
+      std::string_view(page).substr(section, page.find("</section>", section) - section);
+  std::size_t placeholders = 0;
+  for (const case_row& row : table.rows)
+    if (row.source >= 11 && row.values[fixed_column("DENSITY GM/CC")] < 0.001F) ++placeholders;
+  ASSERT_GT(placeholders, 0u);
+  const std::vector<attributes> plots = elements(singles, "<svg class=\"chart scatter-panel\"");
+  ASSERT_EQ(plots.size(), 2u);
+  EXPECT_EQ(plots[0].at("data-x-column"), "DENSITY GM/CC");
+  EXPECT_EQ(plots[1].at("data-x-column"), "T(K)CHAMBER");
+  const std::size_t second =
+      singles.find("<svg class=\"chart scatter-panel\"", singles.find("scatter-panel") + 1);
+  EXPECT_EQ(count_of(singles.substr(0, second), "<circle class=\"point\""), 114 - placeholders);
+  EXPECT_EQ(count_of(singles.substr(second), "<circle class=\"point\""), 114u);
+  EXPECT_EQ(count_of(singles, "point-label\""), 2u * 5);  // placed, or said under the plot
+  EXPECT_NE(singles.find("The density plot leaves out " + std::to_string(placeholders) + " cases"),
+            std::string_view::npos);
+  // The list: every single propellant, by the part of its name that tells it apart, highest first.
+  const std::string_view list = singles.substr(singles.find("<table class=\"singles\">"));
+  const std::vector<std::string> rows = texts_of(list, "<tr><td>", "</tr>");
+  ASSERT_EQ(rows.size(), 114u);
+  std::vector<float> impulses;
+  for (const std::string& row : rows) {
+    const std::size_t at = row.find("</td><td>") + 9;
+    impulses.push_back(std::stof(row.substr(at, row.find('<', at) - at)));
+  }
+  EXPECT_TRUE(std::is_sorted(impulses.begin(), impulses.end(), std::greater<>()));
+  EXPECT_EQ(rows.front().find("propellants/"), rows.front().find("<code>propellants/") + 6) << rows.front();
+  EXPECT_EQ(rows.front().find(".txt</td>"), std::string::npos) << rows.front();
+  // The comparison: the study's 220 cases are one bar, its best; the other bars are single
+  // propellants.
+  const std::string_view comparison = std::string_view(page).substr(page.find("<section id=\"comparison\">"));
+  EXPECT_NE(comparison.find("<p class=\"note\" id=\"comparison-sweeps\">Each sweep is one bar"),
+            std::string_view::npos);
+  const std::vector<attributes> bars = elements(comparison, "<rect class=\"bar\"");
+  ASSERT_EQ(bars.size(), 100u);
+  std::size_t sweep_bars = 0;
+  for (const attributes& bar : bars)
+    if (bar.count("data-sweep-cases") != 0) {
+      ++sweep_bars;
+      EXPECT_EQ(bar.at("data-sweep-cases"), "220");
+      EXPECT_EQ(bar.at("data-source").rfind("propellants/study/", 0), 0u);
+    } else {
+      EXPECT_NE(bar.at("data-source").rfind("propellants/study/", 0), 0u) << bar.at("data-source");
+    }
+  EXPECT_EQ(sweep_bars, 2u);                              // one in each chart
+  EXPECT_EQ(bars.front().at("data-sweep-cases"), "220");  // the study's best is the highest
 }
 
 }  // namespace

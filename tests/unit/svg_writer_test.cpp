@@ -116,7 +116,12 @@ TEST(SvgWriter, APanelAnswersWhetherEveryNumberHadAText) {
   frame.x_axis = choose_round_axis(0, 1, 6);
   line_panel panel;
   panel.y_title = "impulse (s)";
-  panel.series.push_back({"IMPULSESHIFTING", "", "#0072B2", "", {{0.25F, 240, 1}, {0.5F, 250, 2}}});
+  line_series series;
+  series.heading = "IMPULSESHIFTING";
+  series.words = "Shifting impulse";
+  series.colour = "#0072B2";
+  series.points = {{0.25F, 240, 1}, {0.5F, 250, 2}};
+  panel.series.push_back(series);
   std::string out;
   EXPECT_EQ(append_line_panel(out, frame, panel), svg_failure::none);
   EXPECT_NE(out.find("</svg>"), std::string::npos);

@@ -318,9 +318,69 @@ TEST(FileModePosix, ProgressIsShownOnATerminalAndErased) {
   EXPECT_TRUE(fifo.finish());
   // A FIFO has no size: the line tells the bytes read and the rate.
   EXPECT_NE(screen.find("\rtornevix: 0.0 MB, 0.0 MB/s\x1b[K"), std::string::npos) << screen;
-  ASSERT_GE(screen.size(), 4u);
-  EXPECT_EQ(screen.substr(screen.size() - 4), "\r\x1b[K");  // erased: nothing else was shown
+  // Erased, and the run's summary after it: nothing else was shown (the terminal ends its line
+  // with CR LF).
+  const std::string ending = "\r\x1b[Ktornevix: 40 cases from 1 print-out, no failures, no warnings\r\n";
+  ASSERT_GE(screen.size(), ending.size());
+  EXPECT_EQ(screen.substr(screen.size() - ending.size()), ending) << screen;
   EXPECT_EQ(where.read("table.tsv").substr(0, 12), "SOURCE\tCASE\t");
+}
+
+// --quiet: neither the progress line nor the summary, on a terminal too.
+TEST(FileModePosix, QuietShowsNeitherProgressNorSummary) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the terminal would be the emulator's";
+  scratch_directory where;
+  SlowFifo fifo(where);
+  const std::string screen = terminal_console_of_run(where, 80, {"--quiet", "slow.txt", "-o", "table.tsv"});
+  EXPECT_TRUE(fifo.finish());
+  EXPECT_EQ(screen, "");
+  EXPECT_EQ(where.read("table.tsv").substr(0, 12), "SOURCE\tCASE\t");
+}
+
+// A run on a terminal ends with one line: the cases, the print-outs that gave them, the failures
+// and the warnings told above it, and the files of the folders skipped as no print-out. A run that
+// is refused, or whose table cannot be written, ends with its reason alone; standard error that is
+// no terminal gets no summary.
+TEST(FileModePosix, ARunOnATerminalEndsWithItsSummary) {
+  if (tool_runs_under_emulator()) GTEST_SKIP() << "the terminal would be the emulator's";
+  scratch_directory where;
+  std::filesystem::create_directory(where.path / "runs");
+  where.write("runs/a.txt", many_cases(3));
+  where.write("runs/b.txt", many_cases(1) + "\x1A" + "left over");
+  where.write("runs/c.txt", many_cases(2) + modern_case({ingredient("1", "OXIDIZER", "70")}, false));
+  where.write("runs/notes.pdf", "%PDF-1.4 no print-out\n");
+  where.write("runs/list.txt", "a list of the runs\n");
+  where.write("one.txt", many_cases(1));
+  struct summed_run {
+    std::vector<std::string> arguments;
+    std::string last_line;
+  };
+  const std::vector<summed_run> table{
+      {{"-o", "t.tsv", "runs"},
+       "tornevix: 6 cases from 3 print-outs, 1 failure, 1 warning; 2 files skipped (no print-out)"},
+      {{"-o", "t.tsv", "one.txt"}, "tornevix: 1 case from 1 print-out, no failures, no warnings"},
+      {{"-o", "t.tsv", "one.txt", "missing.txt"}, "tornevix: 1 case from 1 print-out, 1 failure, no warnings"},
+      {{"-o", "t.tsv", "runs/list.txt"}, "tornevix: no cases from no print-outs, 1 failure, no warnings"},
+      {{"-o", "t.tsv", "--format=xml", "one.txt"}, "tornevix: --format takes tsv, csv or jsonl, not 'xml'"},
+      {{"-o", "t.tsv", "--report-x=IRON", "--report=p.html", "one.txt"},
+       "tornevix: --report-x=IRON: no ingredient has that name or begins with it; the ingredients are "
+       "\"OXIDIZER\", "
+       "\"FUEL\""},
+  };
+  for (const summed_run& run : table) {
+    SCOPED_TRACE(run.last_line);
+    const std::string screen = terminal_console_of_run(where, 200, run.arguments);
+    ASSERT_GE(screen.size(), 2u);
+    EXPECT_EQ(screen.substr(screen.size() - 2), "\r\n");
+    const std::size_t line_end = screen.rfind("\r\n", screen.size() - 3);
+    const std::size_t start = line_end == std::string::npos ? 0 : line_end + 2;
+    EXPECT_EQ(screen.substr(start, screen.size() - 2 - start), run.last_line) << screen;
+  }
+  run_options options;
+  options.arguments = {"-o", "t.tsv", "one.txt"};
+  const tool_run piped = run_tool_in(where, options);
+  EXPECT_EQ(piped.exit_status, 0);
+  EXPECT_EQ(piped.errors, "");
 }
 
 TEST(FileModePosix, NoProgressWhenStandardErrorIsNoTerminal) {
