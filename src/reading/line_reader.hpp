@@ -27,8 +27,8 @@
 #include <string_view>
 
 #include "platform/platform.hpp"
-#include "reading/text_marks.hpp"
 #include "reading/bounded_reads.hpp"
+#include "reading/text_marks.hpp"
 
 namespace tornevix {
 

@@ -326,8 +326,9 @@ TEST(ColumnGroups, OxidizerToFuelJoinsTheMixtureGroup) {
   // No oxidizer named: no O/F column, in any format; the table is the one it always was.
   run = run_with({"--columns=mixture", "hybrid.txt"});
   ASSERT_EQ(run.exit_status, 0) << run.errors;
-  EXPECT_EQ(run.console.substr(0, run.console.find('\n')),
-            "SOURCE\tCASE\tRUN\tTOTAL WEIGHT\tSHARE NITROUS OXIDE (LIQUID) -RMN-\tSHARE PARAFFIN\tSHARE ALUMINUM");
+  EXPECT_EQ(
+      run.console.substr(0, run.console.find('\n')),
+      "SOURCE\tCASE\tRUN\tTOTAL WEIGHT\tSHARE NITROUS OXIDE (LIQUID) -RMN-\tSHARE PARAFFIN\tSHARE ALUMINUM");
   run = run_with({"--columns=mixture", "--format=jsonl", "hybrid.txt"});
   ASSERT_EQ(run.exit_status, 0) << run.errors;
   for (const json_value& line : read_json_lines(run.console)) EXPECT_EQ(line.at("mixture").find("o_f"), nullptr);
