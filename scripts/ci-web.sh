@@ -10,8 +10,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
-bash "$top/scripts/packages.sh" test
-bash "$top/scripts/packages.sh" web
+bash "$top/scripts/packages.sh" web-checks
 JOBS=$jobs bash "$top/scripts/build-web.sh"
 cmake -S "$top" -B "$top/build" -DTORNEVIX_TESTS=ON >/dev/null
 cmake --build "$top/build" -j "$jobs" --target tornevix number_text_dump float_text_reading_dump

@@ -447,7 +447,10 @@ def check_pressure_study(driver, page_url, tool, fixtures, downloads, failures):
     driver.find_element(By.ID, "cases").send_keys("6")
     fill_rows(driver, "add-density", "density-rows", [("POTASSIUM NITRATE", "2.109"), (None, None), ("SORB", "1489 kg/m3")])
     motor_fields = ("openmotor-file-name", "openmotor-name", "burn-rate-units", "add-burn-rate")
-    enabled = lambda: [driver.find_element(By.ID, i).is_enabled() for i in motor_fields]
+
+    def enabled():
+        return [driver.find_element(By.ID, i).is_enabled() for i in motor_fields]
+
     failures.check(not any(enabled()), "pressure study: the motor file's fields are enabled without it")
     driver.find_element(By.ID, "openmotor-file").click()
     failures.check(all(enabled()), "pressure study: the motor file's fields are not enabled with it")
