@@ -485,6 +485,9 @@
 
   function take(entries) {
     given = uniqueNames(entries);
+    // The names of the print-outs given before are not these.
+    if (namesWorker) namesWorker.terminate();
+    offerNames([]);
     if ($("density-rows").children.length > 0) readNames();
     run();
   }

@@ -26,7 +26,8 @@ the network off, and checks what a user sees:
   names offered in the density rows; one band without pressures; the motor file's box cleared
   and the densities removed: the line that counts the cases with warnings, as a note on the whole
   run, and no motor file offered; a density for a name no print-out has: refused in the tool's
-  words, status failed;
+  words, status failed; other print-outs given then: their ingredients' names offered, not the
+  study's;
 - --oxidizer from its field (the refusal of a tool that does not know it yet is accepted), --cases
   in the more options in place of the page's field, and --openmotor there refused by the page;
 - the page names the project's version;
@@ -412,12 +413,13 @@ NAKKA_BANDS = [("10.708", "0.625", "0.103", "0.807"), ("8.763", "-0.314", "0.807
                ("9.653", "0.187", "8.259", "11.205")]
 
 
-def check_pressure_study(driver, page_url, tool, fixtures, downloads, failures):
+def check_pressure_study(driver, page_url, tool, examples, fixtures, downloads, failures):
     """The motor file of a pressure study, from the page's controls: the folder dropped, one case
     of each print-out (--cases), two densities (a third row left empty), the propellant's name and
     five burn-rate bands in mm/s and MPa (a sixth row left empty); then one band without
     pressures; then the motor file's box cleared (its band rows left as they were) and the
-    densities removed: the note on the whole run; then a density of a name no print-out has."""
+    densities removed: the note on the whole run; then a density of a name no print-out has; then
+    other print-outs, whose names replace those offered."""
     study = os.path.join(fixtures, "motor", "pressure study")
     out = "tornevix-outputs"  # the page's folder for its outputs, as the messages name it
     common = ["--columns=motor", "--cases=6", "--density=POTASSIUM NITRATE=2.109", "--density=SORB=1489 kg/m3"]
@@ -523,6 +525,27 @@ def check_pressure_study(driver, page_url, tool, fixtures, downloads, failures):
     failures.check(ended == "failed (exit status %d): %s" % (refusal_code, refusal.strip()),
                    "refused density: the status reads %r, the tool says %r (status %d)" % (ended, refusal, refusal_code))
     failures.check(text_of(driver, "table-text") == "", "refused density: a table is shown")
+
+    # Other print-outs: the names of the ones before are no longer offered, and these' are read
+    # when a density row is wanted.
+    runs = os.path.join(examples, "runs")
+    names = sorted(os.listdir(runs))
+    listed, _, _ = native(tool, runs, ["--format=jsonl", "--columns=amounts"] + names)
+    expected = []
+    for line in listed.splitlines():
+        for ingredient in json.loads(line)["ingredients"]:
+            if ingredient["name"] not in expected:
+                expected.append(ingredient["name"])
+    remove_rows(driver, "density-rows")
+    driver.find_element(By.ID, "print-outs").send_keys("\n".join(os.path.join(runs, n) for n in names))
+    run_ended(driver)
+    offered = driver.execute_script("return document.querySelectorAll('#ingredient-names option').length")
+    failures.check(offered == 0, "other print-outs: %d names of the print-outs before are offered" % offered)
+    driver.find_element(By.ID, "add-density").click()
+    offered = wait_for(driver, "var o = document.querySelectorAll('#ingredient-names option');"
+                               "return o.length ? Array.from(o).map(function (e) { return e.value; }) : null;", 30)
+    failures.check(len(expected) > 2 and offered == expected,
+                   "other print-outs: the names offered are %r, not %r" % (offered, expected))
 
 
 
@@ -634,7 +657,7 @@ def main():
             check_options(driver, page_url, tool, examples, failures)
             check_many_cases(driver, page_url, tool, examples, failures)
             check_drop(driver, page_url, tool, examples, fixtures, failures)
-            check_pressure_study(driver, page_url, tool, fixtures, downloads, failures)
+            check_pressure_study(driver, page_url, tool, examples, fixtures, downloads, failures)
             check_oxidizer(driver, page_url, tool, examples, failures)
             failures.check(text_of(driver, "version") == version, "the page names version %r, not %r"
                            % (text_of(driver, "version"), version))
