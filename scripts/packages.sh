@@ -4,6 +4,8 @@
 #   bash scripts/packages.sh test      those and what the whole test suite needs (scripts/test.sh)
 #   bash scripts/packages.sh web       those of `example` and the WebAssembly build with its page
 #                                      (scripts/build-web.sh) and its Node check
+#   bash scripts/packages.sh web-checks  those of `web` and the browser the page is checked in
+#                                      (scripts/ci-web.sh)
 #   bash scripts/packages.sh ci        all of these and what CI adds: cross builds, fuzzing, the
 #                                      static checks (.ci/run)
 # Packages already installed are left alone. Run as root, it installs the missing ones with
@@ -13,6 +15,9 @@ set -euo pipefail
 
 # To build the tool.
 example_packages=(g++ make cmake)
+
+# The report page and the web page opened in a real browser, the web page driven in it.
+browser_packages=(chromium chromium-driver python3-selenium)
 
 # To build and run the whole test suite, beyond the above. A new check that needs a program
 # adds its package here.
@@ -24,8 +29,7 @@ test_packages=(
   python3-yaml                        # the motor file read back as openMotor reads it
   groff-base                          # the man page rendering check
   g++-mingw-w64-x86-64-posix wine64   # the Windows package's check
-  chromium                            # the report page opened in a real browser
-  chromium-driver python3-selenium    # the web page driven in that browser
+  "${browser_packages[@]}"
   libreoffice-calc-nogui              # the table imported by a spreadsheet
 )
 
@@ -52,9 +56,10 @@ case "${1:-}" in
   example) wanted=("${example_packages[@]}") ;;
   test) wanted=("${example_packages[@]}" "${test_packages[@]}") ;;
   web) wanted=("${example_packages[@]}" "${web_packages[@]}") ;;
+  web-checks) wanted=("${example_packages[@]}" "${web_packages[@]}" "${browser_packages[@]}") ;;
   ci) wanted=("${example_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${ci_packages[@]}") ;;
   *)
-    echo "usage: $0 example|test|web|ci" >&2
+    echo "usage: $0 example|test|web|web-checks|ci" >&2
     exit 2
     ;;
 esac

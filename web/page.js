@@ -139,17 +139,64 @@
     return value;
   }
 
+  // The rows of a list of rows (densities, burn-rate bands): each row's fields, in order.
+  function rowsOf(listId, fieldClasses) {
+    return Array.from($(listId).children).map((row) => fieldClasses.map((name) => row.querySelector("." + name).value));
+  }
+
+  // --density=NAME=VALUE of every row that holds something, as typed (the tool takes off the
+  // blanks at the ends of the name and the value).
+  function densityOptions() {
+    return rowsOf("density-rows", ["density-name", "density-value"])
+      .filter(([name, value]) => name.trim() !== "" || value.trim() !== "")
+      .map(([name, value]) => "--density=" + name + "=" + value);
+  }
+
+  // --burn-rate=A,N or A,N,PMIN,PMAX of every band that holds something; PMIN and PMAX are given
+  // when either is (the tool then says what is missing).
+  function burnRateOptions() {
+    return rowsOf("burn-rate-rows", ["burn-rate-a", "burn-rate-n", "burn-rate-pmin", "burn-rate-pmax"])
+      .map((fields) => fields.map((field) => field.trim()))
+      .filter((fields) => fields.some((field) => field !== ""))
+      .map(([a, n, pmin, pmax]) => "--burn-rate=" + [a, n].concat(pmin !== "" || pmax !== "" ? [pmin, pmax] : []).join(","));
+  }
+
+  // The motor file's name: the last part of what the field holds, with .ric after it unless it
+  // ends so already.
+  function motorFileName() {
+    const parts = $("openmotor-file-name").value.trim().split(/[\\/]/);
+    const name = parts[parts.length - 1] || "tornevix";
+    return /\.ric$/i.test(name) ? name : name + ".ric";
+  }
+
   // The command line of the chosen options, the outputs' names in `outputs`. An option written
-  // in "more options" takes the place of the page's own control for it.
+  // in "more options" takes the place of the page's own control for it (a repeatable one, as
+  // --density or --burn-rate, adds to the rows).
   function commandLine(outputs) {
     const more = splitWords($("more-options").value);
+    const inMore = (name) => optionIn(more, name) !== undefined;
     const formatGiven = optionIn(more, "--format");
     const format = typeof formatGiven === "string" && formatGiven in extensions ? formatGiven : $("format").value;
     const args = [];
-    if (optionIn(more, "--format") === undefined) args.push("--format=" + format);
-    if ($("decimal-comma").checked && optionIn(more, "--decimal-comma") === undefined) args.push("--decimal-comma");
+    if (!inMore("--format")) args.push("--format=" + format);
+    if ($("decimal-comma").checked && !inMore("--decimal-comma")) args.push("--decimal-comma");
     const groups = Array.from(document.querySelectorAll("#column-groups input:checked")).map((box) => box.value);
-    if (groups.length > 0 && optionIn(more, "--columns") === undefined) args.push("--columns=" + groups.join(","));
+    if (groups.length > 0 && !inMore("--columns")) args.push("--columns=" + groups.join(","));
+    const cases = $("cases").value.trim();
+    if (cases !== "" && !inMore("--cases")) args.push("--cases=" + cases);
+    args.push(...densityOptions());
+    const oxidizer = $("oxidizer").value.trim();
+    if (oxidizer !== "" && !inMore("--oxidizer")) args.push("--oxidizer=" + oxidizer);
+    outputs.ric = null;
+    if ($("openmotor-file").checked) {
+      outputs.ric = motorFileName();
+      args.push("--openmotor=" + outputs.folder + "/" + outputs.ric);
+      const propellant = $("openmotor-name").value;
+      if (propellant.trim() !== "" && !inMore("--openmotor-name")) args.push("--openmotor-name=" + propellant);
+      const bands = burnRateOptions();
+      if (bands.length > 0 && !inMore("--burn-rate-units")) args.push("--burn-rate-units=" + $("burn-rate-units").value);
+      args.push(...bands);
+    }
     args.push(...more);
     outputs.format = format;
     outputs.table = "tornevix." + extensions[format];
@@ -167,30 +214,75 @@
     return name;
   }
 
-  // A new worker for every run (a new choice stops the run under way), from one script.
+  // A new worker for every run (a new choice stops the run under way), from one script; another
+  // one reads the ingredients' names for the density rows.
   let workerUrl = null;
 
-  function startWorker() {
-    if (worker) worker.terminate();
+  function newWorker(onStop) {
     if (!workerUrl) workerUrl = URL.createObjectURL(new Blob([$("worker-source").textContent], { type: "text/javascript" }));
-    worker = new Worker(workerUrl);
+    const made = new Worker(workerUrl);
     if (!wasmBytes) {
       const text = atob($("tornevix-wasm").textContent.trim());
       wasmBytes = new Uint8Array(text.length);
       for (let i = 0; i < text.length; ++i) wasmBytes[i] = text.charCodeAt(i);
     }
-    worker.onerror = (event) => setStatus("failed: the page's worker stopped: " + (event.message || "no reason given"));
-    workerReady = new Promise((resolve) => {
-      worker.onmessage = (event) => {
+    made.onerror = (event) => onStop(event.message || "no reason given");
+    const ready = new Promise((resolve) => {
+      made.onmessage = (event) => {
         if (event.data.kind === "ready") resolve();
       };
     });
-    worker.postMessage({ kind: "module", bytes: wasmBytes });
+    made.postMessage({ kind: "module", bytes: wasmBytes });
+    return { made, ready };
   }
 
-  // The tool's messages, each beside the entry it names (its line begins "tornevix: NAME:"), the
-  // others on their own.
-  function placeMessages(lines) {
+  function startWorker() {
+    if (worker) worker.terminate();
+    const started = newWorker((why) => setStatus("failed: the page's worker stopped: " + why));
+    worker = started.made;
+    workerReady = started.ready;
+  }
+
+  // The names of the ingredients of the print-outs given, offered in the density rows: read once
+  // for every set of print-outs, by a run of the tool that lists every case's ingredients (its
+  // JSON Lines), when a density row is wanted.
+  let namesWorker = null;
+  let namesOf = null;
+
+  function offerNames(names) {
+    const list = $("ingredient-names");
+    list.textContent = "";
+    for (const name of names) {
+      const option = document.createElement("option");
+      option.value = name;
+      list.appendChild(option);
+    }
+  }
+
+  function readNames() {
+    if (given.length === 0 || namesOf === given) return;
+    if (namesWorker) namesWorker.terminate();
+    namesOf = given;
+    offerNames([]);
+    // Without the names the rows still take any name typed.
+    const started = newWorker(() => {});
+    namesWorker = started.made;
+    const reading = namesWorker;
+    const folder = outputFolder();
+    started.ready.then(() => {
+      reading.onmessage = (event) => {
+        if (event.data.kind !== "names") return;
+        offerNames(event.data.names);
+        reading.terminate();
+      };
+      reading.postMessage({ kind: "names", entries: given, outputFolder: folder, table: "names.jsonl",
+        args: ["--format=jsonl", "--columns=amounts", "-o", folder + "/names.jsonl", "--", ...given.map((entry) => entry.name)] });
+    });
+  }
+
+  // The tool's messages, each beside the entry it names (its line begins "tornevix: NAME:"), or
+  // beside the motor file ("tornevix: FOLDER/NAME.ric:"), the others as notes on the whole run.
+  function placeMessages(lines, outputs) {
     const paths = [];
     const collect = (entries, prefix) => {
       for (const entry of entries) {
@@ -203,14 +295,16 @@
     paths.sort((a, b) => b.length - a.length);
     const placed = new Map();
     const general = [];
+    const motorFile = [];
+    const motorPath = outputs.ric ? outputs.folder + "/" + outputs.ric + ":" : null;
     for (const line of lines) {
       const said = line.startsWith("tornevix: ") ? line.slice("tornevix: ".length) : line;
       const path = paths.find((p) => said.startsWith(p + ":") || said.startsWith(p + "/:"));
-      const file = path === undefined ? null : path;
-      if (file === null) general.push(line);
-      else placed.set(file, (placed.get(file) || []).concat([line]));
+      if (motorPath && said.startsWith(motorPath)) motorFile.push(line);
+      else if (path === undefined) general.push(line);
+      else placed.set(path, (placed.get(path) || []).concat([line]));
     }
-    return { placed, general };
+    return { placed, general, motorFile };
   }
 
   function showFiles(placed) {
@@ -252,6 +346,14 @@
   function clearResults() {
     for (const url of downloads) URL.revokeObjectURL(url);
     downloads = [];
+    for (const id of ["download-table", "download-report", "download-ric"]) {
+      const link = $(id);
+      link.removeAttribute("href");
+      link.removeAttribute("download");
+      link.textContent = "";
+    }
+    $("ric-messages").hidden = true;
+    $("ric-messages").textContent = "";
     tableText.textContent = "";
     $("table-preview").textContent = "";
     $("table-shown").textContent = "";
@@ -286,11 +388,14 @@
     return format === "jsonl" ? lines.length : Math.max(0, lines.length - 1);
   }
 
+  // The line the tool ends a run with when cases have warnings: "N of M cases have warnings ...".
+  const warningsLine = /^tornevix: (\d+) of \d+ cases? ha(?:s|ve) warnings/;
+
   function showEnd(end, outputs, format) {
     const decoder = new TextDecoder("utf-8");
     const errors = decoder.decode(end.stderr);
     const lines = errors.split("\n").filter((line) => line !== "");
-    const { placed, general } = placeMessages(lines);
+    const { placed, general, motorFile } = placeMessages(lines, outputs);
     showFiles(placed);
     if (general.length > 0) {
       $("general-messages").hidden = false;
@@ -298,19 +403,29 @@
     }
     progress.value = progress.max;
     status.dataset.memory = String(end.memory);
-    if (end.table) {
-      const text = decoder.decode(end.table);
+    const table = end.files[outputs.table];
+    if (table) {
+      const text = decoder.decode(table);
       tableText.textContent = text;
       showPreview(text);
-      offerDownload($("download-table"), end.table, outputs.table, format === "jsonl" ? "application/x-ndjson" : "text/plain");
-      if (end.report) {
-        offerDownload($("download-report"), end.report, outputs.report, "text/html");
-        $("report-frame").srcdoc = decoder.decode(end.report);
+      offerDownload($("download-table"), table, outputs.table, format === "jsonl" ? "application/x-ndjson" : "text/plain");
+      const report = end.files[outputs.report];
+      if (report) {
+        offerDownload($("download-report"), report, outputs.report, "text/html");
+        $("report-frame").srcdoc = decoder.decode(report);
+      }
+      const motor = outputs.ric ? end.files[outputs.ric] : null;
+      if (motor) offerDownload($("download-ric"), motor, outputs.ric, "application/octet-stream");
+      if (motorFile.length > 0) {
+        $("ric-messages").hidden = false;
+        $("ric-messages").textContent = motorFile.join("\n");
       }
       $("results").hidden = false;
       const cases = countCases(text, format);
       const failures = lines.filter((line) => /\(failure \d+\)$/.test(line)).length;
+      const warned = general.map((line) => warningsLine.exec(line)).find(Boolean);
       setStatus("done: " + cases + (cases === 1 ? " case" : " cases") +
+        (warned ? ", " + warned[1] + " with warnings (see the note on the whole run)" : "") +
         (failures > 0 ? "; " + failures + (failures === 1 ? " failure" : " failures") + " (see beside the files)" : ""));
     } else if (end.stopped) {
       setStatus("failed: the run stopped: " + end.stopped + (errors ? " — " + lines.join(" ") : ""));
@@ -321,8 +436,13 @@
 
   function run() {
     if (given.length === 0) return;
-    if (splitWords($("more-options").value).includes("--")) {
+    const more = splitWords($("more-options").value);
+    if (more.includes("--")) {
       setStatus("failed: the more options cannot hold --: the page gives the files itself");
+      return;
+    }
+    if (optionIn(more, "--openmotor") !== undefined) {
+      setStatus("failed: the more options cannot hold --openmotor: tick the openMotor file above, and the page offers it");
       return;
     }
     clearResults();
@@ -358,16 +478,38 @@
         args,
         entries: given,
         outputFolder: outputs.folder,
-        table: outputs.table,
-        report: outputs.report,
+        outputs: [outputs.table, outputs.report].concat(outputs.ric ? [outputs.ric] : []),
       });
     });
   }
 
   function take(entries) {
     given = uniqueNames(entries);
+    // The names of the print-outs given before are not these.
+    if (namesWorker) namesWorker.terminate();
+    offerNames([]);
+    if ($("density-rows").children.length > 0) readNames();
     run();
   }
+
+  // A row of a list of rows, from its template, with the button that removes it.
+  function addRow(listId, templateId) {
+    const row = $(templateId).content.firstElementChild.cloneNode(true);
+    row.querySelector(".remove").addEventListener("click", () => row.remove());
+    $(listId).appendChild(row);
+    row.querySelector("input").focus();
+    return row;
+  }
+
+  $("add-density").addEventListener("click", () => {
+    addRow("density-rows", "density-row");
+    readNames();
+  });
+  $("add-burn-rate").addEventListener("click", () => addRow("burn-rate-rows", "burn-rate-row"));
+  // The motor file's choices count only with the file.
+  $("openmotor-file").addEventListener("change", () => {
+    $("openmotor-options").disabled = !$("openmotor-file").checked;
+  });
 
   $("print-outs").addEventListener("change", (event) => take(entriesOfFiles(Array.from(event.target.files))));
   $("print-out-folder").addEventListener("change", (event) => take(entriesOfFiles(Array.from(event.target.files))));

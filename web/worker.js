@@ -3,13 +3,21 @@
 //
 // The tool sees one folder, "/", which holds what the user gave (files and folders, read from the
 // browser's File objects as the tool asks for their bytes) and the folder the tool writes its
-// table and report page to. Messages to the page:
+// outputs to (its table, report page and motor file). The page asks for
+//   {kind: "module", bytes}                         the module to compile
+//   {kind: "run", args, entries, outputFolder, outputs}
+//                                                   a run, and the files named in `outputs`
+//   {kind: "names", args, entries, outputFolder, table}
+//                                                   a run whose JSON Lines table (written to
+//                                                   `table`) lists the ingredients' names
+// and hears back
 //   {kind: "ready"}                                 the module is compiled
 //   {kind: "progress", done, total}                 bytes of the print-outs read so far
-//   {kind: "end", status, stdout, stderr, table, report, stopped, memory}
-// `table` and `report` are the bytes of the files the tool wrote (null where it wrote none);
-// `stopped` holds the words of a run that ended without an exit status (the module trapped);
-// `memory` is the size the module's memory had grown to.
+//   {kind: "end", status, stdout, stderr, files, stopped, memory}
+//   {kind: "names", names}                          each ingredient name once, as first read
+// `files` maps each name of `outputs` to the bytes the tool wrote there (null where it wrote
+// none); `stopped` holds the words of a run that ended without an exit status (the module
+// trapped); `memory` is the size the module's memory had grown to.
 "use strict";
 
 /* global browser_wasi_shim, FileReaderSync */
@@ -36,8 +44,8 @@ class ProgressCount {
   }
 }
 
-// A file the user gave: its bytes are read from the browser's File as the tool reads them, so
-// that no print-out is held whole in memory.
+// A file the user gave: its bytes are read from the browser's File as the tool reads them (a few
+// MiB ahead), so that no print-out is held whole in memory.
 class GivenFile extends shim.Inode {
   constructor(blob, progress) {
     super();
@@ -55,6 +63,12 @@ class GivenFile extends shim.Inode {
   }
 }
 
+// The bytes of a given file are read from the browser this much at a time (or as much as the tool
+// asks for, when more), and the tool's reads are served from them: the tool reads 64 KiB at a
+// time, and each read of a File costs a trip through the browser (a 250 MB print-out reads in a
+// third of the time so). Each open file holds the last bytes read so, no more.
+const readAhead = 8 << 20;
+
 class OpenGivenFile extends shim.Fd {
   constructor(file) {
     super();
@@ -65,7 +79,12 @@ class OpenGivenFile extends shim.Fd {
   bytesAt(offset, size) {
     const end = Math.min(this.file.blob.size, offset + size);
     if (offset >= end) return new Uint8Array(0);
-    const bytes = new Uint8Array(this.reader.readAsArrayBuffer(this.file.blob.slice(offset, end)));
+    if (!this.held || offset < this.heldAt || end > this.heldAt + this.held.length) {
+      const ahead = Math.min(this.file.blob.size, offset + Math.max(size, readAhead));
+      this.held = new Uint8Array(this.reader.readAsArrayBuffer(this.file.blob.slice(offset, ahead)));
+      this.heldAt = offset;
+    }
+    const bytes = this.held.slice(offset - this.heldAt, end - this.heldAt);
     this.file.progress.add(bytes.length);
     return bytes;
   }
@@ -166,8 +185,8 @@ function writtenFile(folder, name) {
   return entry instanceof shim.File ? entry.data.slice() : null;
 }
 
-function run(request) {
-  const progress = new ProgressCount(totalSize(request.entries));
+// The tool run on what the user gave, with the folder `outputFolder` beside it for its outputs.
+function runTool(request, progress) {
   const root = folderOf(request.entries, progress);
   const outputs = new shim.Directory(new Map());
   root.contents.set(request.outputFolder, outputs);
@@ -188,12 +207,35 @@ function run(request) {
   } catch (error) {
     stopped = String(error && error.message ? error.message : error);
   }
+  return { status, stopped, memory, stdout: stdout.bytes(), stderr: stderr.bytes(), outputs };
+}
+
+function run(request) {
+  const progress = new ProgressCount(totalSize(request.entries));
+  const ran = runTool(request, progress);
   postMessage({ kind: "progress", done: progress.total, total: progress.total });
-  const table = request.table ? writtenFile(outputs, request.table) : null;
-  const report = request.report ? writtenFile(outputs, request.report) : null;
-  const message = { kind: "end", status, stopped, memory, stdout: stdout.bytes(), stderr: stderr.bytes(), table, report };
-  postMessage(message, [message.stdout.buffer, message.stderr.buffer].concat(table ? [table.buffer] : [],
-    report ? [report.buffer] : []));
+  const files = {};
+  const moved = [ran.stdout.buffer, ran.stderr.buffer];
+  for (const name of request.outputs) {
+    files[name] = writtenFile(ran.outputs, name);
+    if (files[name]) moved.push(files[name].buffer);
+  }
+  const message = { kind: "end", status: ran.status, stopped: ran.stopped, memory: ran.memory, stdout: ran.stdout,
+    stderr: ran.stderr, files };
+  postMessage(message, moved);
+}
+
+// The names of the ingredients, each once in the order first read, from the JSON Lines table of
+// the run (whatever of it was written: a print-out that fails leaves out only its own).
+function names(request) {
+  const ran = runTool(request, new ProgressCount(totalSize(request.entries)));
+  const table = writtenFile(ran.outputs, request.table);
+  const found = new Set();
+  for (const line of table ? new TextDecoder("utf-8").decode(table).split("\n") : []) {
+    if (line === "") continue;
+    for (const ingredient of JSON.parse(line).ingredients || []) found.add(ingredient.name);
+  }
+  postMessage({ kind: "names", names: Array.from(found) });
 }
 
 onmessage = (event) => {
@@ -203,5 +245,7 @@ onmessage = (event) => {
     postMessage({ kind: "ready" });
   } else if (request.kind === "run") {
     run(request);
+  } else if (request.kind === "names") {
+    names(request);
   }
 };
