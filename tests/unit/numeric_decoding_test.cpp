@@ -168,7 +168,7 @@ TEST(NumericDecodingLongMantissas, AreReadAsTheNearestSingleToTheirExactValue) {
   const std::string many_digits_tie = "16777217." + zeros(200);              // 2^24 + 1, to even
   const std::string many_digits_above_tie = "16777217." + zeros(200) + "1";  // beyond the 120 kept digits
   const std::string tiny = "0." + zeros(400) + "5";                          // 5e-401
-  const std::string huge = "1" + zeros(999) + "E-300";                       // 1e699
+  const std::string huge = '1' + zeros(999) + "E-300";                       // 1e699
   const long_case cases[] = {
       {"1234567890123456789", 0x5d891088u},   // 19 digits
       {"12345678901234567890", 0x5f2b54aau},  // 20
@@ -244,8 +244,11 @@ std::string random_long_field(std::mt19937_64& random, bool very_long) {
   for (std::size_t d = 0; d < count; ++d)
     digits += d < leading_zeros ? '0' : static_cast<char>('0' + random() % 10);
   const std::size_t point = random() % (count + 1);
-  std::string field = (random() % 2 == 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
-  if (random() % 2 == 0) field += "E" + std::to_string(static_cast<int>(random() % 101) - 50);
+  std::string field = random() % 2 == 0 ? "-" : "";
+  field += digits.substr(0, point);
+  field += '.';
+  field += digits.substr(point);
+  if (random() % 2 == 0) field += 'E' + std::to_string(static_cast<int>(random() % 101) - 50);
   return field;
 }
 
