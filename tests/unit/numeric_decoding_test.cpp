@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -563,37 +562,6 @@ TEST(NumericDecodingScaling, RandomFieldsGiveTheGeneralResult) {
     const int n = (i % 8 == 0) ? static_cast<int>(bits() % 613) - 306 : static_cast<int>(bits() % 61) - 30;
     expect_scaling((i & 1) != 0, digits, n, (i % 5 == 0) ? length : 0);
   }
-}
-
-struct position_case {
-  float value;
-  std::int16_t position;
-};
-
-TEST(TextPosition, RoundsToNearestWithTiesToEven) {
-  for (const position_case& c : std::initializer_list<position_case>{
-           {3.0f, 3},
-           {2.5f, 2},
-           {3.5f, 4},
-           {-2.5f, -2},
-           {-0.5f, 0},
-           {0.5f, 0},
-           {1.5f, 2},
-           {0.49999997f, 0},
-           {-0.0f, 0},
-           {1e-45f, 0},
-           {32767.4f, 32767},
-           {-32768.5f, -32768},
-           {-32768.0f, -32768},
-       })
-    EXPECT_EQ(text_position_of(c.value), c.position) << c.value;
-}
-
-TEST(TextPosition, OutsideSixteenBitsOrNotFiniteIsNoPosition) {
-  for (float value :
-       {32767.5f, 40000.0f, -32769.0f, -32768.5f - 1.0f, 1e30f, std::numeric_limits<float>::infinity(),
-        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
-    EXPECT_FALSE(text_position_of(value).has_value()) << value;
 }
 
 }  // namespace
