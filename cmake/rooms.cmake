@@ -9,24 +9,26 @@
 # history are untouched; the links are checked and mended at every configure, for any build
 # (native, cross or WebAssembly) on a host whose file system has symbolic links.
 
-# The rooms, lowest first (TORNEVIX_ROOMS), and what each may see (TORNEVIX_ROOM_SEES_<room>).
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/rooms.txt tornevix_room_lines REGEX "^[a-z_]+:")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/rooms.txt)
-set(TORNEVIX_ROOMS "")
-foreach(line IN LISTS tornevix_room_lines)
-  string(REGEX MATCH "^([a-z_]+):(.*)$" ignored "${line}")
-  set(room ${CMAKE_MATCH_1})
-  string(STRIP "${CMAKE_MATCH_2}" seen)
-  string(REGEX REPLACE "[ \t]+" ";" seen "${seen}")
-  # A room sees only rooms listed before it: the includes run one way, and never in a circle.
-  foreach(below IN LISTS seen)
-    if(NOT below IN_LIST TORNEVIX_ROOMS)
-      message(FATAL_ERROR "src/rooms.txt: ${room} may see only rooms listed before it, not ${below}")
-    endif()
+# Reads a list of rooms (src/rooms.txt): the rooms, lowest first, into TORNEVIX_ROOMS, and what
+# each may see into TORNEVIX_ROOM_SEES_<room>, in the caller's scope. A room may see only rooms
+# listed before it: the includes run one way, and never in a circle.
+macro(tornevix_read_rooms list_file)
+  file(STRINGS ${list_file} tornevix_room_lines REGEX "^[a-z_]+:")
+  set(TORNEVIX_ROOMS "")
+  foreach(tornevix_line IN LISTS tornevix_room_lines)
+    string(REGEX MATCH "^([a-z_]+):(.*)$" tornevix_ignored "${tornevix_line}")
+    set(tornevix_room ${CMAKE_MATCH_1})
+    string(STRIP "${CMAKE_MATCH_2}" tornevix_seen)
+    string(REGEX REPLACE "[ \t]+" ";" tornevix_seen "${tornevix_seen}")
+    foreach(tornevix_below IN LISTS tornevix_seen)
+      if(NOT tornevix_below IN_LIST TORNEVIX_ROOMS)
+        message(FATAL_ERROR "${list_file}: ${tornevix_room} may see only rooms listed before it, not ${tornevix_below}")
+      endif()
+    endforeach()
+    list(APPEND TORNEVIX_ROOMS ${tornevix_room})
+    set(TORNEVIX_ROOM_SEES_${tornevix_room} ${tornevix_seen})
   endforeach()
-  list(APPEND TORNEVIX_ROOMS ${room})
-  set(TORNEVIX_ROOM_SEES_${room} ${seen})
-endforeach()
+endmacro()
 
 # The include root of `room`: its folder and a link for each room it may see.
 function(tornevix_room_root room out)
@@ -80,3 +82,9 @@ function(tornevix_room room)
   endforeach()
   target_compile_options(tornevix_${room} PRIVATE ${TORNEVIX_WARNINGS})
 endfunction()
+
+# The build's own list (a script that includes this file for its functions reads its own).
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  tornevix_read_rooms(${CMAKE_SOURCE_DIR}/src/rooms.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/rooms.txt)
+endif()
