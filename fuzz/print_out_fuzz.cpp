@@ -21,6 +21,7 @@
 #include "file_mode_checks.hpp"
 #include "numbers/decoding.hpp"
 #include "numbers/wide_number_text.hpp"
+#include "support/failure_locations.hpp"
 
 namespace {
 
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text_store store;
     run_files files(store);
     if (const std::optional<run_failure> failure = extract(files, bytes, 1 + size % 7, layout, mark)) {
-      if (failure->interrupted || !in_failure_table(failure->number) || !is_failure_location(failure->location))
+      if (failure->interrupted || !in_failure_table(failure->number) ||
+          !testing::is_failure_location(failure->location))
         std::abort();
     }
     close_all_files_quietly(files);

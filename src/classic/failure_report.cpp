@@ -31,12 +31,6 @@ void append_framed_number(std::string& out, int value) {
 
 }  // namespace
 
-bool is_failure_location(int location) {
-  for (const int known : all_locations)
-    if (known == location) return true;
-  return false;
-}
-
 std::string failure_report_text(failure_number number, int location) {
   std::string report = "Error";
   append_framed_number(report, number_of(number));

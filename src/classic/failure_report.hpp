@@ -49,9 +49,6 @@ constexpr run_failure failure_of(const read_failure& failure) {
 }
 constexpr run_failure stopped_run() { return {failure_number::other_file_failure, 0, true}; }
 
-// Whether `location` is one of the tool's places, of the reading or of the run.
-bool is_failure_location(int location);
-
 // The report as it appears after its console line end: 'Error 62  at pgm-ctr: 1234 '.
 std::string failure_report_text(failure_number number, int location);
 

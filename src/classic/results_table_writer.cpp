@@ -3,8 +3,8 @@
 #include <string>
 
 #include "numbers/wide_number_text.hpp"
-#include "table/delimited_fields.hpp"
-#include "table/fixed_columns.hpp"
+#include "reading/case_headings.hpp"
+#include "reading/tsv_field.hpp"
 
 namespace tornevix {
 

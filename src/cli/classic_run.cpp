@@ -10,10 +10,10 @@
 #include "classic/numbered_files.hpp"
 #include "cli/progress_display.hpp"
 #include "platform/platform.hpp"
+#include "reading/case_headings.hpp"
 #include "reading/case_record.hpp"
 #include "reading/line_reader.hpp"
 #include "reading/os_failures.hpp"
-#include "table/fixed_columns.hpp"
 
 namespace tornevix {
 

@@ -1,5 +1,6 @@
-// The tool's top: the command line read, then the run it asks for. The system's entry point (in
-// the platform layer) hands it the arguments as UTF-8, the program name left out.
+// The tool's top: the command line read, then the run it asks for. The system's entry point
+// (cli/posix_entry.cpp, cli/windows_entry.cpp) hands it the arguments as UTF-8, the program name
+// left out.
 #pragma once
 
 #include <span>

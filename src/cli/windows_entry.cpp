@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "cli/tool_main.hpp"
+#include "platform/process_start.hpp"
 #include "platform/windows_errors.hpp"
 
 int wmain(int argc, wchar_t** argv) {
+  tornevix::platform::set_up_process();
   try {
     std::vector<std::string> texts;
     for (int i = 1; i < argc; ++i) texts.push_back(tornevix::platform::utf8_text(argv[i]));

@@ -1,6 +1,5 @@
 #include "numbers/decoding.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -202,17 +201,6 @@ decoded_number decode_number_checked(std::string_view field, accepted_decimal_ma
   if (at == field.size()) return {0.0f, false};
   if (field[at] == '&') return {decode_radix(field.substr(at + 1)), false};
   return decode_decimal(field.data() + at, field.data() + field.size(), marks, long_ones);
-}
-
-std::optional<std::int16_t> text_position_of(float value) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  if ((bits & 0x7f800000u) == 0x7f800000u) return std::nullopt;
-  const wide_float whole = wide_round_to_integer(wide_from_single(value));
-  if (wide_compare(whole, wide_from_integer(32767)) > 0 ||
-      wide_compare(whole, wide_from_integer(32768, true)) < 0)
-    return std::nullopt;
-  const auto magnitude = static_cast<std::int32_t>(wide_integer_magnitude(whole));
-  return static_cast<std::int16_t>(whole.negative ? -magnitude : magnitude);
 }
 
 }  // namespace tornevix

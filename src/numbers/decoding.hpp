@@ -1,9 +1,8 @@
 // Numeric field decoding: how a text field of the print-out becomes the single-precision number
-// the tool stores, and how a number becomes a text position.
+// the tool stores.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace tornevix {
@@ -31,9 +30,5 @@ struct decoded_number {
 decoded_number decode_number_checked(std::string_view field,
                                      accepted_decimal_marks marks = accepted_decimal_marks::point,
                                      long_mantissas long_ones = long_mantissas::read_as_zero);
-
-// `value` rounded to a whole number (ties to even) as a text position; nullopt outside -32768 to
-// 32767, or when it is not finite.
-std::optional<std::int16_t> text_position_of(float value);
 
 }  // namespace tornevix

@@ -75,8 +75,6 @@ class svg_writer {
 
   // The first number that had no text, or none.
   svg_failure failure() const { return failure_; }
-  // The number of elements open.
-  std::size_t depth() const { return open_tags_.size(); }
 
  private:
   void note(svg_failure failure);  // keeps the first

@@ -9,13 +9,6 @@ bool looks_like_formula(std::string_view text) {
          std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-void append_tsv_field(std::string& out, std::string_view bytes) {
-  const std::size_t start = out.size();
-  out.append(bytes);
-  for (std::size_t at = start; at < out.size(); ++at)
-    if (out[at] == '\t' || out[at] == '\r' || out[at] == '\n') out[at] = ' ';
-}
-
 void append_csv_field(std::string& out, std::string_view bytes, char separator) {
   const char needs_quotes[] = {separator, '"', '\r', '\n'};
   if (bytes.find_first_of(std::string_view(needs_quotes, sizeof needs_quotes)) == std::string_view::npos) {

@@ -1,4 +1,5 @@
-// Fields of the file mode's delimited tables: tab-separated (TSV) and RFC 4180 (CSV).
+// Fields of the file mode's delimited tables: RFC 4180 (CSV), and the formula guard of both CSV and
+// TSV (the TSV field itself, which the classic run writes too, is reading/tsv_field.hpp).
 #pragma once
 
 #include <string>
@@ -10,10 +11,6 @@ namespace tornevix {
 // or with a tab or a CR (which a spreadsheet may pass over to find a formula after them). A lone
 // "-" (the name of standard input) is none.
 bool looks_like_formula(std::string_view text);
-
-// Appends a TSV field: a tab, CR or LF in it would end the field or the row, so each is written
-// as a blank.
-void append_tsv_field(std::string& out, std::string_view bytes);
 
 // Appends a CSV field (RFC 4180): as it is, or, when it holds `separator`, a quote, a CR or an LF,
 // between quotes with each of its quotes doubled.

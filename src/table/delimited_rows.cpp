@@ -1,5 +1,6 @@
 #include "table/delimited_rows.hpp"
 
+#include "reading/tsv_field.hpp"
 #include "table/column_headings.hpp"
 #include "table/delimited_fields.hpp"
 #include "table/number_fields.hpp"

@@ -1,28 +1,17 @@
-// The 41 fixed columns that follow the ingredient columns in every table the tool writes: their
-// headings, which both faces write, and their JSON Lines keys.
+// The columns of the file mode's tables beyond the ingredients: the JSON Lines keys of the 41
+// fixed values (whose headings both runs write, reading/case_headings.hpp), and the headings and
+// keys of the heat and motor groups.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-#include "reading/case_record.hpp"
+#include "reading/case_headings.hpp"
 
 namespace tornevix {
 
-// The 41 fixed headings, in column order, after the ingredient names of the first case block.
-inline constexpr std::array<std::string_view, fixed_value_count> fixed_headings{
-    "DENSITY LB/CU-IN", "DENSITY GM/CC",    "T(K)CHAMBER",    "T(F)CHAMBER",   "P(ATM)CHAMBER",
-    "P(PSI)CHAMBER",    "ENTHALPYCHAMBER",  "ENTROPYCHAMBER", "CP/CVCHAMBER",  "GASCHAMBER",
-    "RT/VCHAMBER",      "MOLWEIGHTCHAMBER", "T(K)EXHAUST",    "T(F)EXHAUST",   "P(ATM)EXHAUST",
-    "P(PSI)EXHAUST",    "ENTHALPYEXHAUST",  "ENTROPYEXHAUST", "CP/CVEXHAUST",  "GASEXHAUST",
-    "RT/VEXHAUST",      "MOLWEIGHTEXHAUST", "IMPULSEFROZEN",  "IS EXFROZEN",   "T*FROZEN",
-    "P*FROZEN",         "C*FROZEN",         "OPT-EXFROZEN",   "D-ISPFROZEN",   "A*MFROZEN",
-    "EX-TFROZEN",       "IMPULSESHIFTING",  "IS EXSHIFTING",  "T*SHIFTING",    "P*SHIFTING",
-    "C*SHIFTING",       "ISP*SHIFTING",     "OPT-EXSHIFTING", "D-ISPSHIFTING", "A*MSHIFTING",
-    "EX-TSHIFTING"};
-
-// The keys of the same 41 values in a JSON Lines table, in the same order: stable names that
+// The keys of the 41 fixed values in a JSON Lines table, in the order of fixed_headings: stable names that
 // scripts address them by (listed in README.md).
 inline constexpr std::array<std::string_view, fixed_headings.size()> fixed_json_keys{
     "density_lb_per_cu_in", "density_g_per_cc",   "chamber_t_k",     "chamber_t_f",     "chamber_p_atm",

@@ -21,7 +21,7 @@ namespace {
 
 const std::filesystem::path bench_dir = TORNEVIX_BENCH_DIR;
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const std::filesystem::path& path) { return '\'' + path.string() + '\''; }
 
 // Runs a generator with `arguments`; its standard output is returned.
 std::string generate(const scratch_directory& where, const std::string& generator, const std::string& arguments) {

@@ -72,7 +72,7 @@ struct many_one_case_print_outs {
     for (int k = 0; k < print_outs; ++k) {
       std::string bytes = replaced(knsb, "POTASSIUM NITRATE", "OXIDIZER " + std::to_string(k));
       bytes = replaced(bytes, "SORBITOL         ", "BINDER " + std::to_string(k % 1043));
-      bytes = replaced(bytes, "KCN     ", "X" + std::to_string(k));
+      bytes = replaced(bytes, "KCN     ", 'X' + std::to_string(k));
       std::string name = std::to_string(k);
       where.write("many/" + std::string(4 - name.size(), '0') + name + ".txt", bytes);
     }

@@ -72,7 +72,10 @@ void check_scaling(std::uint64_t item, check_counts& counts) {
     ++counts.checked;
     return;
   }
-  const std::string what = (negative ? "-" : "") + std::to_string(digits) + "E" + std::to_string(n);
+  std::string what = negative ? "-" : "";
+  what += std::to_string(digits);
+  what += 'E';
+  what += std::to_string(n);
   counts.expect_same(fast, exact, what);
 }
 

@@ -45,7 +45,7 @@ int main() {
       if (d == point) field += '.';
       field += static_cast<char>('0' + state % 10);
     }
-    field += "E" + std::to_string(power - point + 1);
+    field += 'E' + std::to_string(power - point + 1);
     const tornevix::decoded_number decoded = tornevix::decode_number_checked(
         field, tornevix::accepted_decimal_marks::point, tornevix::long_mantissas::read_as_their_value);
     char bits[24];
@@ -62,8 +62,11 @@ int main() {
     state ^= state << 5;
     std::string digits = std::to_string(state % 1000000000u);
     const std::size_t point = (state >> 5) % (digits.size() + 1);
-    std::string field = ((state >> 30) != 0 ? "" : "-") + digits.substr(0, point) + "." + digits.substr(point);
-    if ((state & 1u) != 0) field += "E" + std::to_string(static_cast<int>((state >> 9) % 25) - 12);
+    std::string field = (state >> 30) != 0 ? "" : "-";
+    field += digits.substr(0, point);
+    field += '.';
+    field += digits.substr(point);
+    if ((state & 1u) != 0) field += 'E' + std::to_string(static_cast<int>((state >> 9) % 25) - 12);
     char bits[16];
     (void)std::snprintf(
         bits, sizeof bits, " %08x\n",

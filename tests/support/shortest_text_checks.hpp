@@ -69,7 +69,7 @@ inline std::optional<decimal_parts> parts_of(std::string_view text) {
     parts.digits += c;
   }
   while (parts.digits.size() > 1 && parts.digits.back() == '0') parts.digits.pop_back();
-  if (parts.digits.empty()) parts.digits = "0";  // zero
+  if (parts.digits.empty()) parts.digits += '0';  // zero
   parts.power = parts.digits == "0" ? 0 : first_digit_power;
   if (mantissa_end == text.size()) return parts;
 

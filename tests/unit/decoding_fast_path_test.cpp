@@ -80,11 +80,14 @@ TEST(DecodingFastPath, FieldTextsOnBothSidesOfItsEdgesGiveTheExactSingle) {
     const bool negative = (random() & 1u) != 0;
     std::string mantissa = std::to_string(digits);
     const auto fraction_digits = static_cast<int>(random() % (mantissa.size() + 1));
-    mantissa.insert(mantissa.size() - static_cast<std::size_t>(fraction_digits), ".");
+    mantissa.insert(mantissa.size() - static_cast<std::size_t>(fraction_digits), 1, '.');
     const int exponent = n + fraction_digits;
-    std::string field = (negative ? "-" : "") + mantissa;
-    if (exponent != 0 || random() % 2 == 0)
-      field += (exponent < 0 ? "E-" : "E+") + std::to_string(std::abs(exponent));
+    std::string field = negative ? "-" : "";
+    field += mantissa;
+    if (exponent != 0 || random() % 2 == 0) {
+      field += exponent < 0 ? "E-" : "E+";
+      field += std::to_string(std::abs(exponent));
+    }
     field += "  1980.4  2.4805E-04";
     const decoded_number decoded = decode_number_checked(field);
     ASSERT_FALSE(decoded.overflow) << field;

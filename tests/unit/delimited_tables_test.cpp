@@ -37,7 +37,7 @@ std::string joined_headings(char separator) {
 // The fields of the values 4, 5, ... 40 of the first row: "4" or, in the classic form, " 4 ".
 std::string whole_values_from_4(char separator, bool wide) {
   std::string fields;
-  for (int v = 4; v <= 40; ++v) (fields += separator) += wide ? " " + std::to_string(v) + " " : std::to_string(v);
+  for (int v = 4; v <= 40; ++v) (fields += separator) += wide ? ' ' + std::to_string(v) + ' ' : std::to_string(v);
   return fields;
 }
 
@@ -135,7 +135,7 @@ TEST(DelimitedTables, IngredientFieldsOfEveryColumnCount) {
   for (int v = 0; v < 41; ++v) ones += "\t1";
   EXPECT_EQ(out, "-\t7" + ones + "\n");
 
-  for (int k = 0; k < 300; ++k) table.ingredient_columns.push_back("I" + std::to_string(k));
+  for (int k = 0; k < 300; ++k) table.ingredient_columns.push_back('I' + std::to_string(k));
   out.clear();
   append_table_row(out, table, testing::table_row(0, 1, {{299, 2.5f}}, testing::stepped_values(1, 0)), nullptr,
                    tsv);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "classic/failure_report.hpp"
+#include "support/failure_locations.hpp"
 
 namespace tornevix {
 namespace {
@@ -43,9 +44,9 @@ TEST(FailureReport, NumberAndLocationFramedByBlanks) {
 // The reading's steps and the run's own share one numbering: the report of a step always shows
 // its own location.
 TEST(FailureReport, EveryPlaceHasItsOwnLocation) {
-  EXPECT_TRUE(is_failure_location(location_number(failure_place::search_case_heading)));
-  EXPECT_TRUE(is_failure_location(location_number(run_place::write_row_end)));
-  EXPECT_FALSE(is_failure_location(0));
+  EXPECT_TRUE(testing::is_failure_location(location_number(failure_place::search_case_heading)));
+  EXPECT_TRUE(testing::is_failure_location(location_number(run_place::write_row_end)));
+  EXPECT_FALSE(testing::is_failure_location(0));
   EXPECT_EQ(failure_of(failure_at(failure_number::overflow, failure_place::decode_chamber_weight)).location, 261);
 }
 

@@ -189,16 +189,16 @@ std::string layout_by_rules(number_digits value) {
     const int power = value.scale > 0 ? count + value.scale - 1 : -value.scale - count + 1;
     char exponent[8];
     std::snprintf(exponent, sizeof exponent, "E%c%03d", value.scale > 0 ? '+' : '-', power);
-    body = digits.substr(0, 1) + (rest.empty() ? "" : "." + rest) + exponent;
+    body = digits.substr(0, 1) + (rest.empty() ? "" : '.' + rest) + exponent;
   } else if (-value.scale <= count) {
     const auto before_point = static_cast<std::size_t>(count + value.scale);
     const std::string rest = without_trailing_zeros(digits.substr(before_point));
-    body = digits.substr(0, before_point) + (rest.empty() ? "" : "." + rest);
+    body = digits.substr(0, before_point) + (rest.empty() ? "" : '.' + rest);
   } else {
     body =
-        "." + std::string(static_cast<std::size_t>(-value.scale - count), '0') + without_trailing_zeros(digits);
+        '.' + std::string(static_cast<std::size_t>(-value.scale - count), '0') + without_trailing_zeros(digits);
   }
-  return (value.negative ? "-" : " ") + body + " ";
+  return (value.negative ? '-' : ' ') + body + ' ';
 }
 
 TEST(NumberTextLayout, RandomDigitStringsFollowTheRules) {
@@ -228,8 +228,8 @@ TEST(NumberText, WholeNumbersAreWrittenAsTheirIntegers) {
       const float value = from_bits((biased << 23) | fraction);
       if (std::trunc(value) != value || static_cast<double>(value) >= 1e16) continue;
       const auto integer = static_cast<std::uint64_t>(value);
-      EXPECT_EQ(text_of(value), " " + std::to_string(integer) + " ") << std::hex << bits_of(value);
-      EXPECT_EQ(text_of(-value), "-" + std::to_string(integer) + " ") << std::hex << bits_of(value);
+      EXPECT_EQ(text_of(value), ' ' + std::to_string(integer) + ' ') << std::hex << bits_of(value);
+      EXPECT_EQ(text_of(-value), '-' + std::to_string(integer) + ' ') << std::hex << bits_of(value);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -168,7 +167,7 @@ TEST(NumericDecodingLongMantissas, AreReadAsTheNearestSingleToTheirExactValue) {
   const std::string many_digits_tie = "16777217." + zeros(200);              // 2^24 + 1, to even
   const std::string many_digits_above_tie = "16777217." + zeros(200) + "1";  // beyond the 120 kept digits
   const std::string tiny = "0." + zeros(400) + "5";                          // 5e-401
-  const std::string huge = "1" + zeros(999) + "E-300";                       // 1e699
+  const std::string huge = '1' + zeros(999) + "E-300";                       // 1e699
   const long_case cases[] = {
       {"1234567890123456789", 0x5d891088u},   // 19 digits
       {"12345678901234567890", 0x5f2b54aau},  // 20
@@ -244,8 +243,11 @@ std::string random_long_field(std::mt19937_64& random, bool very_long) {
   for (std::size_t d = 0; d < count; ++d)
     digits += d < leading_zeros ? '0' : static_cast<char>('0' + random() % 10);
   const std::size_t point = random() % (count + 1);
-  std::string field = (random() % 2 == 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
-  if (random() % 2 == 0) field += "E" + std::to_string(static_cast<int>(random() % 101) - 50);
+  std::string field = random() % 2 == 0 ? "-" : "";
+  field += digits.substr(0, point);
+  field += '.';
+  field += digits.substr(point);
+  if (random() % 2 == 0) field += 'E' + std::to_string(static_cast<int>(random() % 101) - 50);
   return field;
 }
 
@@ -560,37 +562,6 @@ TEST(NumericDecodingScaling, RandomFieldsGiveTheGeneralResult) {
     const int n = (i % 8 == 0) ? static_cast<int>(bits() % 613) - 306 : static_cast<int>(bits() % 61) - 30;
     expect_scaling((i & 1) != 0, digits, n, (i % 5 == 0) ? length : 0);
   }
-}
-
-struct position_case {
-  float value;
-  std::int16_t position;
-};
-
-TEST(TextPosition, RoundsToNearestWithTiesToEven) {
-  for (const position_case& c : std::initializer_list<position_case>{
-           {3.0f, 3},
-           {2.5f, 2},
-           {3.5f, 4},
-           {-2.5f, -2},
-           {-0.5f, 0},
-           {0.5f, 0},
-           {1.5f, 2},
-           {0.49999997f, 0},
-           {-0.0f, 0},
-           {1e-45f, 0},
-           {32767.4f, 32767},
-           {-32768.5f, -32768},
-           {-32768.0f, -32768},
-       })
-    EXPECT_EQ(text_position_of(c.value), c.position) << c.value;
-}
-
-TEST(TextPosition, OutsideSixteenBitsOrNotFiniteIsNoPosition) {
-  for (float value :
-       {32767.5f, 40000.0f, -32769.0f, -32768.5f - 1.0f, 1e30f, std::numeric_limits<float>::infinity(),
-        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
-    EXPECT_FALSE(text_position_of(value).has_value()) << value;
 }
 
 }  // namespace

@@ -77,9 +77,8 @@ TEST(SvgWriter, WritesElementsInOrderWithEscapedTextAndValues) {
   svg.open("line").attribute_coordinate("x1", 64.004).attribute_shortest("data-x-low", 0.15).close_empty();
   svg.open("text").attribute_value("data-x", 68.02F).close_start();
   svg.text("a < b & 'c' ").text_int(-3).text(" ").text_value(1.5F, number_style{number_form::shortest, true});
-  EXPECT_EQ(svg.depth(), 2u);
+  EXPECT_TRUE(out.ends_with("-3 1,5")) << out;  // the text and the group still open
   svg.end().end();
-  EXPECT_EQ(svg.depth(), 0u);
   EXPECT_EQ(svg.failure(), svg_failure::none);
   EXPECT_EQ(out,
             "<g data-source=\"&lt;b&gt;&amp;&quot;q&quot;.txt\" data-case=\"17\">"

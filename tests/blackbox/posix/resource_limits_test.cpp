@@ -52,7 +52,7 @@ TEST(ResourceLimits, TheOpenFileLimitNeverChangesTheTable) {
   scratch_directory where;
   std::vector<std::string> names;
   for (int f = 1; f <= 9999; ++f) {
-    names.push_back("f" + std::to_string(f) + ".txt");
+    names.push_back('f' + std::to_string(f) + ".txt");
     where.write(names.back(), sweep(f, 1 + f % 3));
   }
   const tool_run unlimited = run_with(where, names);
