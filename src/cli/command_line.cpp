@@ -413,7 +413,9 @@ void take_groups(std::string_view given, table_style& style) {
 }
 
 // The settings from what was read.
-void take_settings(const reading& read, command& parsed) {
+// The choices the command line made (--layout, --format, --numbers, --headings,
+// --burn-rate-units) and the named inputs, in the order given.
+void take_choices_and_inputs(const reading& read, command& parsed) {
   for (const given_word& word : read.words) {
     if (word.option == nullptr) {
       parsed.file_mode.inputs.emplace_back(word.value);
@@ -437,6 +439,21 @@ void take_settings(const reading& read, command& parsed) {
           choice->setting);
     }
   }
+}
+
+// The options given once for each value (--density, --burn-rate), in the order given.
+void take_repeated(const reading& read, command& parsed) {
+  for (const given_word& word : read.words) {
+    if (word.option == nullptr) continue;
+    if (word.option->role == option_role::density)
+      if (std::optional<given_density> density = read_density_option(word.value))
+        parsed.file_mode.densities.push_back(std::move(*density));
+    if (word.option->role == option_role::burn_rate) parsed.file_mode.burn_rates.emplace_back(word.value);
+  }
+}
+
+void take_settings(const reading& read, command& parsed) {
+  take_choices_and_inputs(read, parsed);
   if (const auto groups = read.values[index_of(option_role::columns)])
     take_groups(*groups, parsed.file_mode.style);
   const auto text_of = [&read](option_role role) {
@@ -449,13 +466,7 @@ void take_settings(const reading& read, command& parsed) {
   parsed.file_mode.openmotor_name = text_of(option_role::openmotor_name);
   if (const auto cases = read.values[index_of(option_role::cases)])
     parsed.file_mode.cases = read_case_list(*cases);
-  for (const given_word& word : read.words) {
-    if (word.option == nullptr) continue;
-    if (word.option->role == option_role::density)
-      if (std::optional<given_density> density = read_density_option(word.value))
-        parsed.file_mode.densities.push_back(std::move(*density));
-    if (word.option->role == option_role::burn_rate) parsed.file_mode.burn_rates.emplace_back(word.value);
-  }
+  take_repeated(read, parsed);
   parsed.settings.decimal_comma = read.flags[index_of(option_role::decimal_comma)];
   parsed.file_mode.verbose = read.flags[index_of(option_role::verbose)];
   parsed.file_mode.quiet = read.flags[index_of(option_role::quiet)];

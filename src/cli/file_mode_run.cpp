@@ -352,6 +352,20 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
 // hold them, `details`, else from its 41 values), each row's motor design values (its charts draw
 // them), and the extras of the first rows only, as many as its table shows. Beyond the rows, their
 // notes and their motor values it holds one stretch at a time.
+// Takes a stretch of rows (and their extras, with `extras` or `details`) into the page's table:
+// every row, its note, and with `extras` its motor values and the extras of the first rows.
+void take_stretch(comparison_table& table, const std::vector<case_row>& rows,
+                  std::vector<case_extras>& row_extras, bool extras, bool details) {
+  table.rows.insert(table.rows.end(), rows.begin(), rows.end());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    table.notes.push_back(report_note(table, rows[r], details ? &row_extras[r] : nullptr));
+  if (!extras) return;
+  for (case_extras& one : row_extras) {
+    table.motor.push_back(one.motor);
+    if (table.extras.size() < report_table_rows) table.extras.push_back(std::move(one));
+  }
+}
+
 platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras,
                                bool details) {
   comparison_table& table = merged.table;
@@ -367,14 +381,7 @@ platform::os_error gather_rows(const std::vector<print_out_result>& results, mer
       const platform::os_error error = table_rows(results, merged, source, first, rows_per_stretch, rows,
                                                   extras || details ? &row_extras : nullptr);
       if (error != platform::os_error::none) return error;
-      table.rows.insert(table.rows.end(), rows.begin(), rows.end());
-      for (std::size_t r = 0; r < rows.size(); ++r)
-        table.notes.push_back(report_note(table, rows[r], details ? &row_extras[r] : nullptr));
-      if (!extras) continue;
-      for (case_extras& one : row_extras) {
-        table.motor.push_back(one.motor);
-        if (table.extras.size() < report_table_rows) table.extras.push_back(std::move(one));
-      }
+      take_stretch(table, rows, row_extras, extras, details);
     }
   }
   return platform::os_error::none;
@@ -558,6 +565,36 @@ std::optional<run_outcome> motor_choices(const std::vector<print_out_result>& re
   return std::nullopt;
 }
 
+// The files the walks skipped, for the page's list of the files read (as many as it lists).
+struct skipped_files {
+  std::vector<std::string> names;
+  std::size_t count = 0;
+};
+
+skipped_files skipped_of(const std::vector<listed_print_out>& listed, const std::vector<print_out_result>& read) {
+  skipped_files found;
+  for (std::size_t at = 0; at < listed.size(); ++at) {
+    if (!skipped(listed[at], read[at])) continue;
+    if (++found.count <= listed_files) found.names.push_back(listed[at].name);
+  }
+  return found;
+}
+
+// The lines told once the outputs are committed: the motor file's, the count of the cases with
+// warnings (`warnings`, where they are counted), and the summary of the run on a terminal.
+std::string lines_after_commit(const std::optional<motor_file_plan>& motor_file,
+                               const motor_warning_count* warnings, const file_mode_settings& file_mode,
+                               const table_print_outs& kept, const comparison_table& table,
+                               std::size_t skipped_count) {
+  std::string lines;
+  const auto add = [&lines](std::string_view line) { lines.append("tornevix: ").append(line).append("\n"); };
+  if (motor_file)
+    for (const std::string& line : motor_file->lines) add(line);
+  if (warnings != nullptr && warnings->warned > 0) add(motor_warnings_line(*warnings, file_mode.style));
+  if (!file_mode.quiet && platform::error_is_terminal()) add(summary_line(kept, table, skipped_count));
+  return lines;
+}
+
 // The run, once the output names are known to be sound.
 run_outcome run_checked(const run_settings& settings, const file_mode_settings& file_mode,
                         std::size_t rows_in_memory) {
@@ -586,13 +623,9 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   std::vector<listed_print_out> listed = std::move(listing.listed);
   add_folders_without_print_outs(file_mode.inputs, listed, read);
   tell_reading(file_mode.inputs, listed, read, file_mode.verbose);
-  // The files the walks skipped, for the page's list of the files read (as many as it lists).
-  std::vector<std::string> skipped_names;
-  std::size_t skipped_count = 0;
-  for (std::size_t at = 0; at < listed.size(); ++at) {
-    if (!skipped(listed[at], read[at])) continue;
-    if (++skipped_count <= listed_files) skipped_names.push_back(listed[at].name);
-  }
+  const skipped_files skipped_by_walks = skipped_of(listed, read);
+  const std::vector<std::string>& skipped_names = skipped_by_walks.names;
+  const std::size_t skipped_count = skipped_by_walks.count;
   const table_print_outs kept = kept_of(listed, std::move(read));
   const std::vector<print_out_result>& results = kept.results;
   merged_table merged = merge_print_outs(kept.names, results);
@@ -619,16 +652,8 @@ run_outcome run_checked(const run_settings& settings, const file_mode_settings& 
   }
   // What is told once the outputs are committed is made before: nothing after the commit can run
   // out of memory and tell a failure of outputs that were written.
-  std::string told_after_commit;
-  const auto tell_after_commit = [&](std::string_view line) {
-    told_after_commit.append("tornevix: ").append(line).append("\n");
-  };
-  if (motor_file)
-    for (const std::string& line : motor_file->lines) tell_after_commit(line);
-  if (count_warnings && writing.warnings.warned > 0)
-    tell_after_commit(motor_warnings_line(writing.warnings, file_mode.style));
-  if (!file_mode.quiet && platform::error_is_terminal())
-    tell_after_commit(summary_line(kept, merged.table, skipped_count));
+  const std::string told_after_commit = lines_after_commit(
+      motor_file, count_warnings ? &writing.warnings : nullptr, file_mode, kept, merged.table, skipped_count);
   if (const std::optional<run_outcome> failed = commit_outputs(file_mode, outputs)) return *failed;
   if (reader_gone) return {0, false};
   platform::error_show(told_after_commit);
