@@ -174,7 +174,8 @@ inline column_groups every_column_group() {
 inline comparison_table large_run() {
   comparison_table table;
   table.element_columns = {"H", "C", "N", "O", "CL"};
-  for (int p = 0; p < 24; ++p) table.species_columns.push_back({product_place::chamber, "P" + std::to_string(p)});
+  for (int p = 0; p < 24; ++p)
+    table.species_columns.push_back({product_place::chamber, std::string(1, 'P').append(std::to_string(p))});
   for (std::uint32_t k = 0; k < 2000; ++k) {
     table.sources.push_back("one/" + std::to_string(10000 + k) + ".txt");
     const auto oxidizer = static_cast<std::uint32_t>(table.ingredient_columns.size());
@@ -195,7 +196,7 @@ inline comparison_table large_run() {
     for (std::uint32_t e = 0; e < 5; ++e) extras.atoms.push_back({e, 0.5F + static_cast<float>(e)});
     for (std::uint32_t p = 0; p < 24; ++p) extras.species.push_back({p, 0.01F * static_cast<float>(p + 1)});
     extras.species.push_back({static_cast<std::uint32_t>(table.species_columns.size()), 0.001F});
-    table.species_columns.push_back({product_place::chamber, "X" + std::to_string(k)});
+    table.species_columns.push_back({product_place::chamber, std::string(1, 'X').append(std::to_string(k))});
     table.extras.push_back(std::move(extras));
   }
   const comparison_table study = pressure_study(31, 200);
