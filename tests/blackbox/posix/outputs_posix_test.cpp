@@ -347,8 +347,8 @@ bool is_named_new_file(const std::string& name) {
 
 // Where the new file has a name of its own while the run writes it (no /proc, and no linking by
 // descriptor: the way of file systems without unnamed files), a kill that the run cannot act on
-// (SIGKILL) leaves it beside the old file, under the name README.md gives, FILE.tornevix-N; the
-// old file is whole.
+// (SIGKILL) leaves it beside the old file, under the name docs/internals.md gives,
+// FILE.tornevix-N; the old file is whole.
 TEST(OutputsPosix, AKilledRunLeavesANamedNewFileUnderItsPattern) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's runtime reads /proc, and says so on standard error without it";
