@@ -311,12 +311,15 @@ TEST(ColumnGroups, OxidizerToFuelJoinsTheMixtureGroup) {
     EXPECT_EQ(rows[1].at("O/F"), "3") << named;
     EXPECT_EQ(rows[2].at("O/F"), "") << named;  // nothing beside the oxidizer
   }
-  // Two oxidizers: both weigh on top; in CSV and JSON Lines too.
-  tool_run run = run_with({"--oxidizer=NITROUS,ALUMINUM", "--columns=mixture", "--format=csv", "hybrid.txt"});
+  // Two oxidizers: both weigh on top; in CSV (its CR LF line ends read from a file, as a console
+  // may turn them into LF) and JSON Lines too.
+  tool_run run = run_with(
+      {"--oxidizer=NITROUS,ALUMINUM", "--columns=mixture", "--format=csv", "-o", "hybrid.csv", "hybrid.txt"});
   ASSERT_EQ(run.exit_status, 0) << run.errors;
-  EXPECT_EQ(run.console.substr(0, run.console.find("\r\n")),
+  const std::string csv = where.read("hybrid.csv");
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
             "SOURCE,CASE,RUN,TOTAL WEIGHT,O/F,SHARE NITROUS OXIDE (LIQUID) -RMN-,SHARE PARAFFIN,SHARE ALUMINUM");
-  EXPECT_NE(run.console.find("\r\nhybrid.txt,1,,,5.6667,,,\r\n"), std::string::npos) << run.console;
+  EXPECT_NE(csv.find("\r\nhybrid.txt,1,,,5.6667,,,\r\n"), std::string::npos) << csv;
   run = run_with({"--oxidizer=NITROUS", "--columns=mixture", "--format=jsonl", "hybrid.txt"});
   ASSERT_EQ(run.exit_status, 0) << run.errors;
   const std::vector<json_value> lines = read_json_lines(run.console);
