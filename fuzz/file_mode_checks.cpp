@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "platform/work_pool.hpp"
-#include "reading/classic_batches.hpp"
-#include "reading/fetched_batches.hpp"
-#include "reading/kept_texts.hpp"
-#include "reading/line_reader.hpp"
-#include "reading/modern_batches.hpp"
-#include "reading/print_out_cases.hpp"
+#include "reading/batches/classic_batches.hpp"
+#include "reading/batches/fetched_batches.hpp"
+#include "reading/batches/modern_batches.hpp"
+#include "reading/layouts/print_out_cases.hpp"
+#include "reading/layouts/text_limits.hpp"
+#include "reading/lines/line_reader.hpp"
 #include "support/json_reader.hpp"
 #include "table/case_extras.hpp"
 #include "table/column_keeper.hpp"

@@ -1,7 +1,7 @@
 #include "classic/case_passes.hpp"
 
 #include "classic/results_table_writer.hpp"
-#include "reading/print_out_cases.hpp"
+#include "reading/layouts/print_out_cases.hpp"
 
 namespace tornevix {
 

@@ -8,9 +8,9 @@
 #include "classic/modern_text_room.hpp"
 #include "classic/numbered_files.hpp"
 #include "numbers/decimal_mark.hpp"
-#include "reading/case_record.hpp"
-#include "reading/layout_detection.hpp"
-#include "reading/line_reader.hpp"
+#include "reading/layouts/layout_detection.hpp"
+#include "reading/lines/line_reader.hpp"
+#include "reading/record/case_record.hpp"
 
 namespace tornevix {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "reading/line_fields.hpp"
+#include "reading/lines/line_fields.hpp"
 
 namespace tornevix {
 

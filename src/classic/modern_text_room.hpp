@@ -12,8 +12,8 @@
 
 #include "classic/text_store.hpp"
 #include "numbers/decoding.hpp"
-#include "reading/case_record.hpp"
-#include "reading/failure.hpp"
+#include "reading/record/case_record.hpp"
+#include "reading/record/failure.hpp"
 
 namespace tornevix {
 

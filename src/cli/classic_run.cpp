@@ -10,9 +10,9 @@
 #include "classic/numbered_files.hpp"
 #include "cli/progress_display.hpp"
 #include "platform/platform.hpp"
-#include "reading/case_record.hpp"
-#include "reading/line_reader.hpp"
-#include "reading/os_failures.hpp"
+#include "reading/lines/line_reader.hpp"
+#include "reading/record/case_record.hpp"
+#include "reading/record/os_failures.hpp"
 #include "table/fixed_columns.hpp"
 
 namespace tornevix {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/case_record.hpp"
+#include "reading/record/case_record.hpp"
 
 namespace tornevix {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reading/line_fields.hpp"
+#include "reading/lines/line_fields.hpp"
 #include "table/motor_values.hpp"
 
 namespace tornevix {

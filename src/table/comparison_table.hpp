@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "reading/case_record.hpp"
-#include "reading/failure.hpp"
+#include "reading/record/case_record.hpp"
+#include "reading/record/failure.hpp"
 #include "table/case_extras.hpp"
 
 namespace tornevix {
@@ -67,7 +67,7 @@ struct comparison_table {
   // them for every case).
   std::vector<case_extras> extras;
   std::vector<motor_fields> motor;
-  std::vector<row_note> notes;  // each row's, for the report page; none: not read
+  std::vector<row_note> notes;           // each row's, for the report page; none: not read
   std::vector<source_failure> failures;  // in argument order
 };
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "reading/case_record.hpp"
+#include "reading/record/case_record.hpp"
 
 namespace tornevix {
 

@@ -31,7 +31,7 @@
 #include <span>
 #include <string_view>
 
-#include "reading/product_list_lines.hpp"
+#include "reading/record/detail_lists.hpp"
 
 namespace tornevix {
 

@@ -1,6 +1,6 @@
 #include "table/motor_warnings.hpp"
 
-#include "reading/line_fields.hpp"
+#include "reading/lines/line_fields.hpp"
 #include "table/motor_density.hpp"
 #include "table/motor_values.hpp"
 

@@ -7,16 +7,16 @@
 
 #include "platform/file_position.hpp"
 #include "platform/named_files.hpp"
-#include "reading/classic_batches.hpp"
-#include "reading/failure_words.hpp"
-#include "reading/fetched_batches.hpp"
-#include "reading/kept_texts.hpp"
-#include "reading/layout_search.hpp"
-#include "reading/line_reader.hpp"
-#include "reading/modern_batches.hpp"
-#include "reading/os_failures.hpp"
-#include "reading/print_out_cases.hpp"
-#include "reading/utf16_text.hpp"
+#include "reading/batches/classic_batches.hpp"
+#include "reading/batches/fetched_batches.hpp"
+#include "reading/batches/modern_batches.hpp"
+#include "reading/layouts/layout_search.hpp"
+#include "reading/layouts/print_out_cases.hpp"
+#include "reading/layouts/text_limits.hpp"
+#include "reading/lines/line_reader.hpp"
+#include "reading/lines/utf16_text.hpp"
+#include "reading/record/failure_words.hpp"
+#include "reading/record/os_failures.hpp"
 
 namespace tornevix {
 
@@ -387,7 +387,8 @@ std::optional<read_failure> read_in_batches(print_out_result& result, layout_rea
                                             print_out_layout layout, row_taker& taker,
                                             const print_out_reading& how, std::size_t batch_bytes,
                                             const byte_origin& origin,
-                                            std::optional<std::uint64_t>& line_ends_at_the_end, reading_end& ended) {
+                                            std::optional<std::uint64_t>& line_ends_at_the_end,
+                                            reading_end& ended) {
   line_reader& lines = *reading.lines;
   const auto take = [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
     taker.take(std::move(batch), std::move(broken));

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/work_pool.hpp"
-#include "reading/layout_detection.hpp"
-#include "reading/progress_counts.hpp"
+#include "reading/layouts/layout_detection.hpp"
+#include "reading/print_out/progress_counts.hpp"
 #include "table/case_selection.hpp"
 #include "table/column_keeper.hpp"
 #include "table/comparison_table.hpp"

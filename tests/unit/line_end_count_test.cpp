@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "reading/modern_batches.hpp"
+#include "reading/batches/modern_batches.hpp"
 
 namespace tornevix {
 namespace {

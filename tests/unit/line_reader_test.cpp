@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "reading/line_end_bits.hpp"
-#include "reading/line_reader.hpp"
+#include "reading/lines/line_end_bits.hpp"
+#include "reading/lines/line_reader.hpp"
 
 namespace tornevix {
 namespace {

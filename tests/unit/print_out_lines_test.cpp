@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/gram_atoms_lines.hpp"
-#include "reading/heat_and_moles_lines.hpp"
-#include "reading/ingredient_fields.hpp"
-#include "reading/total_weight_line.hpp"
+#include "reading/blocks/gram_atoms_lines.hpp"
+#include "reading/blocks/heat_and_moles_lines.hpp"
+#include "reading/blocks/ingredient_fields.hpp"
+#include "reading/blocks/total_weight_line.hpp"
 #include "support/published_print_outs.hpp"
 
 namespace tornevix {

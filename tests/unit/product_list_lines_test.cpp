@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/product_list_lines.hpp"
+#include "reading/blocks/product_list_lines.hpp"
 #include "support/published_print_outs.hpp"
 
 namespace tornevix {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "reading/line_fields.hpp"
-#include "reading/value_list_scan.hpp"
+#include "reading/lines/line_fields.hpp"
+#include "reading/lines/value_list_scan.hpp"
 
 namespace tornevix {
 
