@@ -3,73 +3,23 @@
 #include <cstddef>
 
 #include "numbers/decoding.hpp"
+#include "numbers/number_grammar.hpp"
 
 namespace tornevix {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter_or_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Beyond this many mantissa digits the decoding takes no number; beyond this exponent a nonzero
-// mantissa (18 digits at most) lies beyond the single range whatever its digits.
-constexpr std::size_t most_mantissa_digits = 18;
-constexpr int largest_kept_exponent = 306;
-
-// What the number form check found: whether the word is one, whether its mantissa has a digit
-// other than 0, and its exponent (saturated, so that a long exponent cannot wrap).
-struct number_shape {
-  bool is_number = false;
-  bool nonzero = false;
-  int exponent = 0;
-};
-
-void pass_sign(std::string_view word, std::size_t& at) {
-  if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
+// Whether `word` is wholly a number text as numbers/number_grammar.hpp has it, its exponent letter
+// an E, with at most 18 mantissa digits (the decoding takes no more as an exact number).
+bool is_number_word(const number_text& number, std::string_view word) {
+  return number.length != 0 && number.length == word.size() &&
+         number.mantissa_digits <= most_exact_mantissa_digits;
 }
 
-// The mantissa: digits with one decimal mark at most among or before them. Its count of digits.
-std::size_t take_mantissa(std::string_view word, std::size_t& at, number_shape& shape) {
-  std::size_t digits = 0;
-  bool mark_seen = false;
-  for (; at < word.size(); ++at) {
-    const char c = word[at];
-    if ((c == '.' || c == ',') && !mark_seen) {
-      mark_seen = true;
-      continue;
-    }
-    if (!is_digit(c)) break;
-    ++digits;
-    shape.nonzero = shape.nonzero || c != '0';
-  }
-  return digits;
-}
-
-// The exponent after its letter: an optional sign and at least one digit, up to the word's end.
-bool take_exponent(std::string_view word, std::size_t at, number_shape& shape) {
-  const bool negative = at < word.size() && word[at] == '-';
-  pass_sign(word, at);
-  if (at == word.size()) return false;
-  for (; at < word.size(); ++at) {
-    if (!is_digit(word[at])) return false;
-    if (shape.exponent <= largest_kept_exponent) shape.exponent = shape.exponent * 10 + (word[at] - '0');
-  }
-  if (negative) shape.exponent = -shape.exponent;
-  return true;
-}
-
-number_shape shape_of(std::string_view word) {
-  number_shape shape;
-  std::size_t at = 0;
-  pass_sign(word, at);
-  const std::size_t digits = take_mantissa(word, at, shape);
-  if (digits == 0 || digits > most_mantissa_digits) return shape;
-  if (at < word.size()) {
-    if (word[at] != 'e' && word[at] != 'E') return shape;
-    if (!take_exponent(word, at + 1, shape)) return shape;
-  }
-  shape.is_number = true;
-  return shape;
+number_text number_text_of(std::string_view word) {
+  return number_text_at(word, accepted_decimal_marks::point_or_comma, exponent_letters::e_only);
 }
 
 }  // namespace
@@ -110,14 +60,14 @@ bool take_label(std::string_view& rest, std::string_view label) {
   return true;
 }
 
-bool has_number_form(std::string_view word) { return shape_of(word).is_number; }
+bool has_number_form(std::string_view word) { return is_number_word(number_text_of(word), word); }
 
 number_word read_number_word(std::string_view word) {
-  const number_shape shape = shape_of(word);
-  if (!shape.is_number) return {0.0f, line_failure::malformed};
+  const number_text number = number_text_of(word);
+  if (!is_number_word(number, word)) return {0.0f, line_failure::malformed};
   // The decoding gives +0 for an exponent beyond its reach; a nonzero mantissa there is far
   // beyond the single range.
-  if (shape.nonzero && shape.exponent > largest_kept_exponent) return {0.0f, line_failure::out_of_range};
+  if (number.nonzero && number.exponent > largest_decoded_exponent) return {0.0f, line_failure::out_of_range};
   const decoded_number decoded = decode_number_checked(word, accepted_decimal_marks::point_or_comma);
   if (decoded.overflow) return {0.0f, line_failure::out_of_range};
   return {decoded.value, line_failure::none};
