@@ -2,6 +2,7 @@
 // vectors every build of it can count on, byte after byte elsewhere.
 #include "reading/lines/line_end_bits.hpp"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -85,6 +86,29 @@ void line_end_words(const unsigned char* bytes, std::size_t count, bool line_fee
     std::memcpy(padded, bytes + 64 * whole, left);
     words[whole] = line_end_bits(padded, line_feeds_end_lines);
   }
+}
+
+// The CRs and LFs as bits, and the CR LF pairs, which are one line end each, counted once.
+std::uint64_t line_ends_in(std::string_view bytes) {
+  const auto* const at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t whole = bytes.size() / 64;
+  std::uint64_t ends = 0;
+  std::uint64_t cr_last = 0;  // a CR as the last byte of the 64 before
+  const auto count = [&](const unsigned char* sixty_four) {
+    const std::uint64_t cr = line_end_bits(sixty_four, false);
+    const std::uint64_t lf = line_end_bits(sixty_four, true) & ~cr;
+    // One popcount a word: the LFs, and the CRs no LF of the word follows.
+    ends += static_cast<std::uint64_t>(std::popcount(lf | (cr & ~(lf >> 1))));
+    ends -= cr_last & lf;  // a CR LF pair across the words
+    cr_last = cr >> 63;
+  };
+  for (std::size_t w = 0; w < whole; ++w) count(at + 64 * w);
+  if (const std::size_t left = bytes.size() % 64; left != 0) {
+    unsigned char padded[64] = {};  // neither a CR nor an LF after the bytes
+    std::memcpy(padded, at + 64 * whole, left);
+    count(padded);
+  }
+  return ends;
 }
 
 }  // namespace tornevix

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace tornevix {
 
@@ -18,5 +19,9 @@ std::uint64_t line_end_bits_plain(const unsigned char* bytes, bool line_feeds_en
 // from 64 w on; the bits of a last word after the bytes are 0, and no byte after them is read.
 void line_end_words(const unsigned char* bytes, std::size_t count, bool line_feeds_end_lines,
                     std::uint64_t* words);
+
+// The line ends of `bytes` by the modern rules: every LF, and every CR that no LF follows (a CR
+// last among the bytes too), found 64 bytes at a time as the line reader finds them.
+std::uint64_t line_ends_in(std::string_view bytes);
 
 }  // namespace tornevix

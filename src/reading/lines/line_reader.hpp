@@ -29,11 +29,11 @@
 #include "platform/platform.hpp"
 #include "reading/lines/bounded_reads.hpp"
 #include "reading/lines/text_marks.hpp"
+#include "reading/record/failure.hpp"
 
 namespace tornevix {
 
 inline constexpr std::size_t longest_line = 255;
-inline constexpr std::size_t longest_kept_line = std::size_t{64} * 1024;
 inline constexpr std::size_t input_block_size = std::size_t{64} * 1024;
 inline constexpr unsigned char end_of_data_mark = 0x1A;
 inline constexpr std::size_t look_back_bytes = 1024;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tornevix {
 
@@ -34,6 +35,15 @@ struct case_record {
   std::array<float, frozen_value_count> frozen_values{};
   std::array<float, shifting_value_count> shifting_values{};
 };
+
+// The name of ingredient `i` (from 1) as its column is headed: without the blanks around it (the
+// classic layout keeps those after a name).
+inline std::string_view ingredient_heading_name(const case_record& record, std::size_t i) {
+  const std::string_view name = record.ingredient_names[i];
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
 
 // The number of values after the ingredient amounts, in the table's column order.
 inline constexpr std::size_t fixed_value_count =

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -134,6 +135,10 @@ struct failure_field {
   std::uint8_t length = 0;
   std::string_view view() const { return {chars.data(), length}; }
 };
+
+// The most of a line the file mode keeps: of a longer line it keeps the first 64 KiB and passes
+// over the rest.
+inline constexpr std::size_t longest_kept_line = std::size_t{64} * 1024;
 
 // Why the reading of a print-out stopped before its end. `interrupted`: a stop signal (the
 // keyboard break, termination, hang-up) cut it short; nothing else of the record counts then.

@@ -2,8 +2,8 @@
 // inside a case was after.
 #include "reading/record/failure_words.hpp"
 
-#include "reading/lines/line_reader.hpp"
 #include "reading/record/case_record.hpp"
+#include "reading/record/os_failures.hpp"
 
 namespace tornevix {
 
@@ -138,6 +138,16 @@ std::string case_failure_words(const read_failure& failure, std::uint64_t case_o
 std::string shrunk_file_words(std::uint64_t ended_at, std::uint64_t size_at_open) {
   return "the file shrank while it was read: it ended after " + std::to_string(ended_at) + " of the " +
          std::to_string(size_at_open) + " bytes it held when it was opened";
+}
+
+source_failure cannot_open(std::uint32_t source, platform::os_error error) {
+  return {source, failure_number_for(error, file_use::reading), 0,
+          "cannot open: " + std::string(os_error_words(error)), ""};
+}
+
+source_failure out_of_memory_in(std::uint32_t source) {
+  return {source, failure_number::out_of_memory, 0,
+          std::string(failure_number_words(failure_number::out_of_memory)), ""};
 }
 
 }  // namespace tornevix
