@@ -120,12 +120,10 @@ batch_bytes frame_batch(byte_window& window, std::uint64_t k, std::size_t stretc
   if (!next) return stopped();
   const std::uint64_t own_end = std::min(*next, window.end());
   // The bytes after the batch end at a line end, so that its reading never takes a line cut short
-  // for a whole one; where no line ends soon enough (one line of many KiB), the batch is left to
-  // the reading of the rest.
+  // for a whole one; where no line ends soon enough (one line of many KiB), inside that line.
   const std::optional<std::uint64_t> line_start =
       line_start_from(window, own_end + after_margin, own_end + after_margin + after_margin);
   if (window.stop != line_stop::none) return stopped();
-  batch.unsure = !line_start;
   const std::uint64_t after_end = line_start.value_or(window.end());
   batch.reaches_the_end = window.ended && after_end == window.end();
   batch.end_mark = window.end_mark;

@@ -10,8 +10,8 @@
 //
 // A batch's reading takes its own bytes, the last KiB before them (for a look back from its first
 // case) and at least 64 KiB after them, up to a line end (for a case that runs on past the cut).
-// Where no line ends soon enough after them (one line of many KiB), the batch is left to the
-// reading of the rest.
+// Where no line ends soon enough after them (one line of many KiB), they end inside that line: a
+// reading that gets there runs past its bytes, and the rest is read in one pass.
 #pragma once
 
 #include <cstddef>
@@ -45,7 +45,6 @@ struct batch_bytes {
   bool before_from_start = true;
   bool reaches_the_end = false;           // its own bytes and those after them reach the data's end
   bool skipped = false;                   // the data ended before its stretch
-  bool unsure = false;                    // no line end soon after it: it is read with the rest
   std::optional<std::uint64_t> end_mark;  // a 1Ah byte the window met, from the first byte
   line_stop stop = line_stop::none;       // interrupted or os_failure: its bytes could not be had
   platform::os_error error = platform::os_error::none;
@@ -113,6 +112,7 @@ struct look_back {
   std::string bytes;
   bool from_start = true;
 };
-look_back look_back_before(std::string_view before, bool before_from_start, std::string_view own, std::size_t start);
+look_back look_back_before(std::string_view before, bool before_from_start, std::string_view own,
+                           std::size_t start);
 
 }  // namespace tornevix::batches

@@ -27,7 +27,8 @@ struct own_reading {
 bool began_where_the_last_ended(const std::optional<reading_start>& own, const reading_start& resume) {
   if (!own) return false;
   const bool same_place = own->offset == resume.offset && own->at_print_out_start == resume.at_print_out_start;
-  const bool lines_alike = own->first_case_start == resume.first_case_start && own->cut_before == resume.cut_before;
+  const bool lines_alike =
+      own->first_case_start == resume.first_case_start && own->cut_before == resume.cut_before;
   return same_place && lines_alike;
 }
 
@@ -82,9 +83,7 @@ class coordinator {
         continue;
       }
       batch_outcome outcome;
-      if (batch.unsure) {
-        outcome.ran_past_its_bytes = true;
-      } else if (began_where_the_last_ended(taken.outcome.from, resume)) {
+      if (began_where_the_last_ended(taken.outcome.from, resume)) {
         outcome = std::move(taken.outcome);
       } else {
         outcome = layout_.read_from(batch_bytes_read::of(batch), resume, sink_);  // read again
@@ -186,12 +185,11 @@ class coordinator {
     }
   }
 
-  // Batch k's own reading, from its guess, where its bytes are there and it is not left to the
-  // reading of the rest.
+  // Batch k's own reading, from its guess, where its bytes are there.
   own_reading read_own(std::shared_ptr<const batch_bytes> batch, std::uint64_t k) const {
     own_reading read;
     read.batch = std::move(batch);
-    if (read.batch->stop == line_stop::none && !read.batch->skipped && !read.batch->unsure)
+    if (read.batch->stop == line_stop::none && !read.batch->skipped)
       read.outcome = layout_.read_own(batch_bytes_read::of(*read.batch), k == 0, sink_);
     return read;
   }

@@ -63,8 +63,8 @@ struct batch_outcome {
   // Where the reading after it begins (its offset from this batch's start), when the bytes given
   // go on past the cases that begin in the batch's own bytes.
   std::optional<reading_start> next;
-  bool ran_past_its_bytes = false;  // a case or a search needed bytes beyond those given
-  bool reached_the_end = false;     // the reading met the end of the data
+  bool ran_past_its_bytes = false;   // a case or a search needed bytes beyond those given
+  bool reached_the_end = false;      // the reading met the end of the data
   std::uint64_t line_ends_read = 0;  // up to where the reading stopped: the next case, or the data's end
   std::uint64_t last_line = 0;       // the line read last (0: none)
   // The reading of the rest: the 1Ah byte its reader met, and where (from the reading's start).

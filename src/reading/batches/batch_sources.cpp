@@ -26,8 +26,7 @@ class bytes_at_offsets final : public batch_source {
  public:
   // nullptr when the file that follows can only be read in order (a pipe, a device), or the bytes
   // are UTF-16 text made as it is read.
-  static std::unique_ptr<bytes_at_offsets> of(const unread_input& input, std::size_t stretch,
-                                              batch_cuts cuts) {
+  static std::unique_ptr<bytes_at_offsets> of(const unread_input& input, std::size_t stretch, batch_cuts cuts) {
     auto source = std::make_unique<bytes_at_offsets>(input, stretch, cuts);
     if (input.ended) return source;  // the data end in what was read
     source->memory_ = input.memory;
@@ -202,8 +201,8 @@ class bytes_in_order final : public batch_source {
     // The next batch's framing looks back a KiB before its stretch at most.
     const std::uint64_t keep_from = window_start_of(k + 1, stretch_);
     if (keep_from > window_.start) {
-      window_.bytes.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(keep_from - window_.start,
-                                                                              window_.bytes.size())));
+      window_.bytes.erase(
+          0, static_cast<std::size_t>(std::min<std::uint64_t>(keep_from - window_.start, window_.bytes.size())));
       window_.start = keep_from;
     }
     return framed;
@@ -275,7 +274,8 @@ class bytes_in_order final : public batch_source {
       const std::size_t taken = std::min(input_.memory.size(), read_size);
       bytes.append(input_.memory.substr(0, taken));
       input_.memory.remove_prefix(taken);
-      if (input_.memory.empty() && input_.file == platform::no_file && input_.utf16 == nullptr) window_.ended = true;
+      if (input_.memory.empty() && input_.file == platform::no_file && input_.utf16 == nullptr)
+        window_.ended = true;
     } else if ((input_.file == platform::no_file && input_.utf16 == nullptr) || input_.ended) {
       window_.ended = true;
     } else {

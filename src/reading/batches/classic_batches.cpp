@@ -40,11 +40,10 @@ before_a_case at_next_line(std::uint64_t next, const bytes_given& given) {
 }
 
 // Whether a case's failure may come from the end of the bytes given rather than from the case:
-// short of the data's end, the data ended in it, or it met the end of the bytes (its last line
-// may have been cut short).
-bool short_of_bytes(const read_failure& failed, line_reader& lines, const bytes_given& given) {
-  if (given.all_of_the_rest || failed.interrupted) return false;
-  return failed.number == failure_number::read_past_end || lines.at_end().value_or(true);
+// short of the data's end, it was met at the end of the bytes (the bytes ended inside the case, or
+// its last line may have been cut short by them).
+bool short_of_bytes(line_reader& lines, const bytes_given& given) {
+  return !given.all_of_the_rest && lines.at_end().value_or(true);
 }
 
 // One reading: the cases that begin in the batch's own bytes (read by `lines` from `from` on: the
@@ -80,7 +79,7 @@ class batch_reading {
         break;
       }
       if (auto failed = read_classic_case(lines_, record_, unlimited_texts::long_fields))
-        return short_of_bytes(*failed, lines_, given_) ? ran_past() : stop_with(*failed);
+        return short_of_bytes(lines_, given_) ? ran_past() : stop_with(*failed);
       case_start_ = lines_.line_number() + 1;
       rows_.add(record_, nullptr);
       ++read_.cases;
@@ -90,12 +89,15 @@ class batch_reading {
     // The lines the next reading counts from 1 begin after the line ends this one took.
     const std::uint64_t taken = read_.line_ends_read;
     if (next_case)
-      read_.next = reading_start{*next_case, false, case_start_ - taken, last_cut() > taken ? last_cut() - taken : 0};
+      read_.next =
+          reading_start{*next_case, false, case_start_ - taken, last_cut() > taken ? last_cut() - taken : 0};
     return std::move(read_);
   }
 
  private:
-  std::uint64_t last_cut() const { return lines_.last_cut_line() != 0 ? lines_.last_cut_line() : from_.cut_before; }
+  std::uint64_t last_cut() const {
+    return lines_.last_cut_line() != 0 ? lines_.last_cut_line() : from_.cut_before;
+  }
 
   batch_outcome ran_past() {
     read_.ran_past_its_bytes = true;
@@ -130,7 +132,8 @@ batch_outcome out_of_memory() {
 
 }  // namespace
 
-batch_outcome classic_batches::read_own(const batch_bytes_read& batch, bool first, case_sink& sink) const noexcept {
+batch_outcome classic_batches::read_own(const batch_bytes_read& batch, bool first,
+                                        case_sink& sink) const noexcept {
   if (first) return read_from(batch, first_start(), sink);
   std::optional<std::size_t> guess;
   try {

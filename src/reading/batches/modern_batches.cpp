@@ -16,16 +16,12 @@ namespace {
 // How a batch's reading goes on after one of its cases failed.
 enum class going_on : std::uint8_t { no, searching, at_heading };
 
-// Takes the failure of the case whose heading is on `case_line` into `outcome`: a case that runs
-// on past the bytes given (and not to the print-out's end), a broken case (the reading goes on),
-// or what ends the reading.
+// Takes the failure of the case whose heading is on `case_line` into `outcome`: a broken case
+// (the reading goes on), or what ends the reading. (A case that the end of the bytes given broke
+// is taken as a broken one: the search after it meets that end too, and the reading runs past its
+// bytes.)
 going_on after_failed_case(batch_outcome& outcome, read_failure failed, const line_reader& lines,
-                           unlimited_texts& keeper, std::uint64_t case_line, bool all_of_the_rest) {
-  if (failed.number == failure_number::read_past_end && failed.detail == failure_detail::none &&
-      !failed.interrupted && !all_of_the_rest) {
-    outcome.ran_past_its_bytes = true;
-    return going_on::no;
-  }
+                           unlimited_texts& keeper, std::uint64_t case_line) {
   failed.cut_line = lines.last_cut_line() >= case_line ? lines.last_cut_line() : 0;
   if (!is_case_failure(failed)) {
     outcome.failure = failed;
@@ -74,7 +70,7 @@ void read_cases(line_reader& lines, batch_outcome& outcome, std::size_t start, s
     }
     const std::uint64_t case_line = lines.line_number();
     if (std::optional<read_failure> failed = read_modern_case(lines, record, keeper, wanted)) {
-      const going_on next = after_failed_case(outcome, *failed, lines, keeper, case_line, all_of_the_rest);
+      const going_on next = after_failed_case(outcome, *failed, lines, keeper, case_line);
       if (next == going_on::no) return;
       heading_read = next == going_on::at_heading;
       continue;
@@ -85,11 +81,14 @@ void read_cases(line_reader& lines, batch_outcome& outcome, std::size_t start, s
   }
 }
 
-read_failure out_of_memory() { return failure_at(failure_number::out_of_memory, failure_place::search_case_heading); }
+read_failure out_of_memory() {
+  return failure_at(failure_number::out_of_memory, failure_place::search_case_heading);
+}
 
 }  // namespace
 
-batch_outcome modern_batches::read_own(const batch_bytes_read& batch, bool /*first*/, case_sink& sink) const noexcept {
+batch_outcome modern_batches::read_own(const batch_bytes_read& batch, bool /*first*/,
+                                       case_sink& sink) const noexcept {
   return read_from(batch, first_start(), sink);
 }
 
