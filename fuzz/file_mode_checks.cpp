@@ -300,7 +300,7 @@ void check_writers(const comparison_table& table) {
       }
 }
 
-// --- Today's layout in batches against one reading from the start ---
+// --- The modern layout in batches against one reading from the start ---
 
 // A print-out's cases as the comparison needs them: the rows with their columns' names, the broken
 // cases with the number of cases before each, and the failure that ended the reading, with their

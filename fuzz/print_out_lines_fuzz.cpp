@@ -1,4 +1,4 @@
-// Fuzz target: any bytes as the lines of today's print-out, each given to every reader of a single
+// Fuzz target: any bytes as the lines of the modern print-out, each given to every reader of a single
 // line (total weight, gram atoms, ingredient fields, molar heats, moles, products) and, in turn, to
 // the gram atoms and product list readers; the readers' numbers then go into the motor values and
 // their five-digit text. Whatever the bytes, a reader answers with a value or a failure, and what

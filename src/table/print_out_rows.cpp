@@ -182,7 +182,7 @@ class row_taker final : public case_sink {
 // Runs `read`; when memory runs out, the rows read before stay and the result says so, taking no
 // memory for it: no failure of the reading leaves this thread.
 template <class Read>
-print_out_result guarded(const print_out_reading& how, Read&& read) {
+print_out_result read_until_memory_runs_out(const print_out_reading& how, Read&& read) {
   print_out_result result;
   result.rows = row_sequence(how.spill, how.details);
   try {
@@ -203,7 +203,7 @@ void add_out_of_memory_failure(print_out_result& result, std::uint32_t source) {
 }
 
 print_out_result read_print_out(std::uint32_t source, const std::string& name, const print_out_reading& how) {
-  return guarded(how, [&](print_out_result& into) {
+  return read_until_memory_runs_out(how, [&](print_out_result& into) {
     row_taker taker(into, source, how.details, how.cases);
     read_print_out_to(source, name, {how.layout, how.pool, how.progress, how.details}, taker, into);
   });
@@ -211,7 +211,7 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
 
 print_out_result read_print_out_bytes(std::uint32_t source, std::string_view bytes, const print_out_reading& how,
                                       std::size_t chunk, std::size_t batch_bytes) {
-  print_out_result result = guarded(how, [&](print_out_result& into) {
+  print_out_result result = read_until_memory_runs_out(how, [&](print_out_result& into) {
     row_taker taker(into, source, how.details, how.cases);
     read_print_out_bytes_to(source, bytes, {how.layout, how.pool, how.progress, how.details}, chunk, batch_bytes,
                             taker, into);

@@ -1,5 +1,5 @@
 // One print-out of the file mode read whole into rows of the table: its cases, with the
-// ingredient columns of this print-out alone, and its failures: each broken case of today's
+// ingredient columns of this print-out alone, and its failures: each broken case of the modern
 // layout (the reading goes on after it), and the failure that stopped it, if one did.
 #pragma once
 
@@ -31,7 +31,7 @@ struct print_out_result : reading_outcome {
   bool out_of_memory = false;
 };
 
-// How print-outs are read. `pool`: the threads that read batches of a large print-out of today's
+// How print-outs are read. `pool`: the threads that read batches of a large print-out of the modern
 // layout (none, or one thread: it is read in one pass from its start, with the same result).
 // `progress`: where the bytes read and the files' sizes are added up. `spill`: where the rows go
 // beyond the memory budget (none: they all stay in memory).
@@ -46,7 +46,7 @@ struct print_out_reading {
 };
 
 // Reads the print-out `name` ("-": standard input), as source `source` of the table. Rows before a
-// failing case are kept, and with today's layout those after a broken one too; a print-out in
+// failing case are kept, and with the modern layout those after a broken one too; a print-out in
 // which no case is found is failure 62. Memory that runs out does not leave it as an exception
 // (which a thread of the pool would hold until its result is taken): the rows read before stay
 // and `out_of_memory` tells it.
@@ -57,7 +57,7 @@ print_out_result read_print_out(std::uint32_t source, const std::string& name, c
 void add_out_of_memory_failure(print_out_result& result, std::uint32_t source);
 
 // The same from bytes in memory (the fuzz target, the tests), served `chunk` bytes a block so that
-// lines cross block edges; `batch_bytes` the size of today's batches. Failure 7 is among the
+// lines cross block edges; `batch_bytes` the size of the modern layout's batches. Failure 7 is among the
 // failures where memory ran out.
 print_out_result read_print_out_bytes(std::uint32_t source, std::string_view bytes, const print_out_reading& how,
                                       std::size_t chunk, std::size_t batch_bytes);

@@ -213,7 +213,7 @@ TEST(ReportBounds, AFewRowsOfManyColumnsShowTwoThousandColumnsAtMost) {
   EXPECT_EQ(page.find("<button type=\"button\">CHAMBER B0000</button>"), std::string::npos);
 }
 
-// Sweeps of 3 cases, of today's layout: `ingredient` and FUEL, the first weighing 60, 61 and 62.
+// Sweeps of 3 cases, of the modern layout: `ingredient` and FUEL, the first weighing 60, 61 and 62.
 std::string three_case_sweep(const std::string& first_ingredient) {
   std::string bytes;
   for (int k = 0; k < 3; ++k)

@@ -45,7 +45,7 @@ inline const std::string& normal_case() {
   return one;
 }
 
-// A case of today's layout whose chamber line holds a value beyond single precision: told, without a
+// A case of the modern layout whose chamber line holds a value beyond single precision: told, without a
 // row, and the reading goes on.
 inline std::string broken_case() {
   std::string one = normal_case();
@@ -53,7 +53,7 @@ inline std::string broken_case() {
   return one;
 }
 
-// Cases of today's layout appended until `bytes` reaches `size`.
+// Cases of the modern layout appended until `bytes` reaches `size`.
 inline void cases_until(std::string& bytes, std::size_t size) {
   while (bytes.size() < size) bytes += normal_case();
 }
@@ -92,7 +92,7 @@ inline void case_eating_the_next_two_lines(std::string& bytes, std::size_t end) 
   bytes += upto_impulse;
 }
 
-// A case of today's layout whose performance block stands in one long line that crosses `cut`: the
+// A case of the modern layout whose performance block stands in one long line that crosses `cut`: the
 // IMPULSE heading, the frozen values and the shifting values in pieces of 255 bytes, the shifting
 // piece beginning 12 bytes before `cut`, and the line running on 200 KiB after it, so that a
 // reading given the bytes up to `cut` and 64 KiB after it is cut short inside the line.

@@ -1,4 +1,4 @@
-// A test-only scanner of the published print-outs of today's layout (fixtures/modern/published/):
+// A test-only scanner of the published print-outs of the modern layout (fixtures/modern/published/):
 // it walks a print-out's lines with the tool's line readers and gathers, per case, the numbers the
 // `motor` values are worked out from and the frozen C* they are checked against. The numbers of
 // the values lines (T(K) ... RT/V) and the performance lines come from their blank-separated words,

@@ -1,4 +1,4 @@
-// The count of line ends by today's rules that the batch readings add up (an LF, or a CR that no
+// The count of line ends by the modern rules that the batch readings add up (an LF, or a CR that no
 // LF follows), against a count byte after byte: CR LF pairs across the 64-byte words, a CR last,
 // lengths on both sides of every word's end.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The single lines of today's print-out beyond the 41 values: the total weight, the gram atoms,
+// The single lines of the modern print-out beyond the 41 values: the total weight, the gram atoms,
 // an ingredient line's fields after its name, the molar heats and the moles of gas and condensed
 // products. The lines are real ones from the published print-outs and the examples, each then
 // spoilt in the ways that matter.

@@ -100,7 +100,7 @@ class coordinator {
         if (outcome.mark.met) mark = batch.own_start + resume.offset + outcome.mark_at;
       }
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
-      hand_on(outcome, line_ends_before);
+      give_to_sink(outcome, line_ends_before);
       if (outcome.failure) {
         layout_.count_lines_on(*outcome.failure, line_ends_before, line_before);
         read_to_the_end_ = outcome.reached_the_end;
@@ -126,7 +126,7 @@ class coordinator {
 
   // A batch's rows and broken cases handed to the sink, their lines counted from the print-out's
   // start (`line_ends_before` line ends before the batch's reading began).
-  void hand_on(batch_outcome& outcome, std::uint64_t line_ends_before) {
+  void give_to_sink(batch_outcome& outcome, std::uint64_t line_ends_before) {
     cases_ += outcome.cases;
     for (broken_case& broken : outcome.broken) count_lines_from(broken.failure, line_ends_before);
     if (outcome.rows) sink_.take_batch(*outcome.rows, outcome.cases, outcome.broken);

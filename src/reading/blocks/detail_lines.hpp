@@ -22,7 +22,7 @@ std::optional<std::uint32_t> run_number_of(std::string_view line);
 
 // The run number of the case whose heading line follows `preceding` (the bytes right before the
 // heading line, at most the last KiB): the k of a 'Run k of N' line that is one of the two whole
-// lines (at most 255 bytes each, ended by today's line ends) right before the heading, the nearer
+// lines (at most 255 bytes each, ended by the modern line ends) right before the heading, the nearer
 // first. `from_start`: `preceding` begins at the print-out's first byte.
 std::optional<std::uint32_t> run_number_before(std::string_view preceding, bool from_start);
 

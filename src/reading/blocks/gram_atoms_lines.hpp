@@ -1,4 +1,4 @@
-// The gram atoms block of today's print-out: the heading line
+// The gram atoms block of the modern print-out: the heading line
 //   NUMBER OF GRAM ATOMS OF EACH ELEMENT PRESENT IN INGREDIENTS
 // then, after a blank line, one line per element, the gram atoms in the print-out's weight of
 // propellant and the element's symbol as the print-out writes it (capitals: H, C, CL, AL):

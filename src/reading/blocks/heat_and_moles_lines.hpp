@@ -1,4 +1,4 @@
-// The two lines of today's print-out that follow a chamber's or an exhaust's values line:
+// The two lines of the modern print-out that follow a chamber's or an exhaust's values line:
 //   SPECIFIC HEAT (MOLAR) OF GAS AND TOTAL =    10,385    10,388
 //   NUMBER MOLS GAS AND CONDENSED =     4,252    0,000
 // each its words, an equals sign (blanks before it or not) and two numbers: the molar specific

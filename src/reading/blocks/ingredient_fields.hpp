@@ -1,4 +1,4 @@
-// The fields of an ingredient line of today's print-out after its name:
+// The fields of an ingredient line of the modern print-out after its name:
 //       0 AMMONIUM PERCHLORATE              79,800    -601  0,00001   1 CL   4 H    1 N    4 O
 // The code stands right-aligned in columns 1 to 7 and the name in 9 to 40; from column 41 come,
 // each separated from the next by blanks, the weight, the heat of formation (D-H, CAL/GM), the

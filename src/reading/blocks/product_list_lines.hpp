@@ -1,4 +1,4 @@
-// The product lists of today's print-out: after a chamber's or an exhaust's moles line and a blank
+// The product lists of the modern print-out: after a chamber's or an exhaust's moles line and a blank
 // line, the products four to a line, each a mole number and a species name, up to a blank line:
 //    1,216682e+000 H2O        1,005131e+000 CO         6,717631e-001 HCl        6,513678e-001 H2
 //     2,08917E-06 CNHO        2,08917E-06 CNHO

@@ -1,4 +1,4 @@
-// The line of today's print-out that states a case's total propellant weight, in grams:
+// The line of the modern print-out that states a case's total propellant weight, in grams:
 //   THE TOTAL PROPELLANT WEIGHT IS  100,0000 GRAMS
 // the words, the weight, and the word GRAMS; leading and trailing blanks are allowed.
 #pragma once

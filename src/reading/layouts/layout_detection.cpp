@@ -22,12 +22,12 @@ bool any_line(std::string_view bytes, Test&& test, std::size_t most = std::strin
 
 }  // namespace
 
-bool looks_like_todays_layout(std::string_view first_bytes) {
+bool looks_like_the_modern_layout(std::string_view first_bytes) {
   return any_line(first_bytes, [](std::string_view line) { return is_ingredient_heading(line); });
 }
 
 std::optional<print_out_layout> layout_found(std::string_view first_bytes) {
-  if (looks_like_todays_layout(first_bytes)) return print_out_layout::modern;
+  if (looks_like_the_modern_layout(first_bytes)) return print_out_layout::modern;
   if (first_bytes.find('\0') != std::string_view::npos) return std::nullopt;
   if (any_line(first_bytes, [](std::string_view line) { return begins_with(line, molecular_weight_marker); }))
     return print_out_layout::classic;

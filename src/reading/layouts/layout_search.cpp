@@ -18,7 +18,7 @@ constexpr std::size_t search_block = std::size_t{64} * 1024;
 // What a marker line tells.
 enum class marker_kind : std::uint8_t { heading, molecular_weight };
 
-// The lines of the bytes fed to it, split by today's rules, each looked at for a marker by its
+// The lines of the bytes fed to it, split by the modern rules, each looked at for a marker by its
 // first 64 KiB (as the file mode's line reader keeps them) once it ends or holds that many: the
 // rest of a longer line is passed over.
 class marker_scan {

@@ -1,7 +1,7 @@
 // The layout of a print-out whose first block holds neither an ingredient heading line nor a
 // "THE MOL" line: the search reads on, block by block, to the first line that is one or the other,
-// wherever it stands. A heading line means today's layout, a "THE MOL" line the classic one
-// (unless a NUL byte came before it: a binary file). Lines are split as today's rules split them,
+// wherever it stands. A heading line means the modern layout, a "THE MOL" line the classic one
+// (unless a NUL byte came before it: a binary file). Lines are split as the modern rules split them,
 // and told by their first 64 KiB, as the file mode's readers take them.
 //
 // Memory stays bounded: of the bytes read only those the reading that follows needs are kept,
@@ -26,7 +26,7 @@ inline constexpr std::size_t most_bytes_kept_for_classic = std::size_t{64} * 102
 
 struct layout_search_result {
   std::optional<print_out_layout> layout;  // none: no print-out
-  // Today's layout: the bytes from the heading line on (the file goes on after them), the line
+  // The modern layout: the bytes from the heading line on (the file goes on after them), the line
   // ends before them, and the last KiB before them. The classic one: when `rewound`, the file is
   // back at its first byte and `kept` is empty; otherwise `kept` holds every byte from the first.
   std::string kept;

@@ -1,4 +1,4 @@
-// Today's print-out layout: the same case record as the classic one, but each case is found by
+// The modern print-out layout: the same case record as the classic one, but each case is found by
 // its markers instead of by line counts. Lines end at CR LF, a lone CR or a lone LF, and a decimal
 // comma is read as a decimal point.
 //
@@ -41,7 +41,7 @@ constexpr bool is_first_run_line(std::string_view line) {
 
 namespace modern_layout {
 
-// Today's fields, by the keeper's rule for fields of 19 digits or more.
+// The modern layout's fields, by the keeper's rule for fields of 19 digits or more.
 template <class Keeper>
 constexpr field_rules rules_of() {
   return {accepted_decimal_marks::point_or_comma, Keeper::long_fields};

@@ -1,10 +1,10 @@
 // Every case of a print-out read by one layout's rules and handed on in order: the one interface
 // both faces read print-outs through. Classic: the first line is discarded, and the data ending
-// before a block ends the cases. Today's: the cases end when no further case heading is found; a
+// before a block ends the cases. The modern one: the cases end when no further case heading is found; a
 // print-out in which none is found at all is failure 62 at the heading search, as an empty one is
 // by the classic rules.
 //
-// A case of today's layout that breaks the layout (a value line short of values, a value beyond
+// A case of the modern layout that breaks the layout (a value line short of values, a value beyond
 // single precision, an eleventh ingredient, the next case beginning or the data ending before its
 // sections are all found) stops the reading there in the classic run. The file mode goes on: the
 // broken case is handed on as such, and the reading goes on at the next ingredient heading line
@@ -27,13 +27,13 @@ namespace tornevix {
 
 enum class after_broken_case : std::uint8_t { stop, go_on };
 
-// Whether a failure is the case's own, after which today's layout can go on at the next heading.
+// Whether a failure is the case's own, after which the modern layout can go on at the next heading.
 constexpr bool is_case_failure(const read_failure& failure) {
   return !failure.interrupted && failure.number != failure_number::out_of_memory &&
          (failure.number < failure_number::other_file_failure || failure.number == failure_number::read_past_end);
 }
 
-// After a broken case of today's layout: whether the line it failed on is the next case's heading
+// After a broken case of the modern layout: whether the line it failed on is the next case's heading
 // line, which is then kept as the search for a heading keeps it; nullopt with `failure` set when
 // the keeper cannot keep it.
 template <class Keeper>
@@ -107,7 +107,7 @@ std::optional<read_failure> read_classic_cases(line_reader& lines, case_record& 
 
 // `on_case(record)` after each case, in order; it returns false to end the reading there (with no
 // failure). `layout` is classic or modern; `keeper` as reading/layouts/text_limits.hpp says, and `details`
-// filled for each case when given (today's layout only). The first failure ends the reading.
+// filled for each case when given (the modern layout only). The first failure ends the reading.
 template <class Keeper, class OnCase>
 std::optional<read_failure> read_every_case(line_reader& lines, case_record& record, print_out_layout layout,
                                             Keeper& keeper, OnCase&& on_case, case_details* details = nullptr) {
@@ -117,7 +117,7 @@ std::optional<read_failure> read_every_case(line_reader& lines, case_record& rec
   return print_out_cases::read_classic_cases<Keeper>(lines, record, on_case);
 }
 
-// The same, but a broken case of today's layout is handed to `on_broken_case(failure)` in its
+// The same, but a broken case of the modern layout is handed to `on_broken_case(failure)` in its
 // place among the cases, and the reading goes on; what ends it is returned.
 template <class Keeper, class OnCase, class OnBrokenCase>
 std::optional<read_failure> read_every_case_going_on(line_reader& lines, case_record& record,

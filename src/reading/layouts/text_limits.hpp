@@ -1,6 +1,6 @@
-// What a reader of today's layout tells about the texts it keeps (the current line, each
+// What a reader of the modern layout tells about the texts it keeps (the current line, each
 // ingredient line and name), for a run that holds them to a limit. The classic run keeps every
-// text in a store of fixed size and stops when it is full (classic/modern_text_room.hpp); the
+// text in a store of fixed size and stops when it is full (classic/text_store_keeper.hpp); the
 // file mode holds them to nothing, through the keeper below, which the compiler takes away.
 //
 // A keeper has these calls, each made before the text changes, and each giving the failure that

@@ -1,7 +1,7 @@
 // Which bytes of a stretch of a print-out may end a line, found 64 bytes at a time: one bit a byte,
 // so that a reader walks from line end to line end by counting zero bits instead of looking at
 // every byte. Under the classic rules only a CR may end a line (an LF ends one only as part of a
-// CR's line end); under today's rules a CR or an LF. The vector forms (SSE2 on x86-64, NEON on
+// CR's line end); under the modern rules a CR or an LF. The vector forms (SSE2 on x86-64, NEON on
 // ARM64) and the plain one give the same bits.
 #pragma once
 

@@ -20,14 +20,14 @@ constexpr unsigned char carriage_return = 0x0D;
 constexpr unsigned char line_feed = 0x0A;
 constexpr int no_byte = -1;
 
-// The index of the first byte from `from` (of `most`) that may end a line: CR, and under today's
+// The index of the first byte from `from` (of `most`) that may end a line: CR, and under the modern
 // rules LF as well; `most` when there is none.
 std::size_t plain_run(const unsigned char* from, std::size_t most, line_rules rules) {
   const auto first = [from](unsigned char byte, std::size_t count) {
     const void* found = std::memchr(from, byte, count);
     return found == nullptr ? count : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - from);
   };
-  // Today's lines end mostly in LF: a CR is only looked for before it.
+  // The modern lines end mostly in LF: a CR is only looked for before it.
   return first(carriage_return, rules == line_rules::modern ? first(line_feed, most) : most);
 }
 
@@ -226,7 +226,7 @@ std::string_view line_reader::gather_line(bool& ended) {
     next_ += plain;
     if (plain == most) continue;
     ++next_;
-    if (from[plain] == line_feed) {  // a lone LF, under today's rules
+    if (from[plain] == line_feed) {  // a lone LF, under the modern rules
       ended = true;
       break;
     }
@@ -261,7 +261,7 @@ bool line_reader::pass_over_rest_of_line(unsigned char last, bool& ended) {
     next_ += plain;
     if (plain == available) continue;
     ++next_;
-    if (from[plain] == line_feed) {  // a lone LF, under today's rules
+    if (from[plain] == line_feed) {  // a lone LF, under the modern rules
       ended = true;
       return false;
     }

@@ -1,7 +1,7 @@
 // The lines of a print-out, by the print-out's line rules, from a file or from bytes in memory.
 //
 // Classic rules: a lone CR, CR LF, or a CR followed by several LF ends a line; an LF that does not
-// follow a line-ending CR is text, and so is a CR right after such an LF. Today's rules: CR LF, a
+// follow a line-ending CR is text, and so is a CR right after such an LF. The modern rules: CR LF, a
 // lone CR and a lone LF each end a line (so CR LF LF is a line end and then an empty line). Under
 // both, a 1Ah byte marks the end of the data and is never consumed.
 //
@@ -147,7 +147,7 @@ class line_reader {
       const std::size_t most = available < limit_ ? available : limit_;
       const std::size_t end = first_line_end_from(next_, next_ + most) - next_;
       const unsigned char* from = block_ + next_;
-      if (end < most && from[end] == 0x0A) return take_line(from, end, end + 1);  // an LF, by today's rules
+      if (end < most && from[end] == 0x0A) return take_line(from, end, end + 1);  // an LF, by the modern rules
       // A CR that is no classic text (no LF before it), with whatever may follow it in the block.
       if (end < most && end + 1 < available &&
           (rules_ == line_rules::modern || end == 0 || from[end - 1] != 0x0A))
@@ -216,7 +216,7 @@ class line_reader {
   std::string_view next_the_whole_way();
   void index_block();
   // The first byte of the block from `at` before `limit` that may end a line by the rules (a CR,
-  // and under today's rules an LF), found in the bits of the block's words; `limit` when none.
+  // and under the modern rules an LF), found in the bits of the block's words; `limit` when none.
   std::size_t first_line_end_from(std::size_t at, std::size_t limit) const {
     if (at >= limit) return limit;
     std::size_t word = at / 64;

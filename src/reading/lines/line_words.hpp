@@ -1,4 +1,4 @@
-// One line of today's print-out taken apart into its words: the blank-separated pieces, a whole
+// One line of the modern print-out taken apart into its words: the blank-separated pieces, a whole
 // word read as a number in the print-out's forms (100,0000  -1167  1,216682e+000  2,08917E-06),
 // and the failures that every reader of a single line shares. Only the blank (code 32) separates
 // words; a CR left at the line's end is passed over, so a line may be given with or without it.

@@ -5,7 +5,7 @@
 #include "platform/file_position.hpp"
 #include "platform/named_files.hpp"
 #include "reading/lines/line_end_bits.hpp"
-#include "reading/print_out/told_cases.hpp"
+#include "reading/print_out/cases_and_failures.hpp"
 
 namespace tornevix {
 
@@ -101,7 +101,7 @@ bool find_layout(layout_reading& reading, line_reader& lines, print_out_layout l
   const std::uint64_t line_ends = kept.searched ? kept.line_ends_searched : line_ends_in(first);
   outcome.not_read = bytes_after_the_mark(lines.end_mark(), line_ends, origin, lines.unread().bound);
   if (const std::optional<read_failure> fault = fault_met(origin, line_ends)) {
-    outcome.failures.push_back(told(source, *fault, 1));
+    outcome.failures.push_back(failure_in_words(source, *fault, 1));
     return false;
   }
   outcome.failures.push_back(no_case_found(source));

@@ -8,8 +8,8 @@
 #include "reading/layouts/print_out_cases.hpp"
 #include "reading/layouts/text_limits.hpp"
 #include "reading/lines/bounded_reads.hpp"
+#include "reading/print_out/cases_and_failures.hpp"
 #include "reading/print_out/layout_finding.hpp"
-#include "reading/print_out/told_cases.hpp"
 #include "reading/record/failure_words.hpp"
 
 namespace tornevix {
@@ -37,18 +37,21 @@ std::optional<source_failure> shrunk_file(std::uint32_t source, const file_bound
 
 // The cases of a print-out read in batches on the pool, its layout found, into `cases`; what
 // ended the reading, and how, in `ended`.
-std::optional<read_failure> read_in_batches(layout_reading& reading, told_cases& cases, const reading_choices& how,
-                                            std::size_t batch_bytes, const byte_origin& origin,
-                                            reading_outcome& outcome, reading_end& ended) {
+std::optional<read_failure> read_in_batches(layout_reading& reading, cases_and_failures& cases,
+                                            const reading_choices& how, std::size_t batch_bytes,
+                                            const byte_origin& origin, reading_outcome& outcome,
+                                            reading_end& ended) {
   line_reader& lines = *reading.lines;
   const unread_input input = lines.unread();
   const batches::modern_batches modern(how.details);
   const batches::classic_batches classic;
   const batches::batch_layout& layout =
       reading.layout == print_out_layout::modern ? static_cast<const batches::batch_layout&>(modern) : classic;
-  const std::unique_ptr<batches::batch_source> source = batches::batch_source_of(input, batch_bytes, layout.cuts());
+  const std::unique_ptr<batches::batch_source> source =
+      batches::batch_source_of(input, batch_bytes, layout.cuts());
   batches::batches_end end;
-  const std::optional<read_failure> failure = batches::read_in_batches(input, *source, layout, how.pool, cases, end);
+  const std::optional<read_failure> failure =
+      batches::read_in_batches(input, *source, layout, how.pool, cases, end);
   // The search or the first block's reader met a 1Ah byte; or the batches, after them.
   const data_end_mark& mark = reading.searched_mark.met ? reading.searched_mark
                               : lines.end_mark().met    ? lines.end_mark()
@@ -65,9 +68,9 @@ std::optional<read_failure> read_in_batches(layout_reading& reading, told_cases&
 }
 
 // The cases of a print-out read in one pass from its start, its layout found, into `cases`.
-std::optional<read_failure> read_in_one_pass(layout_reading& reading, told_cases& cases, const reading_choices& how,
-                                             const byte_origin& origin, reading_outcome& outcome,
-                                             reading_end& ended) {
+std::optional<read_failure> read_in_one_pass(layout_reading& reading, cases_and_failures& cases,
+                                             const reading_choices& how, const byte_origin& origin,
+                                             reading_outcome& outcome, reading_end& ended) {
   line_reader& lines = *reading.lines;
   const file_bound bound = lines.unread().bound;
   case_record record;
@@ -94,7 +97,8 @@ std::optional<read_failure> read_in_one_pass(layout_reading& reading, told_cases
 
 // The cases `lines` hold, from its first block on; `origin` what it reads after its bytes in memory.
 void read_cases_of(std::uint32_t source, line_reader& first_lines, const reading_choices& how,
-                   std::size_t batch_bytes, const byte_origin& origin, case_sink& sink, reading_outcome& outcome) {
+                   std::size_t batch_bytes, const byte_origin& origin, case_sink& sink,
+                   reading_outcome& outcome) {
   if (first_lines.opening_stop() == line_stop::interrupted) {
     outcome.interrupted = true;
     return;
@@ -111,7 +115,7 @@ void read_cases_of(std::uint32_t source, line_reader& first_lines, const reading
   if (!find_layout(reading, first_lines, how.layout, source, origin, outcome)) return;
   reading.lines->use_rules(reading.layout == print_out_layout::modern ? line_rules::modern : line_rules::classic);
   const file_bound bound = reading.lines->unread().bound;
-  told_cases cases(sink, outcome, source);
+  cases_and_failures cases(sink, outcome, source);
   reading_end ended;
   const std::optional<read_failure> failure =
       how.pool != nullptr && how.pool->size() > 1
@@ -164,7 +168,7 @@ print_out_presence presence_in(line_reader& lines, const byte_origin& origin,
 }  // namespace
 
 void read_print_out_to(std::uint32_t source, const std::string& name, const reading_choices& how, case_sink& sink,
-                    reading_outcome& outcome) {
+                       reading_outcome& outcome) {
   const file_counted counted{how.progress};
   // Standard input is the process's, not the run's: it is read, never closed.
   platform::open_result opened;
@@ -192,7 +196,8 @@ void read_print_out_to(std::uint32_t source, const std::string& name, const read
 }
 
 void read_print_out_bytes_to(std::uint32_t source, std::string_view bytes, const reading_choices& how,
-                          std::size_t chunk, std::size_t batch_bytes, case_sink& sink, reading_outcome& outcome) {
+                             std::size_t chunk, std::size_t batch_bytes, case_sink& sink,
+                             reading_outcome& outcome) {
   line_reader lines(bytes, print_out_start_lines(line_rules::modern), chunk);
   read_cases(source, lines, how, batch_bytes, platform::no_file, sink, outcome);
 }

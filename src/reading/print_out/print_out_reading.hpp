@@ -60,12 +60,13 @@ struct reading_outcome {
 // and `outcome`; a print-out in which no case is found is failure 62. Memory that runs out leaves
 // it as std::bad_alloc, all that was read before in the sink and the outcome.
 void read_print_out_to(std::uint32_t source, const std::string& name, const reading_choices& how, case_sink& sink,
-                    reading_outcome& outcome);
+                       reading_outcome& outcome);
 
 // The same from bytes in memory (the fuzz target, the tests), served `chunk` bytes a block so that
 // lines cross block edges; `batch_bytes` the size of the batches.
 void read_print_out_bytes_to(std::uint32_t source, std::string_view bytes, const reading_choices& how,
-                          std::size_t chunk, std::size_t batch_bytes, case_sink& sink, reading_outcome& outcome);
+                             std::size_t chunk, std::size_t batch_bytes, case_sink& sink,
+                             reading_outcome& outcome);
 
 // Whether the file `name` holds a print-out as --layout=auto finds one: an ingredient heading line
 // or a "THE MOL" line, looked for past the first block as a reading does (no case need be whole).

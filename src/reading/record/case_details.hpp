@@ -1,4 +1,4 @@
-// What a case of today's layout states beyond the 41 values, for the file mode's further column
+// What a case of the modern layout states beyond the 41 values, for the file mode's further column
 // groups: the run number, the total weight, the gram atoms of each element, each ingredient's
 // heat of formation, density and composition, and for the chamber and the exhaust the molar
 // specific heats, the moles of gas and of condensed products and the product list. Each is read

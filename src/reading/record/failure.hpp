@@ -81,7 +81,7 @@ constexpr int number_of(failure_number number) { return static_cast<int>(number)
   X(scan_next_tail, 321)                                     \
   X(scan_next_value, 322)                                    \
   X(scan_position, 323)                                      \
-  /* a print-out of today's layout */                        \
+  /* a print-out of the modern layout */                     \
   X(search_case_heading, 510)                                \
   X(read_modern_ingredient_line, 520)                        \
   X(store_modern_ingredient, 521)                            \

@@ -1,4 +1,4 @@
-#include "classic/case_passes.hpp"
+#include "classic/results_table.hpp"
 
 #include "classic/results_table_writer.hpp"
 #include "reading/layouts/print_out_cases.hpp"
@@ -6,7 +6,7 @@
 namespace tornevix {
 
 std::optional<run_failure> write_results_table(run_files& files, line_reader& lines, case_record& record,
-                                               modern_text_room& room, print_out_layout layout,
+                                               text_store_keeper& keeper, print_out_layout layout,
                                                decimal_mark mark) {
   float first_case_counter = 1;  // counted as every counter of the tool is
   std::optional<run_failure> write_failure;
@@ -16,8 +16,8 @@ std::optional<run_failure> write_results_table(run_files& files, line_reader& li
     if (!write_failure) write_failure = write_case_row(files, read, mark);
     return !write_failure;
   };
-  // By the classic rules the store cannot fill: the room's calls are made by today's reader alone.
-  const std::optional<read_failure> failure = read_every_case(lines, record, layout, room, write_rows);
+  // By the classic rules the store cannot fill: the keeper's calls are made by the modern reader alone.
+  const std::optional<read_failure> failure = read_every_case(lines, record, layout, keeper, write_rows);
   if (write_failure) return write_failure;
   if (failure) return failure_of(*failure);
   return std::nullopt;

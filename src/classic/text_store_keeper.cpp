@@ -1,18 +1,18 @@
-#include "classic/modern_text_room.hpp"
+#include "classic/text_store_keeper.hpp"
 
 #include <utility>
 
 namespace tornevix {
 
-std::optional<read_failure> modern_text_room::replaced(failure_place where, std::size_t& kept,
-                                                       std::size_t bytes) {
+std::optional<read_failure> text_store_keeper::replaced(failure_place where, std::size_t& kept,
+                                                        std::size_t bytes) {
   if (const auto full = replace_text(store_, kept, bytes)) return failure_at(*full, where);
   kept = bytes;
   return std::nullopt;
 }
 
-std::optional<read_failure> modern_text_room::continue_name(failure_place where, std::size_t i,
-                                                            std::size_t more) {
+std::optional<read_failure> text_store_keeper::continue_name(failure_place where, std::size_t i,
+                                                             std::size_t more) {
   const std::size_t name = names_[i];
   std::size_t taken = 0;  // the pieces made so far, given back however the joining ends
   const auto failed = [&](failure_number number) {
@@ -36,7 +36,7 @@ std::optional<read_failure> modern_text_room::continue_name(failure_place where,
   return std::nullopt;
 }
 
-void modern_text_room::release() noexcept {
+void text_store_keeper::release() noexcept {
   give_back_room(store_, line_);
   line_ = 0;
   for (std::size_t& bytes : lines_) give_back_room(store_, std::exchange(bytes, 0));

@@ -1,5 +1,6 @@
-// The limits a classic run holds its reading to. The texts it keeps while it reads a print-out of
-// today's layout (--layout=modern) are held to its text store: the current line, and each ingredient line and
+// The keeper of the texts a classic run keeps (reading/layouts/text_limits.hpp says what a keeper
+// is): the limits it holds its reading to. The texts it keeps while it reads a print-out of
+// the modern layout (--layout=modern) are held to its text store: the current line, and each ingredient line and
 // name of its one case record, which keep their room from case to case until they are replaced. An ingredient
 // name continued over many lines grows without a bound but the store's: this is where failures 14 and 15 can be
 // met. (By the classic rules every kept text is at most 255 bytes and a case holds at most 10 ingredients, so the
@@ -17,15 +18,15 @@
 
 namespace tornevix {
 
-class modern_text_room {
+class text_store_keeper {
  public:
   // A field of 19 digits or more is read as 0, by both layouts, as the run has always read it.
   static constexpr long_mantissas long_fields = long_mantissas::read_as_zero;
 
-  explicit modern_text_room(text_store& store) : store_(store) {}
-  modern_text_room(const modern_text_room&) = delete;
-  modern_text_room& operator=(const modern_text_room&) = delete;
-  ~modern_text_room() { release(); }
+  explicit text_store_keeper(text_store& store) : store_(store) {}
+  text_store_keeper(const text_store_keeper&) = delete;
+  text_store_keeper& operator=(const text_store_keeper&) = delete;
+  ~text_store_keeper() { release(); }
 
   std::optional<read_failure> keep_line(failure_place where, std::size_t bytes) {
     return replaced(where, line_, bytes);

@@ -1,4 +1,4 @@
-#include "reading/print_out/told_cases.hpp"
+#include "reading/print_out/cases_and_failures.hpp"
 
 #include <string>
 
@@ -32,27 +32,27 @@ source_failure cannot_read(std::uint32_t source, platform::os_error error) {
   return {source, number, 0, "cannot read: " + std::string(failure_number_words(number)), ""};
 }
 
-source_failure told(std::uint32_t source, const read_failure& failure, std::size_t case_number) {
+source_failure failure_in_words(std::uint32_t source, const read_failure& failure, std::size_t case_number) {
   if (before_any_case(failure, case_number - 1)) return no_case_found(source);
   return {source, failure.number, failure.line, case_failure_words(failure, case_number),
           std::string(failure.field.view())};
 }
 
-void told_cases::add(const case_record& record, const case_details* details) {
+void cases_and_failures::add(const case_record& record, const case_details* details) {
   rows_.add(record, details);
   ++cases_;
   last_broken_by_the_data_end_ = false;
 }
 
-void told_cases::add_broken(const read_failure& failure) {
-  outcome_.failures.push_back(told(source_, failure, ++cases_));
+void cases_and_failures::add_broken(const read_failure& failure) {
+  outcome_.failures.push_back(failure_in_words(source_, failure, ++cases_));
   last_broken_by_the_data_end_ = ended_by_the_data_end(failure);
   rows_.add_broken(failure);
 }
 
-void told_cases::take_batch(case_rows& batch, std::size_t cases, std::span<const broken_case> broken) {
+void cases_and_failures::take_batch(case_rows& batch, std::size_t cases, std::span<const broken_case> broken) {
   for (const broken_case& one : broken)
-    outcome_.failures.push_back(told(source_, one.failure, cases_ + one.cases_before + 1));
+    outcome_.failures.push_back(failure_in_words(source_, one.failure, cases_ + one.cases_before + 1));
   rows_.take_batch(batch, cases, broken);
   if (cases != 0)
     last_broken_by_the_data_end_ = !broken.empty() && broken.back().cases_before + 1 == cases &&
@@ -60,7 +60,7 @@ void told_cases::take_batch(case_rows& batch, std::size_t cases, std::span<const
   cases_ += cases;
 }
 
-void told_cases::finish(std::optional<read_failure> failure, const std::optional<read_failure>& fault) {
+void cases_and_failures::finish(std::optional<read_failure> failure, const std::optional<read_failure>& fault) {
   if (fault && (!failure || ended_by_the_data_end(*failure))) {
     if (!failure && last_broken_by_the_data_end_) outcome_.failures.pop_back();
     failure = fault;
@@ -68,7 +68,7 @@ void told_cases::finish(std::optional<read_failure> failure, const std::optional
   if (failure && failure->interrupted) {
     outcome_.interrupted = true;
   } else if (failure) {
-    outcome_.failures.push_back(told(source_, *failure, cases_ + 1));
+    outcome_.failures.push_back(failure_in_words(source_, *failure, cases_ + 1));
     outcome_.holds_no_case = before_any_case(*failure, cases_);
   } else if (cases_ == 0) {  // a classic print-out of its first line
     outcome_.failures.push_back(no_case_found(source_));

@@ -18,15 +18,15 @@ namespace tornevix {
 
 // What the user is told of a failure met in case `case_number` (from 1), or before it: no case
 // found, when the reading ended before any case began.
-source_failure told(std::uint32_t source, const read_failure& failure, std::size_t case_number);
+source_failure failure_in_words(std::uint32_t source, const read_failure& failure, std::size_t case_number);
 // The failure of a print-out in which no case is found.
 source_failure no_case_found(std::uint32_t source);
 // The failure of a print-out whose bytes could not be read: `error`, as its failure number's words.
 source_failure cannot_read(std::uint32_t source, platform::os_error error);
 
-class told_cases final : public case_sink {
+class cases_and_failures final : public case_sink {
  public:
-  told_cases(case_sink& rows, reading_outcome& outcome, std::uint32_t source)
+  cases_and_failures(case_sink& rows, reading_outcome& outcome, std::uint32_t source)
       : rows_(rows), outcome_(outcome), source_(source) {}
 
   void add(const case_record& record, const case_details* details) override;
