@@ -82,23 +82,12 @@ class coordinator {
         start_readings();
         continue;
       }
-      batch_outcome outcome;
-      if (began_where_the_last_ended(taken.outcome.from, resume)) {
-        outcome = std::move(taken.outcome);
-      } else {
-        outcome = layout_.read_from(batch_bytes_read::of(batch), resume, sink_);  // read again
-      }
-      std::optional<std::uint64_t> mark = batch.end_mark;
-      if (outcome.ran_past_its_bytes) {
-        std::optional<batch_outcome> rest = read_the_rest(batch, resume);
-        if (!rest)
-          return failure_at(failure_number_for(platform::os_error::device_fault, file_use::reading),
-                            layout_.stop_place());
-        outcome = std::move(*rest);
-        rest_mark_ = outcome.mark;
-        mark.reset();
-        if (outcome.mark.met) mark = batch.own_start + resume.offset + outcome.mark_at;
-      }
+      std::optional<std::uint64_t> mark;
+      std::optional<batch_outcome> counts = reading_that_counts(taken, resume, mark);
+      if (!counts)
+        return failure_at(failure_number_for(platform::os_error::device_fault, file_use::reading),
+                          layout_.stop_place());
+      batch_outcome& outcome = *counts;
       if (outcome.failure && outcome.failure->interrupted) return outcome.failure;
       give_to_sink(outcome, line_ends_before);
       if (outcome.failure) {
@@ -122,6 +111,26 @@ class coordinator {
       start_readings();
     }
     return std::nullopt;
+  }
+
+  // The reading that counts for the batch `taken` from `resume`: its own, where it began exactly
+  // there (the take check), else one made again from there; and the rest of the print-out read in
+  // one pass where that reading ran past its bytes. `mark`: where a 1Ah byte ended the data in what
+  // it read. nullopt when the file's next read cannot be put where the rest begins.
+  std::optional<batch_outcome> reading_that_counts(own_reading& taken, const reading_start& resume,
+                                                   std::optional<std::uint64_t>& mark) {
+    const batch_bytes& batch = *taken.batch;
+    batch_outcome outcome = began_where_the_last_ended(taken.outcome.from, resume)
+                                ? std::move(taken.outcome)
+                                : layout_.read_from(batch_bytes_read::of(batch), resume, sink_);  // read again
+    mark = batch.end_mark;
+    if (!outcome.ran_past_its_bytes) return outcome;
+    std::optional<batch_outcome> rest = read_the_rest(batch, resume);
+    if (!rest) return std::nullopt;
+    rest_mark_ = rest->mark;
+    mark.reset();
+    if (rest->mark.met) mark = batch.own_start + resume.offset + rest->mark_at;
+    return rest;
   }
 
   // A batch's rows and broken cases handed to the sink, their lines counted from the print-out's
