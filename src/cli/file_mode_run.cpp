@@ -347,6 +347,20 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
   return ending;
 }
 
+// One stretch of rows read back into `table`: the rows, the note of each, and with `extras` each
+// row's motor values and the extras of the first rows (as many as the page's table shows).
+void keep_stretch(comparison_table& table, const std::vector<case_row>& rows,
+                  std::vector<case_extras>& row_extras, bool extras, bool details) {
+  table.rows.insert(table.rows.end(), rows.begin(), rows.end());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    table.notes.push_back(report_note(table, rows[r], details ? &row_extras[r] : nullptr));
+  if (!extras) return;
+  for (case_extras& one : row_extras) {
+    table.motor.push_back(one.motor);
+    if (table.extras.size() < report_table_rows) table.extras.push_back(std::move(one));
+  }
+}
+
 // The rows of the table for the report page, read back a stretch at a time: every row (its
 // charts and counts read them all), what the page tells of each (from its details where the rows
 // hold them, `details`, else from its 41 values), each row's motor design values (its charts draw
@@ -367,14 +381,7 @@ platform::os_error gather_rows(const std::vector<print_out_result>& results, mer
       const platform::os_error error = table_rows(results, merged, source, first, rows_per_stretch, rows,
                                                   extras || details ? &row_extras : nullptr);
       if (error != platform::os_error::none) return error;
-      table.rows.insert(table.rows.end(), rows.begin(), rows.end());
-      for (std::size_t r = 0; r < rows.size(); ++r)
-        table.notes.push_back(report_note(table, rows[r], details ? &row_extras[r] : nullptr));
-      if (!extras) continue;
-      for (case_extras& one : row_extras) {
-        table.motor.push_back(one.motor);
-        if (table.extras.size() < report_table_rows) table.extras.push_back(std::move(one));
-      }
+      keep_stretch(table, rows, row_extras, extras, details);
     }
   }
   return platform::os_error::none;
