@@ -195,16 +195,17 @@ class bytes_in_order final : public batch_source {
       done_ = true;
       return nullptr;
     }
-    framed->window.assign(window_.bytes, 0, framed->after_end);
+    // The batch takes the window's bytes; the next window begins with those from the KiB before
+    // the next batch's stretch on (its framing looks back no further).
+    const std::uint64_t keep_from =
+        std::min(std::max(window_start_of(k + 1, stretch_), window_.start), window_.end());
+    std::string next;
+    next.reserve(window_.bytes.capacity());  // as much as the window came to hold
+    next.assign(window_.bytes, static_cast<std::size_t>(keep_from - window_.start));
+    framed->window = std::exchange(window_.bytes, std::move(next));
+    window_.start = keep_from;
     framed_.push_back(framed);
     first_framed_ = k + 1 - framed_.size();
-    // The next batch's framing looks back a KiB before its stretch at most.
-    const std::uint64_t keep_from = window_start_of(k + 1, stretch_);
-    if (keep_from > window_.start) {
-      window_.bytes.erase(
-          0, static_cast<std::size_t>(std::min<std::uint64_t>(keep_from - window_.start, window_.bytes.size())));
-      window_.start = keep_from;
-    }
     return framed;
   }
 
