@@ -107,7 +107,7 @@ std::vector<std::string> varied_field_texts() {
 const std::vector<std::string> varied_fields = varied_field_texts();
 
 // Fields as the readers meet them: the rest of a print-out's result line from each value on, the
-// values written as today's print-outs write them (temperatures and pressures with two decimals,
+// values written as modern print-outs write them (temperatures and pressures with two decimals,
 // ratios with four or five, small values with an exponent, whole numbers), in a varying order.
 // The lines are one text, as a batch of the print-out is, and too many for the branch predictor
 // to learn the fields' order: 32768 lines, 294912 fields, 2 MB.

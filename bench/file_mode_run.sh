@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times the tool on a large sweep print-out of today's layout and on a folder of many print-outs,
+# Times the tool on a large sweep print-out of the modern layout and on a folder of many print-outs,
 # beside `wc -l` and `cat` on the same files in the same run, and prints markdown tables of the
 # best times, throughputs, ratios and peak resident memory.
 #
@@ -209,7 +209,7 @@ else
 fi
 folder_rows+=("${table_rows[@]}")
 
-echo "Sweep of today's layout: $sweep_bytes bytes, $sweep_cases cases (seed $seed; best of $repeat; $(nproc) cores usable)."
+echo "Sweep of the modern layout: $sweep_bytes bytes, $sweep_cases cases (seed $seed; best of $repeat; $(nproc) cores usable)."
 echo
 echo "| run | seconds | MB/s | / \`wc -l\` | / \`cat\` | peak memory |"
 echo "| --- | --- | --- | --- | --- | --- |"

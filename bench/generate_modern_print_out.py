@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes a sweep print-out in today's layout (the tool's --layout=modern), for timing the tool.
+"""Writes a sweep print-out in the modern layout (the tool's --layout=modern), for timing the tool.
 
 Usage: bench/generate_modern_print_out.py [--decimal-comma] [--crlf] SEED CASES OUT
 

@@ -5,7 +5,7 @@ Usage: bench/generate_print_out_folder.py SEED [COUNT [DIR]]     (COUNT default 
 print-outs)
 
 Writes COUNT print-outs of about 2 to 250 KB each into DIR (made if missing), sizes spread evenly
-on a log scale. Nine in ten are in today's layout (bench/generate_modern_print_out.py; some with
+on a log scale. Nine in ten are in the modern layout (bench/generate_modern_print_out.py; some with
 decimal commas, some with CR LF), the others in the classic one (bench/generate_print_out.py). A
 print-out holds at least one case, so the smallest classic ones are about 5 KB. The names vary as
 users' names do: blanks, letter case, extensions, digits in front, a few letters outside ASCII

@@ -4,16 +4,16 @@
 # speed drifts still gives sound figures. Peak resident memory of every tool run is the largest
 # seen. Prints a markdown table.
 #
-#   - the sweep of today's layout (bench/generate_modern_print_out.py, SWEEP bytes), default -j,
+#   - the sweep of the modern layout (bench/generate_modern_print_out.py, SWEEP bytes), default -j,
 #     against `wc -l`;
 #   - the same with -j 1 against the run without file arguments of OLD_TOOL (--layout=modern, the
 #     sweep as PRINT.TXT), when OLD_TOOL is given: a build of the tool to compare with;
 #   - -j 4 against -j 1 on the sweep;
 #   - a dense classic print-out (bench/generate_print_out.py --dense, DENSE bytes) in the file mode
 #     and in the run without file arguments, against `wc -l`;
-#   - a small print-out of today's layout (SMALL cases, about 2.4 MB for 1,000), default -j,
+#   - a small print-out of the modern layout (SMALL cases, about 2.4 MB for 1,000), default -j,
 #     against `wc -l`;
-#   - 20 cases of today's layout with a stretch of STRETCH bytes and no ingredient heading after
+#   - 20 cases of the modern layout with a stretch of STRETCH bytes and no ingredient heading after
 #     the first (product lines, or one line), default -j, from the file against `wc -l` and
 #     through a pipe against `wc -l` on the same pipe: the time must grow with the size alone, and memory
 #     must not hold the stretch.

@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "platform/work_pool.hpp"
-#include "reading/classic_batches.hpp"
-#include "reading/fetched_batches.hpp"
-#include "reading/kept_texts.hpp"
-#include "reading/line_reader.hpp"
-#include "reading/modern_batches.hpp"
-#include "reading/print_out_cases.hpp"
+#include "reading/batches/batch_engine.hpp"
+#include "reading/layouts/print_out_cases.hpp"
+#include "reading/layouts/text_limits.hpp"
+#include "reading/lines/line_reader.hpp"
 #include "support/json_reader.hpp"
 #include "table/case_extras.hpp"
 #include "table/column_keeper.hpp"
@@ -47,7 +45,7 @@ print_out_result read_from_memory(std::string_view bytes, print_out_layout layou
   const std::size_t chunk = layout == print_out_layout::automatic ? input_block_size : 1 + bytes.size() % 7;
   print_out_reading how;
   how.layout = layout;
-  return read_print_out_bytes(0, bytes, how, chunk, batch_size);
+  return read_print_out_bytes(0, bytes, how, chunk, batches::batch_size);
 }
 
 void check_failure(const source_failure& failure) {
@@ -302,7 +300,7 @@ void check_writers(const comparison_table& table) {
       }
 }
 
-// --- Today's layout in batches against one reading from the start ---
+// --- The modern layout in batches against one reading from the start ---
 
 // A print-out's cases as the comparison needs them: the rows with their columns' names, the broken
 // cases with the number of cases before each, and the failure that ended the reading, with their
@@ -336,22 +334,70 @@ std::string named_extras(const column_keeper& keeper, const case_extras& extras)
   return text.append(bytes);
 }
 
-struct batch_rows {
-  column_keeper keeper;
-  std::vector<case_row> rows;
-  std::vector<std::string> details;
-  void add(const case_record& record, const case_details* given) {
-    rows.push_back(keeper.row_of(record));
-    details.push_back(named_extras(keeper, keeper.extras_of(record, *given)));
-  }
-};
-
 void add_named(cases_read& into, const column_keeper& keeper, const case_row& row, std::string details) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < row.ingredient_count; ++i) names.push_back(keeper.columns[row.columns[i]].name);
   into.names.push_back(std::move(names));
   into.rows.push_back(row);
   into.details.push_back(std::move(details));
+}
+
+// A batch's rows with their details named (none for a classic case, which states none).
+struct batch_rows final : case_rows {
+  column_keeper keeper;
+  std::vector<case_row> rows;
+  std::vector<std::string> details;
+  void add(const case_record& record, const case_details* given) override {
+    rows.push_back(keeper.row_of(record));
+    details.push_back(given != nullptr ? named_extras(keeper, keeper.extras_of(record, *given)) : std::string());
+  }
+};
+
+// The batches' rows gathered in order, with their broken cases in their places.
+class gathered_batches final : public case_sink {
+ public:
+  explicit gathered_batches(cases_read& read) : read_(read) {}
+  void add(const case_record& /*record*/, const case_details* /*details*/) override {
+    violated("a case handed on outside a batch");
+  }
+  void add_broken(const read_failure& /*failure*/) override {
+    violated("a broken case handed on outside a batch");
+  }
+  std::unique_ptr<case_rows> new_batch() override { return std::make_unique<batch_rows>(); }
+  void take_batch(case_rows& rows, std::size_t cases, std::span<const broken_case> broken) override {
+    const auto& batch = static_cast<const batch_rows&>(rows);
+    require(cases == batch.rows.size() + broken.size(), "a batch's cases counted otherwise than handed on");
+    const std::size_t cases_before = read_.rows.size() + read_.broken.size();
+    for (broken_case one : broken) {
+      one.cases_before += cases_before;
+      read_.broken.push_back(one);
+    }
+    for (std::size_t r = 0; r < batch.rows.size(); ++r)
+      add_named(read_, batch.keeper, batch.rows[r], batch.details[r]);
+  }
+
+ private:
+  cases_read& read_;
+};
+
+// How the batches' bytes come: taken where they lie (bytes in memory), or framed in order as a
+// pipe's are.
+enum class bytes_taken : std::uint8_t { where_they_lie, in_order };
+
+cases_read read_in_batches(std::string_view bytes, const batches::batch_layout& layout, work_pool* pool,
+                           std::size_t batch_bytes, bytes_taken taken) {
+  cases_read read;
+  const line_reader lines(bytes, file_mode_lines(line_rules::modern), 1 + bytes.size() % 7);
+  const unread_input input = lines.unread();
+  const std::unique_ptr<batches::batch_source> source =
+      taken == bytes_taken::in_order ? batches::batches_in_order(input, batch_bytes, layout.cuts())
+                                     : batches::batch_source_of(input, batch_bytes, layout.cuts());
+  gathered_batches gathered(read);
+  batches::batches_end end;
+  read.failure = batches::read_in_batches(input, *source, layout, pool, gathered, end);
+  if (end.read_to_the_end) read.line_ends_at_end = end.line_ends;
+  read.end_mark = lines.end_mark().met ? lines.end_mark() : end.end_mark;
+  return read;
 }
 
 // The cases read in one pass from the start, as -j 1 reads them.
@@ -374,28 +420,6 @@ cases_read read_in_one_pass(std::string_view bytes) {
       &details);
   if (lines.at_end().value_or(false)) read.line_ends_at_end = lines.line_ends_taken();
   read.end_mark = lines.end_mark();
-  return read;
-}
-
-cases_read read_in_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes,
-                           batch_framing framing = batch_framing::as_the_bytes_allow) {
-  cases_read read;
-  const line_reader lines(bytes, file_mode_lines(line_rules::modern), 1 + bytes.size() % 7);
-  batches_end end;
-  read.failure = read_modern_in_batches<batch_rows>(
-      lines.unread(), pool,
-      [&](batch_rows&& batch, std::vector<broken_case>&& broken) {
-        const std::size_t cases_before = read.rows.size() + read.broken.size();
-        for (broken_case& one : broken) {
-          one.cases_before += cases_before;
-          read.broken.push_back(one);
-        }
-        for (std::size_t r = 0; r < batch.rows.size(); ++r)
-          add_named(read, batch.keeper, batch.rows[r], batch.details[r]);
-      },
-      batch_bytes, true, &end, framing);
-  if (end.read_to_the_end) read.line_ends_at_end = end.line_ends;
-  read.end_mark = lines.end_mark().met ? lines.end_mark() : end.end_mark;
   return read;
 }
 
@@ -433,13 +457,14 @@ void check_batches(std::string_view bytes) {
   static work_pool four(4);
   const cases_read one_pass = read_in_one_pass(bytes);
   const std::size_t batch_bytes = 40 + bytes.size() % 300;
-  const cases_read alone = read_in_batches(bytes, nullptr, batch_bytes);
-  const cases_read shared = read_in_batches(bytes, &four, batch_bytes);
+  const batches::modern_batches modern(true);
+  const cases_read alone = read_in_batches(bytes, modern, nullptr, batch_bytes, bytes_taken::where_they_lie);
+  const cases_read shared = read_in_batches(bytes, modern, &four, batch_bytes, bytes_taken::where_they_lie);
   require(same_rows(alone, shared) && same_broken(alone.broken, shared.broken) &&
               same_failure(alone.failure, shared.failure),
           "batches read on four threads give another result than on one");
   // Batches framed in order, as the bytes of a pipe are: the same again.
-  const cases_read framed = read_in_batches(bytes, &four, batch_bytes, batch_framing::in_order);
+  const cases_read framed = read_in_batches(bytes, modern, &four, batch_bytes, bytes_taken::in_order);
   require(same_rows(framed, one_pass) && same_broken(framed.broken, one_pass.broken) &&
               same_failure(framed.failure, one_pass.failure) &&
               framed.line_ends_at_end == one_pass.line_ends_at_end,
@@ -459,13 +484,6 @@ void check_batches(std::string_view bytes) {
 
 // --- The classic layout in batches against one reading from the start ---
 
-// The rows of a classic batch: no details.
-struct classic_batch_rows {
-  column_keeper keeper;
-  std::vector<case_row> rows;
-  void add(const case_record& record, const case_details* /*details*/) { rows.push_back(keeper.row_of(record)); }
-};
-
 cases_read read_classic_in_one_pass(std::string_view bytes) {
   cases_read read;
   line_reader lines(bytes, file_mode_lines(line_rules::classic), 1 + bytes.size() % 5);
@@ -481,32 +499,23 @@ cases_read read_classic_in_one_pass(std::string_view bytes) {
   return read;
 }
 
-cases_read read_classic_batches(std::string_view bytes, work_pool* pool, std::size_t batch_bytes) {
-  cases_read read;
-  const line_reader lines(bytes, file_mode_lines(line_rules::classic), 1 + bytes.size() % 7);
-  batches_end end;
-  read.failure = read_classic_in_batches<classic_batch_rows>(
-      lines.unread(), pool,
-      [&](classic_batch_rows&& batch, std::vector<broken_case>&& broken) {
-        require(broken.empty(), "a classic batch broke a case");
-        for (const case_row& row : batch.rows) add_named(read, batch.keeper, row, {});
-      },
-      batch_bytes, &end);
-  if (end.read_to_the_end) read.line_ends_at_end = end.line_ends;
-  read.end_mark = lines.end_mark().met ? lines.end_mark() : end.end_mark;
-  return read;
-}
-
 // Classic batches of a few bytes, so that nearly every guess is tried and most are wrong, read on
 // one thread and on four: the rows, the failure and its lines are those of one pass.
 void check_classic_batches(std::string_view bytes) {
   static work_pool four(4);
   const cases_read one_pass = read_classic_in_one_pass(bytes);
   const std::size_t batch_bytes = 40 + bytes.size() % 300;
-  const cases_read alone = read_classic_batches(bytes, nullptr, batch_bytes);
-  const cases_read shared = read_classic_batches(bytes, &four, batch_bytes);
+  const batches::classic_batches classic;
+  const cases_read alone = read_in_batches(bytes, classic, nullptr, batch_bytes, bytes_taken::where_they_lie);
+  const cases_read shared = read_in_batches(bytes, classic, &four, batch_bytes, bytes_taken::where_they_lie);
   require(same_rows(alone, shared) && same_failure(alone.failure, shared.failure),
           "classic batches read on four threads give another result than on one");
+  require(alone.broken.empty(), "a classic batch broke a case");
+  // Batches framed in order, as the bytes of a pipe are: the same again.
+  const cases_read framed = read_in_batches(bytes, classic, &four, batch_bytes, bytes_taken::in_order);
+  require(same_rows(framed, one_pass) && same_failure(framed.failure, one_pass.failure) &&
+              framed.line_ends_at_end == one_pass.line_ends_at_end,
+          "classic batches framed in order give another result than one pass");
   require(same_rows(alone, one_pass), "classic batches give other rows than one pass");
   require(same_failure(alone.failure, one_pass.failure), "classic batches fail otherwise than one pass");
   require(
@@ -527,7 +536,7 @@ void check_layout_search(std::string_view bytes) {
   static work_pool four(4);
   print_out_reading how;
   const std::size_t first_block = 1 + bytes.size() % 5;
-  const print_out_result one_pass = read_print_out_bytes(0, bytes, how, first_block, batch_size);
+  const print_out_result one_pass = read_print_out_bytes(0, bytes, how, first_block, batches::batch_size);
   check_result(one_pass);
   how.pool = &four;
   const print_out_result batches = read_print_out_bytes(0, bytes, how, first_block, 40 + bytes.size() % 300);

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "classic/case_passes.hpp"
-#include "classic/modern_text_room.hpp"
 #include "classic/numbered_files.hpp"
+#include "classic/results_table.hpp"
+#include "classic/text_store_keeper.hpp"
 #include "file_mode_checks.hpp"
 #include "numbers/decoding.hpp"
 #include "numbers/wide_number_text.hpp"
@@ -54,7 +54,7 @@ void check_values(const case_record& record) {
 std::optional<run_failure> extract(run_files& files, std::string_view bytes, std::size_t chunk,
                                    print_out_layout layout, decimal_mark mark) {
   case_record record;
-  modern_text_room room(*files.store);
+  text_store_keeper room(*files.store);
   line_reader lines(
       bytes, classic_run_lines(layout == print_out_layout::modern ? line_rules::modern : line_rules::classic),
       chunk);

@@ -1,4 +1,4 @@
-// Fuzz target: any bytes as the lines of today's print-out, each given to every reader of a single
+// Fuzz target: any bytes as the lines of the modern print-out, each given to every reader of a single
 // line (total weight, gram atoms, ingredient fields, molar heats, moles, products) and, in turn, to
 // the gram atoms and product list readers; the readers' numbers then go into the motor values and
 // their five-digit text. Whatever the bytes, a reader answers with a value or a failure, and what
@@ -16,12 +16,12 @@
 #include <string_view>
 
 #include "numbers/significant_number_text.hpp"
-#include "reading/gram_atoms_lines.hpp"
-#include "reading/heat_and_moles_lines.hpp"
-#include "reading/ingredient_fields.hpp"
-#include "reading/line_words.hpp"
-#include "reading/product_list_lines.hpp"
-#include "reading/total_weight_line.hpp"
+#include "reading/blocks/gram_atoms_lines.hpp"
+#include "reading/blocks/heat_and_moles_lines.hpp"
+#include "reading/blocks/ingredient_fields.hpp"
+#include "reading/blocks/product_list_lines.hpp"
+#include "reading/blocks/total_weight_line.hpp"
+#include "reading/lines/line_words.hpp"
 #include "table/formula_weights.hpp"
 #include "table/motor_values.hpp"
 

@@ -1,4 +1,4 @@
-// The classic run's failure report: 'Error N  at pgm-ctr: L '. N says why (reading/failure.hpp);
+// The classic run's failure report: 'Error N  at pgm-ctr: L '. N says why (reading/record/failure.hpp);
 // L says where: every place in the tool that can fail has its own fixed location number, so the
 // same failure at the same place always shows the same location and two places never share one.
 // The reading's steps are listed with the reading; the classic run's own steps here.
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reading/failure.hpp"
+#include "reading/record/failure.hpp"
 
 namespace tornevix {
 

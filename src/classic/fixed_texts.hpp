@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "reading/line_fields.hpp"
+#include "reading/lines/line_fields.hpp"
 
 namespace tornevix {
 
@@ -29,7 +29,7 @@ inline constexpr std::array<std::string_view, 7> texts_kept_for_the_run{
 inline constexpr std::string_view no_print_out_here =
     "tornevix: no PRINT.TXT here; to read print-outs by name: tornevix FILE... (tornevix --help)\n";
 
-// On standard error after the report of a classic run whose print-out looks like today's layout.
+// On standard error after the report of a classic run whose print-out looks like the modern layout.
 inline constexpr std::string_view modern_layout_hint =
     "\nHint: PRINT.TXT looks like a print-out of today's layout; run tornevix --layout=modern to read it.\n";
 

@@ -5,7 +5,7 @@
 
 #include "platform/ascii_case.hpp"
 #include "platform/named_files.hpp"
-#include "reading/os_failures.hpp"
+#include "reading/record/os_failures.hpp"
 
 namespace tornevix {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "numbers/wide_number_text.hpp"
-#include "reading/case_headings.hpp"
-#include "reading/tsv_field.hpp"
+#include "reading/record/case_headings.hpp"
+#include "reading/record/tsv_field.hpp"
 
 namespace tornevix {
 

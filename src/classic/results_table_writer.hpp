@@ -8,7 +8,7 @@
 #include "classic/failure_report.hpp"
 #include "classic/numbered_files.hpp"
 #include "numbers/decimal_mark.hpp"
-#include "reading/case_record.hpp"
+#include "reading/record/case_record.hpp"
 
 namespace tornevix {
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "reading/failure.hpp"
+#include "reading/record/failure.hpp"
 
 namespace tornevix {
 

@@ -3,17 +3,17 @@
 #include <new>
 #include <optional>
 
-#include "classic/case_passes.hpp"
 #include "classic/console.hpp"
 #include "classic/fixed_texts.hpp"
-#include "classic/modern_text_room.hpp"
 #include "classic/numbered_files.hpp"
+#include "classic/results_table.hpp"
+#include "classic/text_store_keeper.hpp"
 #include "cli/progress_display.hpp"
 #include "platform/platform.hpp"
-#include "reading/case_headings.hpp"
-#include "reading/case_record.hpp"
-#include "reading/line_reader.hpp"
-#include "reading/os_failures.hpp"
+#include "reading/lines/line_reader.hpp"
+#include "reading/record/case_headings.hpp"
+#include "reading/record/case_record.hpp"
+#include "reading/record/os_failures.hpp"
 
 namespace tornevix {
 
@@ -41,7 +41,7 @@ struct classic_run {
   run_settings settings;
   text_store store;
   run_files files{store};
-  modern_text_room room{store};
+  text_store_keeper keeper{store};
   console_state console;
   case_record record;
   std::optional<line_reader> lines;
@@ -80,7 +80,7 @@ std::optional<run_failure> extract(classic_run& run) {
     lines.count_bytes_into(&progress.bytes_read);
     const progress_display display(progress);
     const decimal_mark mark = run.settings.decimal_comma ? decimal_mark::comma : decimal_mark::point;
-    if (auto failed = write_results_table(run.files, lines, run.record, run.room, run.settings.layout, mark))
+    if (auto failed = write_results_table(run.files, lines, run.record, run.keeper, run.settings.layout, mark))
       return failed;
   }
   if (auto failed = close_all_files(run.files, run_place::close_files_at_end)) return failed;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/layout_detection.hpp"
+#include "reading/layouts/layout_detection.hpp"
 #include "table/case_selection.hpp"
 #include "table/formats.hpp"
 #include "table/motor_density.hpp"

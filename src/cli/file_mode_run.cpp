@@ -18,8 +18,8 @@
 #include "platform/named_files.hpp"
 #include "platform/output_files.hpp"
 #include "platform/work_pool.hpp"
-#include "reading/failure_words.hpp"
-#include "reading/os_failures.hpp"
+#include "reading/record/failure_words.hpp"
+#include "reading/record/os_failures.hpp"
 #include "report/page.hpp"
 #include "report/page_bounds.hpp"
 #include "report/x_ingredient.hpp"
@@ -347,14 +347,9 @@ table_writing write_table(const std::vector<print_out_result>& results, const me
   return ending;
 }
 
-// The rows of the table for the report page, read back a stretch at a time: every row (its
-// charts and counts read them all), what the page tells of each (from its details where the rows
-// hold them, `details`, else from its 41 values), each row's motor design values (its charts draw
-// them), and the extras of the first rows only, as many as its table shows. Beyond the rows, their
-// notes and their motor values it holds one stretch at a time.
-// Takes a stretch of rows (and their extras, with `extras` or `details`) into the page's table:
-// every row, its note, and with `extras` its motor values and the extras of the first rows.
-void take_stretch(comparison_table& table, const std::vector<case_row>& rows,
+// One stretch of rows read back into `table`: the rows, the note of each, and with `extras` each
+// row's motor values and the extras of the first rows (as many as the page's table shows).
+void keep_stretch(comparison_table& table, const std::vector<case_row>& rows,
                   std::vector<case_extras>& row_extras, bool extras, bool details) {
   table.rows.insert(table.rows.end(), rows.begin(), rows.end());
   for (std::size_t r = 0; r < rows.size(); ++r)
@@ -366,6 +361,11 @@ void take_stretch(comparison_table& table, const std::vector<case_row>& rows,
   }
 }
 
+// The rows of the table for the report page, read back a stretch at a time: every row (its
+// charts and counts read them all), what the page tells of each (from its details where the rows
+// hold them, `details`, else from its 41 values), each row's motor design values (its charts draw
+// them), and the extras of the first rows only, as many as its table shows. Beyond the rows, their
+// notes and their motor values it holds one stretch at a time.
 platform::os_error gather_rows(const std::vector<print_out_result>& results, merged_table& merged, bool extras,
                                bool details) {
   comparison_table& table = merged.table;
@@ -381,7 +381,7 @@ platform::os_error gather_rows(const std::vector<print_out_result>& results, mer
       const platform::os_error error = table_rows(results, merged, source, first, rows_per_stretch, rows,
                                                   extras || details ? &row_extras : nullptr);
       if (error != platform::os_error::none) return error;
-      take_stretch(table, rows, row_extras, extras, details);
+      keep_stretch(table, rows, row_extras, extras, details);
     }
   }
   return platform::os_error::none;

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "reading/progress_counts.hpp"
+#include "reading/print_out/progress_counts.hpp"
 
 namespace tornevix {
 

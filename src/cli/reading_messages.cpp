@@ -24,7 +24,7 @@ std::string not_read_line(std::string_view file, const bytes_after_end_mark& not
   return line.append(" after it ").append(not_read.count == 1 ? "is" : "are").append(" not read");
 }
 
-// 'FILE: it looks like a print-out of today's layout: try --layout=auto'
+// 'FILE: it looks like a print-out of the modern layout: try --layout=auto'
 std::string other_layout_hint(std::string_view file, print_out_layout looks_like) {
   return shown_name(file)
       .append(": it looks like a print-out of ")

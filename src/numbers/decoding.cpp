@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "numbers/nearest_single.hpp"
+#include "numbers/number_grammar.hpp"
 #include "numbers/power_of_ten_table.hpp"
 #include "numbers/table_power_scaling.hpp"
 #include "numbers/wide_float.hpp"
@@ -14,14 +16,7 @@ namespace tornevix {
 
 namespace {
 
-constexpr std::ptrdiff_t most_mantissa_digits = 18;  // so that M < 10^18 is held exactly
-constexpr int exponent_digits_limit = 324;           // beyond this the exponent spoils the number
-constexpr int decimal_exponent_limit = 306;          // |n| above this gives +0
 constexpr int table_power_limit = 18;
-
-bool is_digit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
-
-std::uint64_t digit_value(char c) { return static_cast<std::uint64_t>(c - '0'); }
 
 // Beyond the table, 19 <= |n| <= 306: 10^k = m * 2^whole, the division or multiplication by m is
 // the one rounding; the power of two is exact. The result may leave the single range either way.
@@ -38,69 +33,20 @@ decoded_number scale_beyond_table(bool negative, std::uint64_t digits, int n) {
   return {single.value, false};
 }
 
-// The grammar of a decimal number: [sign] digits [mark digits] [letter [sign] digits], read from
-// the first character after the white space, each part by a function of its own that moves `at`
-// past what it takes.
+// The number's parts, by the grammar of numbers/number_grammar.hpp.
+using number_grammar::exponent_part;
+using number_grammar::mantissa_digits;
 
-// An optional '+' or '-': whether it was '-'.
-bool take_sign(const char*& at, const char* const end) {
-  if (at == end || (*at != '+' && *at != '-')) return false;
-  return *at++ == '-';
+// The exponent part after its letter; nullopt when it spoils the number: it has no digits, or
+// they run beyond the limit.
+std::optional<int> take_exponent(const char*& at, const char* const end) {
+  const exponent_part part = number_grammar::take_exponent(at, end);
+  const bool beyond = part.value > largest_exponent_digits_value || part.value < -largest_exponent_digits_value;
+  if (part.digits == 0 || beyond) return std::nullopt;
+  return part.value;
 }
 
-// The mantissa: every digit goes into M, those after a decimal mark counted as fraction digits.
-// With more than 18, M has wrapped and is not used: the number is +0, or is read from its digits
-// (`first` and `fraction_first` are where those before and after the mark begin).
-struct mantissa_digits {
-  std::uint64_t value = 0;
-  std::ptrdiff_t count = 0;
-  std::ptrdiff_t fraction_count = 0;
-  const char* first = nullptr;
-  const char* fraction_first = nullptr;
-};
-
-std::ptrdiff_t take_digits(const char*& at, const char* const end, std::uint64_t& value) {
-  const char* const first = at;
-  while (at != end && is_digit(*at)) value = value * 10 + digit_value(*at++);
-  return at - first;
-}
-
-bool is_decimal_mark(char c, accepted_decimal_marks marks) {
-  return c == '.' || (c == ',' && marks == accepted_decimal_marks::point_or_comma);
-}
-
-mantissa_digits take_mantissa(const char*& at, const char* const end, accepted_decimal_marks marks) {
-  mantissa_digits mantissa;
-  mantissa.first = at;
-  mantissa.count = take_digits(at, end, mantissa.value);
-  mantissa.fraction_first = at;
-  if (at != end && is_decimal_mark(*at, marks)) {
-    mantissa.fraction_first = ++at;
-    mantissa.fraction_count = take_digits(at, end, mantissa.value);
-    mantissa.count += mantissa.fraction_count;
-  }
-  return mantissa;
-}
-
-bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
-
-// The exponent part after its letter: an optional sign and at least one digit. A part without
-// digits, or one whose digits run beyond the limit, spoils the number: `spoiled` is set.
-struct exponent_part {
-  int value = 0;
-  bool spoiled = false;
-};
-
-exponent_part take_exponent(const char*& at, const char* const end) {
-  const bool negative = take_sign(at, end);
-  if (at == end || !is_digit(*at)) return {0, true};
-  int exponent = 0;
-  while (at != end && is_digit(*at)) {
-    exponent = exponent * 10 + static_cast<int>(digit_value(*at++));
-    if (exponent > exponent_digits_limit) return {0, true};
-  }
-  return {negative ? -exponent : exponent, false};
-}
+bool is_exponent_letter(char c) { return number_grammar::is_exponent_letter(c, exponent_letters::e_or_d); }
 
 // A mantissa of more than 18 digits read as the number it is, with its exponent part (if any).
 decoded_number decode_long_mantissa(bool negative, const mantissa_digits& mantissa, const char* at,
@@ -108,9 +54,9 @@ decoded_number decode_long_mantissa(bool negative, const mantissa_digits& mantis
   int exponent = 0;
   if (at != end && is_exponent_letter(*at)) {
     ++at;
-    const exponent_part part = take_exponent(at, end);
-    if (part.spoiled) return {0.0f, false};
-    exponent = part.value;
+    const std::optional<int> part = take_exponent(at, end);
+    if (!part) return {0.0f, false};
+    exponent = *part;
   }
   const auto whole_count = static_cast<std::size_t>(mantissa.count - mantissa.fraction_count);
   const single_rounding single = nearest_single_to_decimal(
@@ -122,10 +68,10 @@ decoded_number decode_long_mantissa(bool negative, const mantissa_digits& mantis
 
 decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks,
                               long_mantissas long_ones) {
-  const bool negative = take_sign(at, end);
-  const mantissa_digits mantissa = take_mantissa(at, end, marks);
+  const bool negative = number_grammar::take_sign(at, end);
+  const mantissa_digits mantissa = number_grammar::take_mantissa(at, end, marks);
   if (mantissa.count == 0) return {0.0f, false};
-  if (mantissa.count > most_mantissa_digits) {
+  if (mantissa.count > most_exact_mantissa_digits) {
     if (long_ones == long_mantissas::read_as_zero) return {0.0f, false};
     return decode_long_mantissa(negative, mantissa, at, end);
   }
@@ -133,10 +79,10 @@ decoded_number decode_decimal(const char* at, const char* const end, accepted_de
   int n = -static_cast<int>(mantissa.fraction_count);
   if (at != end && is_exponent_letter(*at)) {
     ++at;
-    const exponent_part exponent = take_exponent(at, end);
-    if (exponent.spoiled) return {0.0f, false};
-    n += exponent.value;
-    if (n < -decimal_exponent_limit || n > decimal_exponent_limit) return {0.0f, false};
+    const std::optional<int> exponent = take_exponent(at, end);
+    if (!exponent) return {0.0f, false};
+    n += *exponent;
+    if (n < -largest_decoded_exponent || n > largest_decoded_exponent) return {0.0f, false};
   }
 
   if (mantissa.value == 0) return {negative ? -0.0f : 0.0f, false};

@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numbers/number_grammar.hpp"
+
 namespace tornevix {
 
 // Reads the longest leading piece of `field` that has the form of a number (after blanks, tabs and
 // line feeds) and gives its value rounded to single precision. Text that holds no number, or a
 // form that is not accepted, gives +0. A value beyond the single-precision range is told as an
 // overflow: the caller fails at its own step.
-// Under `point_or_comma` (today's print-outs written under comma locales) a comma is taken
-// exactly as the decimal point is.
-enum class accepted_decimal_marks : std::uint8_t { point, point_or_comma };
+// The decimal marks accepted are those of numbers/number_grammar.hpp.
 
 // A mantissa of 19 digits or more (the digits before and after the decimal mark, leading zeros
 // counting): the classic rules read such a field as +0, whatever it holds; the file mode reads it

@@ -1,5 +1,5 @@
 // What a row of the file mode's table holds beyond its amounts and 41 values, for the column groups
-// that read more of a case of today's layout (ingredients, mixture, heat, species, motor): the
+// that read more of a case of the modern layout (ingredients, mixture, heat, species, motor): the
 // values, with the element and species columns of its print-out, and their bytes as the row
 // store keeps them beside the row.
 #pragma once
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/case_record.hpp"
+#include "reading/record/case_record.hpp"
 
 namespace tornevix {
 
@@ -43,7 +43,7 @@ struct case_extras {
   std::array<std::optional<float>, heat_value_count> heat{};
   std::vector<column_value> species;  // under species columns
   motor_fields motor{};
-  bool details_read = false;     // the case is of today's layout: the values above were looked for
+  bool details_read = false;     // the case is of the modern layout: the values above were looked for
   std::uint8_t motor_flags = 0;  // motor_flag bits (motor_values.hpp)
   // Set when the table's rows are had (motor_density.hpp), not kept: the row's ingredients (bit k
   // for the k-th) whose density is a placeholder, and whether the density is one.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "reading/line_fields.hpp"
 #include "table/motor_values.hpp"
 
 namespace tornevix {
@@ -17,12 +16,11 @@ std::uint32_t column_keeper::column_of(std::string_view name, std::uint32_t occu
 case_row column_keeper::row_of(const case_record& record) {
   const std::size_t count = record.ingredient_count;
   bool same = count == last_names.size();
-  for (std::size_t i = 0; same && i < count; ++i)
-    same = trim_blanks(record.ingredient_names[i + 1]) == last_names[i];
+  for (std::size_t i = 0; same && i < count; ++i) same = ingredient_heading_name(record, i + 1) == last_names[i];
   if (!same) {
     last_names.assign(count, {});
     for (std::size_t i = 0; i < count; ++i) {
-      const std::string_view name = trim_blanks(record.ingredient_names[i + 1]);
+      const std::string_view name = ingredient_heading_name(record, i + 1);
       std::uint32_t occurrence = 0;
       for (std::size_t j = 0; j < i; ++j) occurrence += last_names[j] == name ? 1u : 0u;
       last_names[i] = std::string(name);

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/case_details.hpp"
-#include "reading/case_record.hpp"
+#include "reading/record/case_details.hpp"
+#include "reading/record/case_record.hpp"
 #include "table/case_extras.hpp"
 #include "table/comparison_table.hpp"
 

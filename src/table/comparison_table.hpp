@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "reading/case_record.hpp"
-#include "reading/failure.hpp"
+#include "reading/record/case_record.hpp"
+#include "reading/record/failure_words.hpp"
 #include "table/case_extras.hpp"
 
 namespace tornevix {
@@ -23,19 +23,6 @@ struct case_row {
   std::array<std::uint32_t, highest_ingredient_index> columns{};
   std::array<float, highest_ingredient_index> amounts{};
   std::array<float, fixed_value_count> values{};  // in the order of the fixed columns
-};
-
-// A print-out that could not be read whole: what the user is told on standard error as
-// 'tornevix: SOURCE:LINE: WORDS (failure NUMBER)', LINE left out when it is 0, or as
-// 'tornevix: SOURCE:LINE: WORDS: FIELD (failure NUMBER)' when the words name a field of the
-// print-out. The field is the print-out's own bytes, kept apart from the words so that each place
-// that shows it can show it safely (quoted as names are on standard error, escaped in HTML).
-struct source_failure {
-  std::uint32_t source = 0;
-  failure_number number = failure_number::read_past_end;
-  std::uint64_t line = 0;
-  std::string words;
-  std::string field;  // empty when the words name none
 };
 
 // Where a species column's product is: the chamber's product list or the exhaust's.

@@ -1,6 +1,6 @@
 #include "table/delimited_rows.hpp"
 
-#include "reading/tsv_field.hpp"
+#include "reading/record/tsv_field.hpp"
 #include "table/column_headings.hpp"
 #include "table/delimited_fields.hpp"
 #include "table/number_fields.hpp"
@@ -23,8 +23,8 @@ std::string_view line_end_of(const table_style& style) {
 // gets a leading ' (as OWASP advises for CSV files), so that it shows as the text it is. The '
 // comes first: a TSV field's leading tab or CR is a blank after it.
 void append_text_field(std::string& out, std::string_view bytes, const table_style& style) {
-  std::string guarded;
-  if (looks_like_formula(bytes)) bytes = guarded.append("'").append(bytes);
+  std::string with_apostrophe;
+  if (looks_like_formula(bytes)) bytes = with_apostrophe.append("'").append(bytes);
   if (style.format == table_format::csv) append_csv_field(out, bytes, separator_of(style));
   else append_tsv_field(out, bytes);
 }

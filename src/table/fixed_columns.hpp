@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "reading/case_headings.hpp"
+#include "reading/record/case_headings.hpp"
 
 namespace tornevix {
 

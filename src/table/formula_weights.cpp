@@ -2,13 +2,14 @@
 
 #include <cstddef>
 
+#include "numbers/number_grammar.hpp"
+
 namespace tornevix {
 
 namespace {
 
 bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_small(char c) { return c >= 'a' && c <= 'z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr int largest_count = 9999;
 

@@ -1,4 +1,4 @@
-// Formula weights of the species that the product lists of today's print-outs name (H2O, Al2O3,
+// Formula weights of the species that the product lists of modern print-outs name (H2O, Al2O3,
 // K2CO3*, HCl, COCl, CNHO), for the condensed mass fraction of the table's `motor` columns. A
 // formula is element symbols, each one capital and perhaps one small letter, each followed
 // perhaps by its count; a condensed mark ('*' or '&') at its end is passed over. The weights of the

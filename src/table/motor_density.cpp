@@ -1,7 +1,8 @@
 #include "table/motor_density.hpp"
 
-#include <charconv>
 #include <cmath>
+
+#include "numbers/decimal_double.hpp"
 
 namespace tornevix {
 
@@ -49,11 +50,10 @@ std::optional<given_density> read_density_option(std::string_view text) {
   const std::string_view name = without_blanks(text.substr(0, equals));
   const std::string_view value = text.substr(equals + 1);
   if (name.empty() || value.empty()) return std::nullopt;
-  double number = 0.0;
-  const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error != std::errc{} || !std::isfinite(number) || !(number > 0.0)) return std::nullopt;
-  const std::optional<double> unit =
-      density_unit(without_blanks(value.substr(static_cast<std::size_t>(stop - value.data()))));
+  const std::optional<decimal_double> read = read_decimal_double(value);
+  if (!read || !std::isfinite(read->value) || !(read->value > 0.0)) return std::nullopt;
+  const double number = read->value;
+  const std::optional<double> unit = density_unit(without_blanks(value.substr(read->length)));
   if (!unit) return std::nullopt;
   const double kg_per_m3 = number * *unit;
   if (!std::isfinite(kg_per_m3) || !(kg_per_m3 > 0.0)) return std::nullopt;

@@ -41,7 +41,7 @@ std::optional<given_density> read_density_option(std::string_view text);
 // ingredients' densities), or the mixture's DENSITY LB/CU-IN is below it.
 bool print_out_density_is_placeholder(const case_row& row, const case_extras* extras);
 
-// Sets the motor density of a case of today's layout (a classic case's stays empty) and its
+// Sets the motor density of a case of the modern layout (a classic case's stays empty) and its
 // placeholder marks: with no density given for any of its ingredients, the print-out's DENSITY
 // GM/CC x 1000; with one given, the total weight over the sum of each ingredient's weight over
 // its density (given, or its DENS), as the print-out's program works it out; none where an

@@ -1,5 +1,5 @@
 // The values that motor design programs ask of a propellant, worked out from one case's numbers of
-// today's print-out, for the table's `motor` columns:
+// the modern print-out, for the table's `motor` columns:
 //   density (kg/m3)              the density in g/cc x 1000 (motor_density.hpp settles it once the
 //                                ingredients' densities are known);
 //   k                            the chamber's CP/CV;
@@ -31,7 +31,7 @@
 #include <span>
 #include <string_view>
 
-#include "reading/product_list_lines.hpp"
+#include "reading/record/detail_lists.hpp"
 
 namespace tornevix {
 

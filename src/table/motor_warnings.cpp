@@ -1,6 +1,5 @@
 #include "table/motor_warnings.hpp"
 
-#include "reading/line_fields.hpp"
 #include "table/motor_density.hpp"
 #include "table/motor_values.hpp"
 
@@ -23,7 +22,7 @@ std::string placeholder_words(const comparison_table& table, const case_row& row
   std::vector<std::string_view> names;
   for (std::size_t k = 0; k < row.ingredient_count; ++k)
     if ((extras.placeholder_ingredients & (1U << k)) != 0 && row.columns[k] < table.ingredient_columns.size())
-      names.push_back(trim_blanks(table.ingredient_columns[row.columns[k]]));
+      names.emplace_back(table.ingredient_columns[row.columns[k]]);  // headed without blanks around
   return "placeholder density of " + listed(names);
 }
 

@@ -1,8 +1,8 @@
 #include "table/openmotor_file.hpp"
 
-#include <charconv>
 #include <cstdint>
 
+#include "numbers/decimal_double.hpp"
 #include "numbers/significant_number_text.hpp"
 #include "table/utf8.hpp"
 
@@ -71,9 +71,8 @@ std::string motor_file_number(double value, int digits) {
 
 double as_written(double value, int digits) {
   const std::string text = motor_file_number(value, digits);
-  double back = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), back);
-  return back;
+  const std::optional<decimal_double> back = read_decimal_double(text);
+  return back ? back->value : 0.0;
 }
 
 void append_yaml_string(std::string& out, std::string_view bytes) {

@@ -1,9 +1,9 @@
 #include "table/propellant_tabs.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "numbers/decimal_double.hpp"
 #include "numbers/plain_math.hpp"
 
 namespace tornevix {
@@ -11,11 +11,9 @@ namespace tornevix {
 namespace {
 
 std::optional<double> number_of(std::string_view text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
-  return value;
+  const std::optional<decimal_double> read = read_decimal_double(text);
+  if (!read || read->length != text.size() || !std::isfinite(read->value)) return std::nullopt;
+  return read->value;
 }
 
 // Metres per length unit and pascals per pressure unit.

@@ -1,4 +1,4 @@
-// The benchmark's generators of today's layout, of dense classic print-outs and of a folder of
+// The benchmark's generators of the modern layout, of dense classic print-outs and of a folder of
 // print-outs agree with the tool: every case they write is read, one row each, with the numbers
 // the same whatever the decimal mark and line ends, and each file of the folder is read by the
 // layout its listing names.

@@ -1,4 +1,4 @@
-// A broken case of today's layout no longer drops the rest of its file: it is told with its line,
+// A broken case of the modern layout no longer drops the rest of its file: it is told with its line,
 // it has no row, and the reading goes on at the next ingredient heading line, the cases after it
 // keeping their numbers in the file. The same with one thread and in batches on several. The
 // classic layout, which has no marker to go on at, and the classic run stop as before.

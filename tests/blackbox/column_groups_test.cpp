@@ -1,5 +1,5 @@
-// The file mode's further column groups (--columns): what today's print-outs state beyond the 41
-// values, and the values motor design programs ask for, on real print-outs of today's program;
+// The file mode's further column groups (--columns): what modern print-outs state beyond the 41
+// values, and the values motor design programs ask for, on real print-outs of the program of the modern layout;
 // the headings as words or as keys; every group matched by name across files.
 #include <gtest/gtest.h>
 
@@ -260,7 +260,7 @@ TEST(ColumnGroups, EveryThreadCountGivesTheSameTable) {
   EXPECT_EQ(rows[3].at("RUN"), "1");
 }
 
-// More rows of today's layout than stay in memory: those that wait in the scratch file come back
+// More rows of the modern layout than stay in memory: those that wait in the scratch file come back
 // with the values of their further groups, read a stretch at a time from inside a piece of rows.
 TEST(ColumnGroups, RowsThatWaitedInTheScratchFileKeepTheirFurtherGroups) {
   const published_print_outs folder;

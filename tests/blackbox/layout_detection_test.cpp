@@ -42,7 +42,7 @@ std::string long_preamble() {
   return lines;
 }
 
-TEST(LayoutDetection, TodaysHeadingsPastTheFirst64KiB) {
+TEST(LayoutDetection, ModernHeadingsPastTheFirst64KiB) {
   scratch_directory where;
   const std::string fixture = file_bytes(modern_fixture);
   where.write("plain.txt", fixture);

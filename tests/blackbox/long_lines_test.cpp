@@ -1,6 +1,6 @@
 // Lines around and past 255 bytes. The file mode reads every line whole, whatever its length: a
 // line of exactly 255 bytes is no longer that line and an empty one, and a longer one no longer
-// several, so neither the ingredient list of today's layout nor the line counts of a classic
+// several, so neither the ingredient list of the modern layout nor the line counts of a classic
 // block shift, and messages count every line once. The same from a file or a pipe, on one thread
 // or in batches. The classic run reads a line of at most 255 bytes, as it always has.
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ std::string ingredient_line(const std::string& start, const std::string& amount,
   return line + amount;
 }
 
-// Today's layout: 1200 cases (several batches), each but the broken one with its first ingredient
+// The modern layout: 1200 cases (several batches), each but the broken one with its first ingredient
 // line `length` bytes long (0: as it is); case 1100's frozen line is short of values.
 std::string modern_print_out(std::size_t length) {
   std::string bytes;
@@ -102,7 +102,7 @@ TEST(LongLines, AreReadWholeInBothLayouts) {
     return fields;
   }();
   const std::vector<layout> layouts = {
-      {"today's layout", modern_print_out,
+      {"the modern layout", modern_print_out,
        ":19799: 4 values on the frozen performance line of case 1100, 9 expected (failure 5)",
        "\t1\t61\t30" + values},
       {"classic", classic_print_out,

@@ -1,4 +1,4 @@
-// Long stretches with no ingredient heading in a print-out of today's layout: 40 MB of product
+// Long stretches with no ingredient heading in a print-out of the modern layout: 40 MB of product
 // lines between two cases, and one line of 100 MB. Read in batches, the search for the next cut
 // goes on where it got to, so such a print-out is read in time that grows with its size; the test
 // checks the table and the messages, the same at every -j (it times nothing).

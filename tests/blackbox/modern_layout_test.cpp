@@ -1,4 +1,4 @@
-// Today's print-outs (--layout=modern), decimal commas in and out, and the hint a classic run
+// Modern print-outs (--layout=modern), decimal commas in and out, and the hint a classic run
 // gives when it fails on such a print-out.
 #include <gtest/gtest.h>
 
@@ -145,7 +145,7 @@ TEST(ModernLayout, DecimalCommaChangesOnlyTheNumbersOfAClassicRun) {
   EXPECT_EQ(expected.substr(0, 12), "AL. POWDER  ");
 }
 
-TEST(ModernLayout, ClassicRunOnTodaysPrintOutFailsAsBeforeAndHintsAtTheLayout) {
+TEST(ModernLayout, ClassicRunOnAModernPrintOutFailsAsBeforeAndHintsAtTheLayout) {
   const struct {
     const char* name;
     int failure, location;

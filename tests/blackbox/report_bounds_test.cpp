@@ -213,7 +213,7 @@ TEST(ReportBounds, AFewRowsOfManyColumnsShowTwoThousandColumnsAtMost) {
   EXPECT_EQ(page.find("<button type=\"button\">CHAMBER B0000</button>"), std::string::npos);
 }
 
-// A case of today's layout of `first_ingredient` weighing `amount` and FUEL, whose impulses,
+// A case of the modern layout of `first_ingredient` weighing `amount` and FUEL, whose impulses,
 // chamber temperature, C* and molecular weight grow with `k`: a sweep's panels show them (a
 // quantity the same in every case gets none).
 std::string varied_case(const std::string& first_ingredient, int amount, int k) {
@@ -230,7 +230,7 @@ std::string varied_case(const std::string& first_ingredient, int amount, int k) 
   return bytes;
 }
 
-// Sweeps of 3 cases, of today's layout: `ingredient` and FUEL, the first weighing 60, 61 and 62.
+// Sweeps of 3 cases, of the modern layout: `ingredient` and FUEL, the first weighing 60, 61 and 62.
 std::string three_case_sweep(const std::string& first_ingredient) {
   std::string bytes;
   for (int k = 0; k < 3; ++k) bytes += varied_case(first_ingredient, 60 + k, k);

@@ -93,7 +93,7 @@ TEST(ReportPage, ReportXThatNamesNoneOrSeveralIsAFailureInWords) {
   EXPECT_EQ(several.console, "");
 }
 
-// A case of today's layout of OXIDIZER weighing `oxidizer` and FUEL the rest of 100, at the chamber
+// A case of the modern layout of OXIDIZER weighing `oxidizer` and FUEL the rest of 100, at the chamber
 // pressure `atm`, whose impulse and temperature follow both.
 std::string case_at(int oxidizer, int atm) {
   std::string bytes = modern_case({ingredient("1", "OXIDIZER", std::to_string(oxidizer)),

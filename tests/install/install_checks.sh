@@ -55,7 +55,7 @@ files_under() { (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | L
 # The failure numbers the tool defines, one a line, sorted.
 failure_numbers() {
   sed -n '/^enum class failure_number/,/^};/s/.*= *\([0-9][0-9]*\),.*/\1/p' \
-    "$1/src/reading/failure.hpp" | LC_ALL=C sort -n
+    "$1/src/reading/record/failure.hpp" | LC_ALL=C sort -n
 }
 
 # The options the command line takes, one a line, sorted: every name in the tool's table of
@@ -112,7 +112,7 @@ case "$mode" in
     page="$source/man/tornevix.1"
     readme="$source/README.md"
     expected_numbers=$(failure_numbers "$source")
-    [ -n "$expected_numbers" ] || { fail "no failure numbers found in reading/failure.hpp"; finish; }
+    [ -n "$expected_numbers" ] || { fail "no failure numbers found in reading/record/failure.hpp"; finish; }
     # The man page: the tags of EXIT STATUS (the lines after .TP) other than 0, 1, 2 and N.
     man_numbers=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$page" \
       | awk 'tag { print } { tag = /^\.TP/ }' | grep -E '^[0-9]+(, [0-9]+)*$' \

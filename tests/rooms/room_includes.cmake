@@ -13,7 +13,7 @@ file(MAKE_DIRECTORY ${WORK})
 
 set(wrong "")
 foreach(other IN LISTS rooms)
-  file(GLOB headers RELATIVE ${SOURCE}/${other} ${SOURCE}/${other}/*.hpp)
+  file(GLOB_RECURSE headers RELATIVE ${SOURCE}/${other} ${SOURCE}/${other}/*.hpp)
   list(SORT headers)
   list(GET headers 0 header)
   set(probe ${WORK}/includes_${other}.cpp)

@@ -43,7 +43,7 @@ def fail(message):
 
 
 def edge_values_print_out(fixtures, folder):
-    """A print-out of today's layout whose values lie at both ends of the plain decimals of the
+    """A print-out of the modern layout whose values lie at both ends of the plain decimals of the
     shortest texts and beyond: plain with many zeros (0.000014, 0.00001, 120000000000000), and in
     the exponent form (9.9e-06, 2.5e-07, 1.5e+16), the form a spreadsheet is most likely to take
     for text."""

@@ -1,14 +1,14 @@
 // Print-outs whose reading in batches (about 512 KiB each) meets each check by which a batch's own
-// reading is taken, or read again from where the reading before it ended: in today's layout a
-// case that reads the heading at a cut as one of its own lines (so that the reading after it
-// begins past that heading), one that reads two (so that it runs over a whole batch), a long line
-// that the bytes given to a batch's reading cut short inside a case, and a 1Ah byte in a last
-// batch without a heading; in the classic layout a guess that misses a case, a guess inside a
-// case, a case whose lines count on from a line longer than 64 KiB across the cut, and a case that
-// runs on over two batches. Each is laid out at the offsets where the batches are cut (from a
-// file at multiples of 512 KiB, from a pipe 512 KiB after the cut before) and tells a broken case
-// after its cut or ends inside a case, so that the lines its messages name tell how the lines
-// were counted.
+// reading is taken, or read again from where the reading before it ended, or the rest read in one
+// pass: in the modern layout a case that reads the heading at a cut as one of its own lines (so
+// that the reading after it begins past that heading), one that reads two (so that it runs over a
+// whole batch), a long line that the bytes given to a batch's reading cut short inside a case, and
+// a 1Ah byte in a last batch without a heading; in the classic layout a guess that misses a case, a
+// guess inside a case, a case whose lines count on from a line longer than 64 KiB across the cut, a
+// case that ends where the bytes given to a reading end, a line those bytes would cut short, and a
+// case that runs on over two batches. Each is laid out at the offsets where the batches are cut
+// (from a file and from a pipe alike, at multiples of 512 KiB) and tells a broken case after its
+// cut or ends inside a case, so that the lines its messages name tell how the lines were counted.
 // A reading in batches must give what one reading from the start gives, at every -j.
 #pragma once
 
@@ -36,13 +36,16 @@ struct batch_check_print_out {
 namespace batch_check_parts {
 
 inline constexpr std::size_t batch = std::size_t{512} * 1024;
+// The bytes after a batch that its reading is given reach the first line end at least this far
+// past it.
+inline constexpr std::size_t after_margin = std::size_t{64} * 1024;
 
 inline const std::string& normal_case() {
   static const std::string one = modern_case({ingredient("1", "OXIDIZER", "70"), ingredient("2", "FUEL", "30")});
   return one;
 }
 
-// A case of today's layout whose chamber line holds a value beyond single precision: told, without a
+// A case of the modern layout whose chamber line holds a value beyond single precision: told, without a
 // row, and the reading goes on.
 inline std::string broken_case() {
   std::string one = normal_case();
@@ -50,7 +53,7 @@ inline std::string broken_case() {
   return one;
 }
 
-// Cases of today's layout appended until `bytes` reaches `size`.
+// Cases of the modern layout appended until `bytes` reaches `size`.
 inline void cases_until(std::string& bytes, std::size_t size) {
   while (bytes.size() < size) bytes += normal_case();
 }
@@ -89,7 +92,7 @@ inline void case_eating_the_next_two_lines(std::string& bytes, std::size_t end) 
   bytes += upto_impulse;
 }
 
-// A case of today's layout whose performance block stands in one long line that crosses `cut`: the
+// A case of the modern layout whose performance block stands in one long line that crosses `cut`: the
 // IMPULSE heading, the frozen values and the shifting values in pieces of 255 bytes, the shifting
 // piece beginning 12 bytes before `cut`, and the line running on 200 KiB after it, so that a
 // reading given the bytes up to `cut` and 64 KiB after it is cut short inside the line.
@@ -311,6 +314,33 @@ inline std::vector<batch_check_print_out> batch_check_print_outs() {
     classic_blocks_until(bytes, std::size_t{1600} * 1024);
     bytes += cut_short(block);
     all.push_back({"classic case ending at the second cut.txt", bytes});
+  }
+  // A classic case whose last line ends where the bytes given to the reading of the first batch
+  // end (at the first line end 64 KiB after the cut): whether the data end there is not known from
+  // them, and the rest is read in one pass.
+  {
+    std::string bytes = classic_first_line();
+    classic_blocks_until(bytes, batch - 3 * block.size());
+    const std::size_t shifting = line_of(block, "   251.12");
+    const std::size_t shifting_length = block.find("\r\n", shifting) - shifting;
+    bytes += with_species(block, batch + after_margin + 3 - shifting_length - bytes.size() - shifting);
+    classic_blocks_until(bytes, std::size_t{1600} * 1024);
+    bytes += cut_short(block);
+    all.push_back({"classic case ending where the bytes after the cut end.txt", bytes});
+  }
+  // A classic case whose shifting line holds an LF (text by the classic rules) after its fifth
+  // value, the first line end of the modern rules 64 KiB after the cut: the bytes given to the
+  // reading of the first batch end there, inside the line, which they would cut short of values.
+  {
+    std::string bytes = classic_first_line();
+    classic_blocks_until(bytes, batch - 3 * block.size());
+    std::string with_line_feed = block;
+    with_line_feed.insert(with_line_feed.find("5105.2 ", line_of(block, "   251.12")) + 7, "\n");
+    const std::size_t shifting = line_of(block, "   251.12");
+    bytes += with_species(with_line_feed, batch + after_margin - 20 - bytes.size() - shifting);
+    classic_blocks_until(bytes, std::size_t{1600} * 1024);
+    bytes += cut_short(block);
+    all.push_back({"classic line feed where the bytes after the cut end.txt", bytes});
   }
   // A classic case whose species run on over 3 MB: its reading goes on past the next batch.
   {

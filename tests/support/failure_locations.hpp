@@ -5,7 +5,7 @@
 #include <array>
 
 #include "classic/failure_report.hpp"
-#include "reading/failure.hpp"
+#include "reading/record/failure.hpp"
 
 namespace tornevix::testing {
 

@@ -89,9 +89,9 @@ inline const std::string default_heading_row =
     "OXIDIZER" + std::string(29, ' ') + "\tFUEL" + std::string(33, ' ') + "\t" + heading_fields + "\r\n";
 inline const std::string default_case_row = " 70 \t 30 \t" + default_value_fields() + "\r\n";
 
-// Today's layout.
+// The modern layout.
 
-// One case of today's layout with small whole numbers, its ingredient lines given.
+// One case of the modern layout with small whole numbers, its ingredient lines given.
 inline std::string modern_case(const std::vector<std::string>& ingredient_lines, bool with_exhaust = true) {
   std::vector<std::string> lines = {"        Code  NAME                WEIGHT   D-H  DENS  COMPOSITION"};
   lines.insert(lines.end(), ingredient_lines.begin(), ingredient_lines.end());
@@ -114,7 +114,7 @@ inline std::string ingredient(const std::string& code, const std::string& name, 
   return at_column(line, 41, weight);
 }
 
-// A sweep of `cases` cases of today's layout, case k's oxidizer weighing 60 + k % 20 (so that rows
+// A sweep of `cases` cases of the modern layout, case k's oxidizer weighing 60 + k % 20 (so that rows
 // tell apart), its fuel 30.
 inline std::string sweep(int cases) {
   std::string bytes;
@@ -124,7 +124,7 @@ inline std::string sweep(int cases) {
   return bytes;
 }
 
-// Print-outs of today's layout with a stretch of 3 MB that no case heading breaks, which its
+// Print-outs of the modern layout with a stretch of 3 MB that no case heading breaks, which its
 // reading in batches must take as one reading from the start does, never holding it whole:
 // lines of product numbers between two cases, one line of 3 MB without a line end until its own,
 // the same stretch inside a case (before its performance block), and a stretch followed by a 1Ah

@@ -1,4 +1,4 @@
-// A test-only scanner of the published print-outs of today's layout (fixtures/modern/published/):
+// A test-only scanner of the published print-outs of the modern layout (fixtures/modern/published/):
 // it walks a print-out's lines with the tool's line readers and gathers, per case, the numbers the
 // `motor` values are worked out from and the frozen C* they are checked against. The numbers of
 // the values lines (T(K) ... RT/V) and the performance lines come from their blank-separated words,
@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/gram_atoms_lines.hpp"
-#include "reading/heat_and_moles_lines.hpp"
-#include "reading/ingredient_fields.hpp"
-#include "reading/line_words.hpp"
-#include "reading/product_list_lines.hpp"
-#include "reading/total_weight_line.hpp"
+#include "reading/blocks/gram_atoms_lines.hpp"
+#include "reading/blocks/heat_and_moles_lines.hpp"
+#include "reading/blocks/ingredient_fields.hpp"
+#include "reading/blocks/product_list_lines.hpp"
+#include "reading/blocks/total_weight_line.hpp"
+#include "reading/lines/line_words.hpp"
 
 namespace tornevix::testing {
 

@@ -1,4 +1,4 @@
-// Print-outs of today's layout made from the published ones (fixtures/modern/published/), each
+// Print-outs of the modern layout made from the published ones (fixtures/modern/published/), each
 // case with figures of its own, so that no two rows of a table are alike and a row read back with
 // another's values shows: every six-digit fraction of a case (its gram atoms and the amounts of
 // its products) is changed by the case's number, digit for digit, so the layout stays as it was.

@@ -3,10 +3,10 @@
 #include <limits>
 #include <string>
 
-#include "classic/modern_text_room.hpp"
 #include "classic/numbered_files.hpp"
 #include "classic/results_table_writer.hpp"
 #include "classic/text_store.hpp"
+#include "classic/text_store_keeper.hpp"
 #include "support/scratch_directory.hpp"
 
 namespace tornevix {
@@ -80,7 +80,7 @@ TEST_F(ClassicResults, AHeadingRowWithoutRoomIsFailure14) {
 // one after another, and only then do the old ones give their room back.
 TEST(ModernTextRoom, AContinuedNameNeedsRoomForEveryPieceAtOnce) {
   text_store store;
-  modern_text_room room(store);
+  text_store_keeper room(store);
   ASSERT_FALSE(room.keep_name(failure_place::store_modern_ingredient, 1, 100));
   EXPECT_EQ(store.used, 100u);
   ASSERT_FALSE(room.continue_name(failure_place::continue_ingredient_name, 1, 20));
@@ -100,7 +100,7 @@ TEST(ModernTextRoom, AContinuedNameNeedsRoomForEveryPieceAtOnce) {
 TEST(ModernTextRoom, ANamePast32767BytesIsFailure15) {
   text_store store;
   store.capacity = 200000;  // room enough: the length is what fails
-  modern_text_room room(store);
+  text_store_keeper room(store);
   ASSERT_FALSE(room.keep_name(failure_place::store_modern_ingredient, 3, 32000));
   ASSERT_FALSE(room.continue_name(failure_place::continue_ingredient_name, 3, 766));  // 32767 bytes
   const std::optional<read_failure> too_long = room.continue_name(failure_place::continue_ingredient_name, 3, 0);
@@ -112,7 +112,7 @@ TEST(ModernTextRoom, ANamePast32767BytesIsFailure15) {
 TEST(ModernTextRoom, AnAssignmentTakesTheNewRoomBeforeTheOldGivesItsBack) {
   text_store store;
   store.capacity = 300;
-  modern_text_room room(store);
+  text_store_keeper room(store);
   ASSERT_FALSE(room.keep_line(failure_place::search_case_heading, 200));
   const std::optional<read_failure> full = room.keep_line(failure_place::read_modern_ingredient_line, 150);
   ASSERT_TRUE(full.has_value());

@@ -1,4 +1,4 @@
-// The count of line ends by today's rules that the batch readings add up (an LF, or a CR that no
+// The count of line ends by the modern rules that the batch readings add up (an LF, or a CR that no
 // LF follows), against a count byte after byte: CR LF pairs across the 64-byte words, a CR last,
 // lengths on both sides of every word's end.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "reading/modern_batches.hpp"
+#include "reading/lines/line_end_bits.hpp"
 
 namespace tornevix {
 namespace {
@@ -38,18 +38,18 @@ TEST(LineEndCount, CountsAsByteAfterByte) {
       {std::string(64, 'a') + "\r", 1},
       {std::string(127, 'a') + "\r\nb", 1},
   };
-  for (const known& one : cases) EXPECT_EQ(batches::line_ends_in(one.bytes), one.ends) << one.bytes.size();
+  for (const known& one : cases) EXPECT_EQ(line_ends_in(one.bytes), one.ends) << one.bytes.size();
 
   std::mt19937 random(20261226);
   const char alphabet[] = {'\r', '\n', 'x', '\x1A'};
   for (int round = 0; round < 20000; ++round) {
     std::string bytes(random() % 300, 'x');
     for (char& b : bytes) b = alphabet[random() % 4];
-    ASSERT_EQ(batches::line_ends_in(bytes), line_ends_byte_after_byte(bytes)) << round;
+    ASSERT_EQ(line_ends_in(bytes), line_ends_byte_after_byte(bytes)) << round;
     // A view that begins inside a word of the string counts only its own bytes.
     if (bytes.size() > 5) {
       const std::string_view tail = std::string_view(bytes).substr(5);
-      ASSERT_EQ(batches::line_ends_in(tail), line_ends_byte_after_byte(std::string(tail))) << round;
+      ASSERT_EQ(line_ends_in(tail), line_ends_byte_after_byte(std::string(tail))) << round;
     }
   }
 }

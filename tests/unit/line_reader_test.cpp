@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "reading/line_end_bits.hpp"
-#include "reading/line_reader.hpp"
+#include "reading/lines/line_end_bits.hpp"
+#include "reading/lines/line_reader.hpp"
 
 namespace tornevix {
 namespace {
@@ -40,7 +40,7 @@ const std::vector<LineCase> classic_line_cases = {
     {std::string(300, 'y'), {std::string(255, 'y'), std::string(45, 'y')}, "-E"},
 };
 
-// Today's print-outs: CR LF, a lone CR and a lone LF each end a line; the mark and the cap stay.
+// Modern print-outs: CR LF, a lone CR and a lone LF each end a line; the mark and the cap stay.
 const std::vector<LineCase> modern_line_cases = {
     {"abc\r\ndef\r\n", {"abc", "def"}, "-E"},
     {"abc\ndef\n", {"abc", "def"}, "-E"},         // LF alone ends a line
@@ -76,7 +76,7 @@ TEST(LineReader, SplitsLinesByTheClassicRules) {
     for (std::size_t chunk : {1u, 2u, 3u, 128u, 65536u}) expect_lines(c, line_rules::classic, chunk);
 }
 
-TEST(LineReader, TodaysRulesEndALineAtEveryLineEndForm) {
+TEST(LineReader, ModernRulesEndALineAtEveryLineEndForm) {
   for (const LineCase& c : modern_line_cases)
     for (std::size_t chunk : {1u, 2u, 3u, 65536u}) expect_lines(c, line_rules::modern, chunk);
 }
@@ -152,7 +152,7 @@ bool line_by_the_rules(const std::string& bytes, std::size_t& at, line_rules rul
     if (modern && c == '\n') return true;
     const bool text_carriage_return = !modern && !line.empty() && line.back() == '\n';
     if (c == '\r' && !text_carriage_return) {
-      // The line feeds that belong to the line end: one by today's rules, every one by the classic.
+      // The line feeds that belong to the line end: one by the modern rules, every one by the classic.
       for (int feeds = 0; at < bytes.size() && bytes[at] == '\n' && (!modern || feeds < 1); ++feeds) ++at;
       return true;
     }

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string_view>
 
-#include "reading/line_words.hpp"
+#include "reading/lines/line_words.hpp"
 
 namespace tornevix {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "reading/modern_batches.hpp"
+#include "reading/batches/batch_bytes.hpp"
 
 namespace tornevix {
 namespace {

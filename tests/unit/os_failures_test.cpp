@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "reading/os_failures.hpp"
+#include "reading/record/os_failures.hpp"
 
 namespace tornevix {
 namespace {

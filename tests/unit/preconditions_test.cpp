@@ -11,7 +11,7 @@
 #include "numbers/power_of_two_method.hpp"
 #include "numbers/wide_float.hpp"
 #include "platform/precondition.hpp"
-#include "reading/value_list_scan.hpp"
+#include "reading/lines/value_list_scan.hpp"
 
 namespace tornevix {
 namespace {

@@ -1,4 +1,4 @@
-// The single lines of today's print-out beyond the 41 values: the total weight, the gram atoms,
+// The single lines of the modern print-out beyond the 41 values: the total weight, the gram atoms,
 // an ingredient line's fields after its name, the molar heats and the moles of gas and condensed
 // products. The lines are real ones from the published print-outs and the examples, each then
 // spoilt in the ways that matter.
@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/gram_atoms_lines.hpp"
-#include "reading/heat_and_moles_lines.hpp"
-#include "reading/ingredient_fields.hpp"
-#include "reading/total_weight_line.hpp"
+#include "reading/blocks/gram_atoms_lines.hpp"
+#include "reading/blocks/heat_and_moles_lines.hpp"
+#include "reading/blocks/ingredient_fields.hpp"
+#include "reading/blocks/total_weight_line.hpp"
 #include "support/published_print_outs.hpp"
 
 namespace tornevix {

@@ -1,4 +1,4 @@
-// The product lists of today's print-out, line by line and as whole lists: real lines of the
+// The product lists of the modern print-out, line by line and as whole lists: real lines of the
 // published print-outs and the examples with every quirk (both number forms, both decimal marks,
 // the condensed marks, a name of 8 characters, the last line's repeats), and spoilt ones.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/product_list_lines.hpp"
+#include "reading/blocks/product_list_lines.hpp"
 #include "support/published_print_outs.hpp"
 
 namespace tornevix {

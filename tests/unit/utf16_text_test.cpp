@@ -1,4 +1,4 @@
-#include "reading/utf16_text.hpp"
+#include "reading/lines/utf16_text.hpp"
 
 #include <gtest/gtest.h>
 

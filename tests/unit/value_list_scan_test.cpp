@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "reading/line_fields.hpp"
-#include "reading/value_list_scan.hpp"
+#include "reading/lines/line_fields.hpp"
+#include "reading/lines/value_list_scan.hpp"
 
 namespace tornevix {
 
@@ -106,7 +106,7 @@ TEST(ScanValueList, LeavesTheRestOfTheLineFromItsLastValue) {
   EXPECT_EQ(scan_value_list(" 1 2 3 4", got).rest, "2 3 4");
 }
 
-TEST(ScanValueList, ReadsADecimalCommaWhereTodaysPrintOutsHaveIt) {
+TEST(ScanValueList, ReadsADecimalCommaWhereModernPrintOutsHaveIt) {
   std::vector<float> got(2);
   scan_value_list("68,05 1,5", got, accepted_decimal_marks::point_or_comma);
   EXPECT_EQ(got, (std::vector<float>{68.05f, 1.5f}));

@@ -39,7 +39,7 @@ std::string classic_print_out(std::size_t size, bool late) {
   return bytes;
 }
 
-// 3000 lines of notes before the first case of today's layout: no marker in the first 64 KiB.
+// 3000 lines of notes before the first case of the modern layout: no marker in the first 64 KiB.
 std::string notes_before_the_first_case() {
   std::string lines;
   for (int line = 1; line <= 3000; ++line)
@@ -47,7 +47,7 @@ std::string notes_before_the_first_case() {
   return lines;
 }
 
-// Today's layout ending in a case that runs on over 3 MB of product lines (more than two batches)
+// The modern layout ending in a case that runs on over 3 MB of product lines (more than two batches)
 // before its performance block: its reading goes on past the next batch, in one pass to the end.
 std::string modern_ending_in_a_long_case() {
   std::string long_case = modern_case({ingredient("1", "OXIDIZER", "99"), ingredient("2", "FUEL", "1")});
@@ -103,17 +103,18 @@ std::vector<changed_print_out> print_outs() {
   std::string overflowing = classic;
   overflowing.replace(overflowing.find("0.06420", overflowing.size() / 4), 7, "9.9E+99");
   return {
-      {"today's layout, cut inside a case halfway", modern, false, heading_from(modern, modern.size() / 2) + 300},
-      {"today's layout, cut where a case begins", modern, false, heading_from(modern, modern.size() * 3 / 5),
+      {"the modern layout, cut inside a case halfway", modern, false,
+       heading_from(modern, modern.size() / 2) + 300},
+      {"the modern layout, cut where a case begins", modern, false, heading_from(modern, modern.size() * 3 / 5),
        false},
-      {"today's layout, cut in its first block", modern, false, heading_from(modern, 40000) + 123, false},
-      {"today's layout, cut near its end", modern, false, modern.size() - 1000, false},
-      {"today's layout on standard input", modern, true, heading_from(modern, modern.size() / 3) + 450},
-      {"today's layout found past its first 64 KiB", late_modern, false,
+      {"the modern layout, cut in its first block", modern, false, heading_from(modern, 40000) + 123, false},
+      {"the modern layout, cut near its end", modern, false, modern.size() - 1000, false},
+      {"the modern layout on standard input", modern, true, heading_from(modern, modern.size() / 3) + 450},
+      {"the modern layout found past its first 64 KiB", late_modern, false,
        heading_from(late_modern, late_modern.size() / 2) + 200},
-      {"today's layout ending in a case longer than two batches", long_modern, false,
+      {"the modern layout ending in a case longer than two batches", long_modern, false,
        long_modern.size() - 200000},
-      {"today's layout in UTF-16, cut inside a case", wide, false, (wide.size() / 2 + 600) & ~std::size_t{1}},
+      {"the modern layout in UTF-16, cut inside a case", wide, false, (wide.size() / 2 + 600) & ~std::size_t{1}},
       {"the classic layout, cut inside a case", classic, false, classic.size() / 2 + 777},
       {"the classic layout found past its first 64 KiB", late_classic, false, late_classic.size() * 2 / 3 + 55},
       {"the classic layout ending in a case longer than two batches", long_classic, false,
@@ -215,7 +216,7 @@ TEST(ChangingPrintOut, AFileThatGrowsWhileItIsReadGivesTheTableOfItsSizeAtOpen) 
     for (const char* jobs : {"1", "3", "8"}) {
       scratch_directory where;
       where.write(print_out_name, print_out.bytes);
-      // Cases of today's layout, the bytes of the print-out again, and the start of one more.
+      // Cases of the modern layout, the bytes of the print-out again, and the start of one more.
       where.write("more.txt", sweep(100) + print_out.bytes + print_out.bytes.substr(0, 3000));
       const tool_run run =
           run_changing(where, print_out, jobs, {{"TORNEVIX_GROW_WITH", (where.path / "more.txt").string()}});

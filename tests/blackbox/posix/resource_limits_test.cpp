@@ -255,7 +255,7 @@ long least_memory(const scratch_directory& where, const std::vector<std::string>
   return enough;
 }
 
-// The report page is built from every row, and takes little beyond them: 20,000 rows of today's
+// The report page is built from every row, and takes little beyond them: 20,000 rows of the modern
 // layout with every column group need no more memory with the page than without it, beyond 376
 // bytes a row (the row and its motor values, 8 bytes of it for the sweeps) and 16 MiB (the page,
 // the extras of the 2,000 rows its table shows, a stretch of rows). Holding every row's extras

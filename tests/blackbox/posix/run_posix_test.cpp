@@ -123,7 +123,7 @@ TEST(Break, PendingAtTheStartEndsTheRunBeforeAnythingIsShownOrOpened) {
   EXPECT_FALSE(run.results.has_value());
 }
 
-// A print-out that arrives through a named pipe and fails: the hint about today's layout is
+// A print-out that arrives through a named pipe and fails: the hint about the modern layout is
 // decided from the lines already read, so the tool never waits on the pipe a second time.
 TEST(Run, FailingPrintOutFromAPipeGetsItsHintWithoutOpeningItAgain) {
   scratch_directory where;

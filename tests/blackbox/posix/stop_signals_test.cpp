@@ -102,7 +102,7 @@ TEST(StopSignals, BreakWhileReadingAFifoThatStalls) {
   EXPECT_EQ(run.results, "");
 }
 
-// An endless print-out without a line end under today's rules: the search for a case heading
+// An endless print-out without a line end under the modern rules: the search for a case heading
 // passes 255-byte lines for ever.
 TEST(StopSignals, BreakWhileASearchPassesAnEndlessPrintOut) {
   scratch_directory where;
