@@ -115,7 +115,11 @@ int main() {
       if (d == point) text += '.';
       text += static_cast<char>('0' + next() % 10);
     }
-    if (next() % 4 != 0) text += "e" + std::to_string(static_cast<int>(next() % 111) - 60);
+    if (next() % 4 != 0) {
+      // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on "e" + std::string.
+      text += 'e';
+      text += std::to_string(static_cast<int>(next() % 111) - 60);
+    }
     write_reading(out, text);
   }
   (void)std::fwrite(out.data(), 1, out.size(), stdout);
