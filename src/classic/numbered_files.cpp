@@ -35,7 +35,15 @@ run_failure stop_for(platform::os_error error, file_use use, int location) {
   return {failure_number_for(error, use), location};
 }
 
+// Cuts away the old bytes an output file kept past those it took, once.
+platform::os_error cut_old_bytes(open_file_record& record) noexcept {
+  if (record.kept_bytes <= record.bytes_in_file) return platform::os_error::none;
+  record.kept_bytes = 0;
+  return platform::cut_file_at(record.file.handle(), record.bytes_in_file);
+}
+
 void drop_record(run_files& files, open_file_record& record) noexcept {
+  static_cast<void>(cut_old_bytes(record));
   give_back_room(*files.store, record_room(record.direction));
   record = open_file_record{};
 }
@@ -55,6 +63,7 @@ platform::os_error put_waiting_bytes(open_file_record& record) {
   if (record.count == 0) return platform::os_error::none;
   unsigned char* const buffer = record.buffer.get();
   const platform::write_result put = platform::write_bytes(record.file.handle(), buffer, record.count);
+  record.bytes_in_file += put.written;
   auto& items = record.waiting_items;
   std::size_t gone = 0;
   while (gone < items.size() && items[gone].first <= put.written) ++gone;
@@ -184,18 +193,29 @@ std::optional<run_failure> open_named_file(run_files& files, std::string_view na
     drop_record(files, *record);
     return failure_at(failure_number::access_denied, where);
   }
-  platform::open_result opened =
-      input ? platform::open_existing_for_reading(system_name) : platform::create_for_writing(system_name);
+  platform::rewrite_result opened{};
+  if (input) {
+    platform::open_result existing = platform::open_existing_for_reading(system_name);
+    opened = {std::move(existing.file), existing.error, 0};
+  } else {
+    opened = platform::open_for_rewriting(system_name);
+  }
   if (opened.error != platform::os_error::none) {
     drop_record(files, *record);
     return stop_for(opened.error, input ? file_use::reading : file_use::writing, location_number(where));
   }
   record->file = std::move(opened.file);
+  record->kept_bytes = opened.kept_bytes;
   if (!input) record->buffer = std::make_unique<unsigned char[]>(output_buffer_size);
   return std::nullopt;
 }
 
 }  // namespace
+
+run_files::~run_files() {
+  for (open_file_record& record : by_number)
+    if (record.direction == file_direction::output) static_cast<void>(cut_old_bytes(record));
+}
 
 std::string file_system_name(std::string_view name) { return platform::ascii_upper_cased(name.substr(0, 255)); }
 
@@ -271,9 +291,12 @@ std::optional<run_failure> put_all_waiting_bytes(run_files& files) {
 }
 
 std::optional<run_failure> close_all_files(run_files& files, run_place where) {
-  for (open_file_record& record : files.by_number)
-    if (record.direction == file_direction::output)
-      if (auto failed = put_waiting_bytes_or_fail(record, location_number(where))) return failed;
+  for (open_file_record& record : files.by_number) {
+    if (record.direction != file_direction::output) continue;
+    if (auto failed = put_waiting_bytes_or_fail(record, location_number(where))) return failed;
+    if (const platform::os_error cut = cut_old_bytes(record); cut != platform::os_error::none)
+      return stop_for(cut, file_use::writing, location_number(where));
+  }
   close_all_files_quietly(files);
   return std::nullopt;
 }

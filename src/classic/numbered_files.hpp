@@ -52,11 +52,18 @@ struct open_file_record {
   std::vector<std::pair<std::size_t, int>> waiting_items;
   std::size_t row_tabs_before = 0;
   number_row_places row_places{};
+  // The bytes the file took, and the old bytes it kept when it opened (cut before it closes).
+  std::uint64_t bytes_in_file = 0;
+  std::uint64_t kept_bytes = 0;
 };
 
 // The files of a run, by file number, and the text store their records take room in.
 struct run_files {
   explicit run_files(text_store& store_) : store(&store_) {}
+  run_files(const run_files&) = delete;
+  run_files& operator=(const run_files&) = delete;
+  // However the run ends, no old bytes stay past those it wrote.
+  ~run_files();
   text_store* store;
   std::array<open_file_record, highest_file_number + 1> by_number;
 };
@@ -70,7 +77,9 @@ std::optional<run_failure> open_input_file(run_files& files, std::string_view na
 platform::file_handle input_handle(const run_files& files, int file_number);
 // Creates the file, or empties it, for writing from its start. A name that leads to a file open
 // for input (through a hard link or a symbolic link) is refused with failure 75, before the file
-// is touched.
+// is touched. An existing file may keep its bytes until they are written over
+// (platform::open_for_rewriting): what is left of them past the bytes written is cut away when
+// the file closes, at the run's end or at its stop, so the file holds what an emptied one would.
 std::optional<run_failure> open_output_file(run_files& files, std::string_view name, int file_number,
                                             run_place where);
 

@@ -80,6 +80,16 @@ open_result create_for_writing(const std::string& name) {
   return {owned_file(fd), os_error::none};
 }
 
+// Every file is emptied as it opens: the runtime's file systems are not known to write in place.
+rewrite_result open_for_rewriting(const std::string& name) {
+  open_result created = create_for_writing(name);
+  return {std::move(created.file), created.error, 0};
+}
+
+os_error cut_file_at(file_handle file, std::uint64_t length) {
+  return ::ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0 ? os_error::none : error_of(errno);
+}
+
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
   const ssize_t got = ::read(static_cast<int>(file), into, capacity);
   if (got < 0) return {0, error_of(errno)};
