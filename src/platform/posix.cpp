@@ -97,33 +97,49 @@ bool wait_for_stop(int milliseconds) {
   return stop_noted.load() != 0;
 }
 
-int open_for_reading(const char* name) {
+int open_for_reading(const char* name, struct stat& status) {
+  status = {};
   const int fd = open_retrying(name, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return fd;
+  if (::fstat(fd, &status) != 0) status.st_mode = 0;
+  if (S_ISREG(status.st_mode)) return fd;
   // Reads block again, as they always have; only the open does not wait.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) static_cast<void>(::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK));
   return fd;
 }
 
+std::optional<std::uint64_t> size_if_regular(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 open_result open_existing_for_reading(const std::string& name) {
-  int fd = open_for_reading(name.c_str());
+  struct stat status {};
+  int fd = open_for_reading(name.c_str(), status);
   if (fd < 0 && errno == ENOENT) {
     const std::string variant = only_case_variant(name);
-    if (!variant.empty()) fd = open_for_reading(variant.c_str());
+    if (!variant.empty()) fd = open_for_reading(variant.c_str(), status);
     else errno = ENOENT;
   }
   if (fd < 0) return {{}, error_of(errno)};
   owned_file file(fd);
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) return {{}, os_error::access_denied};  // a directory
-  return {std::move(file), os_error::none};
+  if (S_ISDIR(status.st_mode)) return {{}, os_error::access_denied};  // a directory
+  return {std::move(file), os_error::none, size_if_regular(status)};
 }
 
 open_result create_for_writing(const std::string& name) {
   const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) return {{}, error_of(errno)};
   return {owned_file(fd), os_error::none};
+}
+
+read_result read_regular_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
+  ssize_t got;
+  do got = ::read(static_cast<int>(file), into, capacity);
+  while (call_again(got));
+  if (got < 0) return {0, error_of(errno)};
+  return {static_cast<std::size_t>(got), os_error::none};
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {

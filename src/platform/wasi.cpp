@@ -96,6 +96,11 @@ read_result read_bytes(file_handle file, unsigned char* into, std::size_t capaci
   return {static_cast<std::size_t>(got), os_error::none};
 }
 
+// No read here waits on a stop signal: the regular file's is the same read.
+read_result read_regular_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
+  return read_bytes(file, into, capacity);
+}
+
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {
   std::size_t written = 0;
   while (written != count) {

@@ -201,6 +201,11 @@ read_result read_bytes(file_handle file, unsigned char* into, std::size_t capaci
   return {got, os_error::none};
 }
 
+// A read here waits only in the system's own call, which a stop signal cancels: the same read.
+read_result read_regular_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
+  return read_bytes(file, into, capacity);
+}
+
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {
   std::size_t written = 0;
   while (written != count) {
