@@ -48,16 +48,20 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tornevix-speed-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$cache"
 
-# A generated print-out, kept under a name that holds the generator's digest and its arguments.
+# A generated print-out, kept under a name that holds the generator's digest and its arguments,
+# written anew in one write() (bench/write_in_one_piece.py), as a real print-out is written: the
+# generator's many small writes leave it in small pages of the page cache, which read back about
+# half as fast and would halve the `wc -l` times the ratios stand on.
 generated() {
   local generator=$1 name=$2
   shift 2
   local key
-  key=$(sha256sum "$top/bench/$generator" | cut -c1-12)
+  key=$(cat "$top/bench/$generator" "$top/bench/write_in_one_piece.py" | sha256sum | cut -c1-12)
   local file=$cache/$name-$key.txt
   if [ ! -f "$file" ]; then
     echo "generating $name (once) ..." >&2
     python3 "$top/bench/$generator" "$@" "$file.part" | tail -n 1 > "$file.report"
+    python3 "$top/bench/write_in_one_piece.py" "$file.part"
     mv "$file.part" "$file"
   fi
   echo "$file"
@@ -87,6 +91,7 @@ else:
 with open(target, "wb") as out:
     out.write(data[:second] + stretch + data[second:])
 PYTHON
+    python3 "$top/bench/write_in_one_piece.py" "$file.part"
     cp "$few.report" "$file.part.report"
     mv "$file.part.report" "$file.report"
     mv "$file.part" "$file"
