@@ -103,7 +103,7 @@ exponent_part take_exponent(const char*& at, const char* const end) {
 }
 
 // A mantissa of more than 18 digits read as the number it is, with its exponent part (if any).
-decoded_number decode_long_mantissa(bool negative, const mantissa_digits& mantissa, const char* at,
+decoded_number decode_long_mantissa(bool negative, const mantissa_digits& mantissa, const char*& at,
                                     const char* const end) {
   int exponent = 0;
   if (at != end && is_exponent_letter(*at)) {
@@ -120,8 +120,9 @@ decoded_number decode_long_mantissa(bool negative, const mantissa_digits& mantis
   return {single.value, false};
 }
 
-decoded_number decode_decimal(const char* at, const char* const end, accepted_decimal_marks marks,
-                              long_mantissas long_ones) {
+// `at` moves past what the number took; a plain decimal's digits go into `field` (has_digits).
+decoded_number decode_decimal(const char*& at, const char* const end, accepted_decimal_marks marks,
+                              long_mantissas long_ones, decoded_field& field) {
   const bool negative = take_sign(at, end);
   const mantissa_digits mantissa = take_mantissa(at, end, marks);
   if (mantissa.count == 0) return {0.0f, false};
@@ -131,7 +132,10 @@ decoded_number decode_decimal(const char* at, const char* const end, accepted_de
   }
 
   int n = -static_cast<int>(mantissa.fraction_count);
-  if (at != end && is_exponent_letter(*at)) {
+  if (at == end || !is_exponent_letter(*at)) {
+    field.has_digits = true;
+    field.digits = {negative, mantissa.value, n};
+  } else {
     ++at;
     const exponent_part exponent = take_exponent(at, end);
     if (exponent.spoiled) return {0.0f, false};
@@ -153,9 +157,10 @@ unsigned radix_digit_value(char c) {
   return 36;
 }
 
-// The text after "&": an optional base letter and digits, read into 16 bits as a signed number.
-float decode_radix(std::string_view text) {
-  std::size_t at = 0;
+// The text after "&": an optional base letter and digits, read into 16 bits as a signed number;
+// `at` ends after the digits of the base.
+float decode_radix(std::string_view text, std::size_t& at) {
+  at = 0;
   unsigned base = 8;
   if (at < text.size()) {
     switch (text[at]) {
@@ -181,11 +186,14 @@ float decode_radix(std::string_view text) {
   }
   std::uint32_t accumulator = 0;
   bool any_digit = false;
+  bool too_large = false;
   for (; at < text.size() && radix_digit_value(text[at]) < base; ++at) {
     accumulator = accumulator * base + radix_digit_value(text[at]);
-    if (accumulator > 0xffffu) return 0.0f;
+    too_large = too_large || accumulator > 0xffffu;
+    accumulator &= 0x1ffffu;  // past 16 bits only whether it went past counts
     any_digit = true;
   }
+  if (too_large) return 0.0f;
   if (!any_digit) return 0.0f;
   const int as_signed =
       accumulator >= 0x8000u ? static_cast<int>(accumulator) - 0x10000 : static_cast<int>(accumulator);
@@ -194,13 +202,30 @@ float decode_radix(std::string_view text) {
 
 }  // namespace
 
-decoded_number decode_number_checked(std::string_view field, accepted_decimal_marks marks,
-                                     long_mantissas long_ones) {
+decoded_field decode_field(std::string_view field, accepted_decimal_marks marks,
+                           long_mantissas long_ones) noexcept {
+  decoded_field read;
   std::size_t at = 0;
   while (at < field.size() && (field[at] == ' ' || field[at] == '\t' || field[at] == '\n')) ++at;
-  if (at == field.size()) return {0.0f, false};
-  if (field[at] == '&') return {decode_radix(field.substr(at + 1)), false};
-  return decode_decimal(field.data() + at, field.data() + field.size(), marks, long_ones);
+  read.first = at;
+  read.end = at;
+  if (at == field.size()) return read;
+  if (field[at] == '&') {
+    std::size_t taken = 0;
+    read.number = {decode_radix(field.substr(at + 1), taken), false};
+    read.end = at + 1 + taken;
+    return read;
+  }
+  const char* const first = field.data() + at;
+  const char* after = first;
+  read.number = decode_decimal(after, field.data() + field.size(), marks, long_ones, read);
+  read.end = at + static_cast<std::size_t>(after - first);
+  return read;
+}
+
+decoded_number decode_number_checked(std::string_view field, accepted_decimal_marks marks,
+                                     long_mantissas long_ones) {
+  return decode_field(field, marks, long_ones).number;
 }
 
 }  // namespace tornevix
