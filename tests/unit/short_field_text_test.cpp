@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,38 @@ TEST(DecodeField, TellsWhereTheNumberLiesAndItsDigits) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(read.number.value),
               std::bit_cast<std::uint32_t>(decode_number_checked(c.field).value))
         << "'" << c.field << "'";
+  }
+}
+
+// Texts made of what fields hold (digits, marks, signs, exponent letters, blanks, the radix form),
+// of every length to 23 and cut anywhere: decode_field, eight characters at a time where it can,
+// reads each as decode_number_checked does, and no blank lies within the number's text.
+TEST(DecodeField, ReadsEveryTextAsTheDecodingDoes) {
+  constexpr std::string_view alphabet = "0123456789012345678901234567890123456789....,,--++ eEdD&Hx\t";
+  std::uint64_t state = 0x2545f4914f6cdd1du;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 300000; ++i) {
+    std::string text;
+    for (auto length = next() % 24; length > 0; --length) text += alphabet[next() % alphabet.size()];
+    for (const auto marks : {accepted_decimal_marks::point, accepted_decimal_marks::point_or_comma}) {
+      const auto long_ones = marks == accepted_decimal_marks::point ? long_mantissas::read_as_zero
+                                                                    : long_mantissas::read_as_their_value;
+      const decoded_field read = decode_field(text, marks, long_ones);
+      const decoded_number expected = decode_number_checked(text, marks, long_ones);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(read.number.value), std::bit_cast<std::uint32_t>(expected.value))
+          << "'" << text << "'";
+      ASSERT_EQ(read.number.overflow, expected.overflow) << "'" << text << "'";
+      ASSERT_LE(read.first, read.end) << "'" << text << "'";
+      ASSERT_LE(read.end, text.size()) << "'" << text << "'";
+      ASSERT_EQ(std::string_view(text).substr(read.first, read.end - read.first).find(' '),
+                std::string_view::npos)
+          << "'" << text << "'";
+    }
   }
 }
 
