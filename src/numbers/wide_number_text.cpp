@@ -302,8 +302,8 @@ std::size_t lay_out_whole(char* const text, bool negative, std::uint64_t digits)
 
 // Sixteen digits, 10^15 <= digits < 10^16, with a scale: a point after `before_point` of them
 // (0..15), either in plain notation or after the first digit of an exponent part.
-std::size_t lay_out_sixteen(char* const text, bool negative, std::uint64_t digits, std::int32_t scale,
-                            char point) {
+inline std::size_t lay_out_sixteen(char* const text, bool negative, std::uint64_t digits, std::int32_t scale,
+                                   char point) {
   const sixteen_digits places = sixteen_digit_values(digits);
   // Trailing zeros, counted on the digit values: the last digit is the highest byte.
   const int trailing_zeros =
@@ -374,6 +374,9 @@ checked_number_text number_text_checked(float value) {
 std::size_t put_number_text(char* text, float value, decimal_mark mark) {
   TORNEVIX_ASSERT(is_finite(value));
   const number_digits digits = digits_of(value);
+  // Nearly every text has sixteen digits: that layout inline, the others through lay_out.
+  if (digits.digits >= fifteen_digit_limit && digits.digits < sixteen_digit_limit && digits.scale != 0)
+    return lay_out_sixteen(text, digits.negative, digits.digits, digits.scale, static_cast<char>(mark));
   return lay_out(text, digits.negative, digits.digits, digits.scale, static_cast<char>(mark));
 }
 
