@@ -12,7 +12,7 @@ constexpr std::uint32_t short_limit = 1000000u;  // six digits
 
 // The decimal digits of 1 <= n < 10^6, the first at digits[0]; their count.
 int digits_of(std::uint32_t n, char (&digits)[short_field_digits_limit]) {
-  char reversed[short_field_digits_limit];
+  char reversed[short_field_digits_limit] = {};
   int count = 0;
   for (; n != 0; n /= 10) reversed[count++] = static_cast<char>('0' + n % 10);
   for (int i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
@@ -37,7 +37,7 @@ bool shortest_text_of_short_field(const field_decimal& field, shortest_number_ch
     ++power;
   }
   if (mantissa >= short_limit) return false;
-  char digits[short_field_digits_limit];
+  char digits[short_field_digits_limit] = {};
   const int count = digits_of(static_cast<std::uint32_t>(mantissa), digits);
   const int leading = power + count - 1;  // the power of ten of the first digit
   if (leading < lowest_plain_decimal_power || leading > highest_plain_decimal_power) {
