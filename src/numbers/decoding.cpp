@@ -251,6 +251,24 @@ std::uint64_t number_of_digits(std::uint64_t values, int count) {
   return (digits * 10000 + (digits >> 32)) & 0xffffffffu;
 }
 
+// An exponent part of a sign and one to three digits after its letter at `after`, added to `n`,
+// which must stay within the table powers; `after` moves past it. False for any other (the long
+// way reads it).
+bool take_short_exponent(const char*& after, const char* const end, int& n) {
+  const char* digits = after + 1;
+  const bool negative_power = digits != end && *digits == '-';
+  if (digits != end && (*digits == '-' || *digits == '+')) ++digits;
+  std::uint64_t power_values = 0;
+  const int power_count = leading_digits(word_at(digits, end), power_values);
+  if (power_count == 0 || power_count > 3) return false;
+  const auto power = static_cast<int>(number_of_digits(power_values, power_count));
+  const int scaled = n + (negative_power ? -power : power);
+  if (scaled < -table_power_limit || scaled > table_power_limit) return false;
+  n = scaled;
+  after = digits + power_count;
+  return true;
+}
+
 // The short form, or false when the field is another (the long way reads it then).
 bool decode_short_decimal(const char* const first, const char* const end, accepted_decimal_marks marks,
                           decoded_field& read, std::size_t at) {
@@ -271,18 +289,7 @@ bool decode_short_decimal(const char* const first, const char* const end, accept
   if (whole_count + fraction_count == 0) return false;
   int n = -fraction_count;
   const bool exponent_part = after != end && is_exponent_letter(*after);
-  if (exponent_part) {  // a sign and one to three digits; any other exponent part the long way
-    const char* digits = after + 1;
-    const bool negative_power = digits != end && *digits == '-';
-    if (digits != end && (*digits == '-' || *digits == '+')) ++digits;
-    std::uint64_t power_values = 0;
-    const int power_count = leading_digits(word_at(digits, end), power_values);
-    if (power_count == 0 || power_count > 3) return false;
-    const auto power = static_cast<int>(number_of_digits(power_values, power_count));
-    n += negative_power ? -power : power;
-    if (n < -table_power_limit || n > table_power_limit) return false;
-    after = digits + power_count;
-  }
+  if (exponent_part && !take_short_exponent(after, end, n)) return false;
   const std::uint64_t mantissa =
       number_of_digits(whole_values, whole_count) * powers_of_ten_below_eight_digits[fraction_count] +
       number_of_digits(fraction_values, fraction_count);

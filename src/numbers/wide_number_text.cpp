@@ -297,7 +297,7 @@ std::size_t lay_out_whole(char* const text, bool negative, std::uint64_t digits)
     put_word(text + 9, moved.high);
   }
   text[1 + count] = ' ';
-  return static_cast<std::size_t>(count + 2);
+  return static_cast<std::size_t>(count) + 2;
 }
 
 // Sixteen digits, 10^15 <= digits < 10^16, with a scale: a point after `before_point` of them
@@ -341,7 +341,7 @@ inline std::size_t lay_out_sixteen(char* const text, bool negative, std::uint64_
     end += 5;
   }
   text[end] = ' ';
-  return static_cast<std::size_t>(end + 1);
+  return static_cast<std::size_t>(end) + 1;
 }
 
 std::size_t lay_out(char* const text, bool negative, std::uint64_t digits, std::int32_t scale, char point) {

@@ -109,11 +109,6 @@ int open_for_reading(const char* name, struct stat& status) {
   return fd;
 }
 
-std::optional<std::uint64_t> size_if_regular(const struct stat& status) {
-  if (!S_ISREG(status.st_mode)) return std::nullopt;
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
 open_result open_existing_for_reading(const std::string& name) {
   struct stat status {};
   int fd = open_for_reading(name.c_str(), status);

@@ -61,6 +61,9 @@ bool wait_for_stop(int milliseconds);
 // again, as it always has.
 int open_for_reading(const char* name, struct stat& status);
 // The size in a status of a regular file; nullopt for anything else.
-std::optional<std::uint64_t> size_if_regular(const struct stat& status);
+inline std::optional<std::uint64_t> size_if_regular(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
 
 }  // namespace tornevix::platform
