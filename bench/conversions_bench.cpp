@@ -1,7 +1,8 @@
 // The two number conversions of the tool, decode_number (field text to single) and number_text
 // (single to its 16-digit text), side by side with the standard library's std::from_chars and
-// std::to_chars on the same values. Every benchmark of ours also reports how many allocations a
-// call made ("allocations" counter): the conversions must make none.
+// std::to_chars on the same values; and a field's shortest text, searched for after the decoding
+// or laid out from the field's own digits (field_shortest_texts: ns_a_number over 4.3 million). Every benchmark
+// of ours also reports how many allocations a call made ("allocations" counter): the conversions must make none.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,12 +11,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "numbers/decoding.hpp"
+#include "numbers/short_field_text.hpp"
+#include "numbers/shortest_number_text.hpp"
 #include "numbers/wide_number_text.hpp"
 
 // Every allocation of the process is counted, so a benchmark can tell whether its calls made any.
@@ -252,6 +256,121 @@ void to_chars_values(benchmark::State& state, const std::vector<float>* values, 
     if (++i == values->size()) i = 0;
   }
 }
+
+// --- a field's shortest text: decoded, then searched for, or laid out from the field's digits ----
+// A print-out's worth of fields (4.3 million, as the 245 MB sweep holds), written as today's
+// print-outs write their values (line_tail_texts' recipe: two, four or five decimals, an exponent,
+// whole numbers), each the rest of its line as the readers meet it. Made once, when first used.
+struct field_sample {
+  std::string text;
+  std::vector<std::string_view> fields;
+};
+
+const field_sample& sweep_sized_fields() {
+  static const field_sample sample = [] {
+    constexpr std::size_t field_count = 4'300'000;
+    field_sample made;
+    std::vector<std::size_t> starts;
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    for (std::size_t i = 0; i < field_count; ++i) {
+      const std::uint64_t r = next_pseudo_random(state);
+      const double unit = static_cast<double>((r >> 11) % 1000000) / 1000000.0;
+      const double small = (1.0 + unit * 9.0) * 1e-5 * static_cast<double>(1u << ((r >> 40) % 12));
+      char chars[32];
+      int length = 0;
+      switch ((r >> 3) % 5) {
+        case 0: length = std::snprintf(chars, sizeof chars, "%.2f", 100.0 + unit * 5900.0); break;
+        case 1: length = std::snprintf(chars, sizeof chars, "%.4f", 1.0 + unit * 9.0); break;
+        case 2: length = std::snprintf(chars, sizeof chars, "%.5f", unit); break;
+        case 3: length = std::snprintf(chars, sizeof chars, "%.4E", small); break;
+        default: length = std::snprintf(chars, sizeof chars, "%d", static_cast<int>(unit * 3000.0)); break;
+      }
+      starts.push_back(made.text.size());
+      if (unit < 0.2) made.text += '-';
+      made.text.append(chars, static_cast<std::size_t>(length));
+      made.text += i % 9 == 8 ? "\n" : "   ";
+    }
+    const std::string_view text = made.text;
+    for (const std::size_t start : starts)
+      made.fields.push_back(text.substr(start, text.find('\n', start) - start));
+    return made;
+  }();
+  return sample;
+}
+
+// The texts go into a batch's buffer of 64 KiB, used again when full, as a reader's output is.
+struct text_batch {
+  static constexpr std::size_t size = 64 * 1024;
+  std::vector<char> bytes = std::vector<char>(size);
+  std::vector<char>* all = nullptr;  // when set, every text is kept here too
+  std::size_t at = 0;
+  std::size_t written = 0;
+  void put(const shortest_number_chars& text) {
+    if (at + sizeof text.chars > size) at = 0;
+    std::memcpy(bytes.data() + at, text.chars, text.length);
+    if (all != nullptr) all->insert(all->end(), text.chars, text.chars + text.length);
+    at += text.length;
+    written += text.length;
+  }
+};
+
+// The shortest text of each field, the way the file mode takes today: the field decoded, its
+// single's text searched for.
+void shortest_texts_by_search(const std::vector<std::string_view>& fields, text_batch& out) {
+  for (const std::string_view field : fields) out.put(shortest_number_text(decode_number_checked(field).value));
+}
+
+// The same from the field's digits where it has at most six and no exponent part, read in the one
+// pass that decodes it; the others by the search.
+void shortest_texts_by_digits(const std::vector<std::string_view>& fields, text_batch& out) {
+  for (const std::string_view field : fields) {
+    const decoded_field read = decode_field(field);
+    shortest_number_chars text;
+    if (!read.has_digits || !shortest_text_of_short_field(read.digits, text))
+      text = shortest_number_text(read.number.value);
+    out.put(text);
+  }
+}
+
+// Both ways give the same bytes over the whole sample; checked once, before the first is timed.
+bool both_ways_agree() {
+  static const bool agree = [] {
+    const std::vector<std::string_view>& fields = sweep_sized_fields().fields;
+    std::vector<char> by_search, by_digits;
+    text_batch searched, laid_out;
+    searched.all = &by_search;
+    laid_out.all = &by_digits;
+    shortest_texts_by_search(fields, searched);
+    shortest_texts_by_digits(fields, laid_out);
+    return by_search == by_digits;
+  }();
+  return agree;
+}
+
+void field_shortest_texts(benchmark::State& state,
+                          void (*way)(const std::vector<std::string_view>&, text_batch&)) {
+  if (!both_ways_agree()) {
+    state.SkipWithError("the two ways give different texts");
+    return;
+  }
+  const std::vector<std::string_view>& fields = sweep_sized_fields().fields;
+  text_batch out;
+  const std::uint64_t before = allocation_count.load(std::memory_order_relaxed);
+  for (auto _ : state) {
+    way(fields, out);
+    benchmark::DoNotOptimize(out.written);
+  }
+  count_allocations(state, before);
+  // ns a number: the reciprocal of the numbers a second, in nanoseconds.
+  state.counters["ns_a_number"] =
+      benchmark::Counter(static_cast<double>(fields.size()) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(field_shortest_texts, decoded_then_searched, &shortest_texts_by_search)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(field_shortest_texts, from_the_fields_digits, &shortest_texts_by_digits)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(decode_texts, short_field, &short_field);
 BENCHMARK_CAPTURE(from_chars_texts, short_field, &short_field);

@@ -13,6 +13,8 @@
 #     and in the run without file arguments, against `wc -l`;
 #   - a small print-out of the modern layout (SMALL cases, about 2.4 MB for 1,000), default -j,
 #     against `wc -l`;
+#   - FILES one-case print-outs of the modern layout in one folder, default -j, against `cat` of them
+#     all, and against -j 1;
 #   - 20 cases of the modern layout with a stretch of STRETCH bytes and no ingredient heading after
 #     the first (product lines, or one line), default -j, from the file against `wc -l` and
 #     through a pipe against `wc -l` on the same pipe: the time must grow with the size alone, and memory
@@ -24,7 +26,7 @@
 # Environment: TOOL (default build-bench/tornevix, brought up to date as a Release build first),
 #              OLD_TOOL (none by default), SEED (default 1), PAIRS (pairs per ratio; default 11),
 #              SWEEP (default 250MB), DENSE (default 200MB), SMALL (default 1000), STRETCH (bytes;
-#              default 100000000), CACHE (where the
+#              default 100000000), FILES (one-case print-outs in a folder; default 10000), CACHE (where the
 #              generated print-outs are kept; default ${TMPDIR:-/tmp}/tornevix-bench-cache).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,6 +35,7 @@ pairs=${PAIRS:-11}
 sweep_size=${SWEEP:-250MB}
 dense_size=${DENSE:-200MB}
 small_cases=${SMALL:-1000}
+files=${FILES:-10000}
 stretch_bytes=${STRETCH:-100000000}
 cache=${CACHE:-${TMPDIR:-/tmp}/tornevix-bench-cache}
 tool=${TOOL:-$top/build-bench/tornevix}
@@ -48,16 +51,20 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tornevix-speed-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$cache"
 
-# A generated print-out, kept under a name that holds the generator's digest and its arguments.
+# A generated print-out, kept under a name that holds the generator's digest and its arguments,
+# written anew in one write() (bench/write_in_one_piece.py), as a real print-out is written: the
+# generator's many small writes leave it in small pages of the page cache, which read back about
+# half as fast and would halve the `wc -l` times the ratios stand on.
 generated() {
   local generator=$1 name=$2
   shift 2
   local key
-  key=$(sha256sum "$top/bench/$generator" | cut -c1-12)
+  key=$(cat "$top/bench/$generator" "$top/bench/write_in_one_piece.py" | sha256sum | cut -c1-12)
   local file=$cache/$name-$key.txt
   if [ ! -f "$file" ]; then
     echo "generating $name (once) ..." >&2
     python3 "$top/bench/$generator" "$@" "$file.part" | tail -n 1 > "$file.report"
+    python3 "$top/bench/write_in_one_piece.py" "$file.part"
     mv "$file.part" "$file"
   fi
   echo "$file"
@@ -87,6 +94,7 @@ else:
 with open(target, "wb") as out:
     out.write(data[:second] + stretch + data[second:])
 PYTHON
+    python3 "$top/bench/write_in_one_piece.py" "$file.part"
     cp "$few.report" "$file.part.report"
     mv "$file.part.report" "$file.report"
     mv "$file.part" "$file"
@@ -95,6 +103,37 @@ PYTHON
 }
 stretch_lines=$(stretched lines)
 stretch_one=$(stretched one)
+# A folder of FILES one-case print-outs of today's layout: the cases of one generated print-out,
+# each after the print-out's heading lines in a file of its own, written in one write().
+one_case_folder() {
+  local many
+  many=$(generated generate_modern_print_out.py "many-$seed-$files" "$seed" "$files")
+  local folder=$cache/one-case-$files-$(basename "$many" .txt)
+  if [ ! -d "$folder" ]; then
+    python3 - "$many" "$folder.part" <<'PYTHON'
+import os, sys
+source, target = sys.argv[1], sys.argv[2]
+data = open(source, "rb").read()
+starts = []
+at = data.find(b"\n Run ")
+while at >= 0:
+    starts.append(at + 1)
+    at = data.find(b"\n Run ", at + 1)
+head = data[:starts[0]]
+os.makedirs(target)
+for i, start in enumerate(starts):
+    end = starts[i + 1] if i + 1 < len(starts) else len(data)
+    fd = os.open(os.path.join(target, f"case{i:05d}.txt"), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    view = memoryview(head + data[start:end])
+    while view:
+        view = view[os.write(fd, view):]
+    os.close(fd)
+PYTHON
+    mv "$folder.part" "$folder"
+  fi
+  echo "$folder"
+}
+one_case=$(one_case_folder)
 
 now() { date +%s.%N; }
 # The wall-clock seconds of one run of a command (its output to $work/out); the peak resident
@@ -162,7 +201,9 @@ piped_table_run() {
   [ "$rows" -eq "$cases" ] || { echo "$cases cases but $rows rows: a pipe of $file" >&2; exit 1; }
 }
 piped_count_lines() { cat "$1" | wc -l > /dev/null; }
-export -f table_run classic_run count_lines piped_table_run piped_count_lines
+# Every file of a folder through `cat`, as the tool's runs are through a shell.
+cat_folder() { cat "$1"/* > /dev/null; }
+export -f table_run classic_run count_lines piped_table_run piped_count_lines cat_folder
 export tool work
 
 mkdir -p "$work/sweep" "$work/dense"
@@ -175,21 +216,25 @@ add() {  # what, goal, ratio, A seconds, B seconds, peak KiB of the tool's runs
 peak_of() { cat "$work/peak-$1" 2> /dev/null || echo 0; }
 
 read -r r a b < <(paired sweep wc -- bash -c "table_run $(cases_of "$sweep") '$sweep'" -- bash -c "count_lines '$sweep'")
-add "sweep $sweep_size, default -j / \`wc -l\`" "≤ 2.5" "$r" "$a" "$b" "$(peak_of sweep)"
+add "sweep $sweep_size, default -j / \`wc -l\`" "≤ 2" "$r" "$a" "$b" "$(peak_of sweep)"
 if [ -n "$old_tool" ]; then
   read -r r a b < <(paired sweep1 old -- bash -c "table_run $(cases_of "$sweep") -j 1 '$sweep'" -- \
     bash -c "classic_run '$old_tool' '$work/sweep' --layout=modern")
-  add "sweep, -j 1 / the old tool's run without file arguments" "≤ 0.67" "$r" "$a" "$b" "$(peak_of sweep1)"
+  add "sweep, -j 1 / the old tool's run without file arguments" "≤ 0.5" "$r" "$a" "$b" "$(peak_of sweep1)"
 fi
 read -r r a b < <(paired sweep4 sweep1 -- bash -c "table_run $(cases_of "$sweep") -j 4 '$sweep'" -- \
   bash -c "table_run $(cases_of "$sweep") -j 1 '$sweep'")
-add "sweep, -j 1 / -j 4 (as fast)" "≥ 3.2" "$(awk "BEGIN { print 1 / $r }")" "$b" "$a" "$(peak_of sweep4)"
+add "sweep, -j 1 / -j 4 (as fast)" "≥ 3.3" "$(awk "BEGIN { print 1 / $r }")" "$b" "$a" "$(peak_of sweep4)"
 read -r r a b < <(paired dense wc -- bash -c "table_run $(cases_of "$dense") '$dense'" -- bash -c "count_lines '$dense'")
-add "dense classic $dense_size, file mode / \`wc -l\`" "≤ 5" "$r" "$a" "$b" "$(peak_of dense)"
+add "dense classic $dense_size, file mode / \`wc -l\`" "≤ 3" "$r" "$a" "$b" "$(peak_of dense)"
 read -r r a b < <(paired dense_classic wc -- bash -c "classic_run '$tool' '$work/dense'" -- bash -c "count_lines '$dense'")
-add "dense classic, run without file arguments / \`wc -l\`" "≤ 6" "$r" "$a" "$b" "$(peak_of dense_classic)"
+add "dense classic, run without file arguments / \`wc -l\`" "≤ 8" "$r" "$a" "$b" "$(peak_of dense_classic)"
 read -r r a b < <(paired small wc -- bash -c "table_run $(cases_of "$small") '$small'" -- bash -c "count_lines '$small'")
 add "$small_cases cases ($(stat -c %s "$small") bytes), default -j / \`wc -l\`" "" "$r" "$a" "$b" "$(peak_of small)"
+read -r r a b < <(paired files cat -- bash -c "table_run $files '$one_case'" -- bash -c "cat_folder '$one_case'")
+add "$files one-case files, default -j / \`cat\` of them all" "≤ 1" "$r" "$a" "$b" "$(peak_of files)"
+read -r r a b < <(paired files files1 -- bash -c "table_run $files '$one_case'" -- bash -c "table_run $files -j 1 '$one_case'")
+add "the same, default -j / -j 1" "≤ 1" "$r" "$a" "$b" "$(peak_of files)"
 for kind in lines one; do
   file=$stretch_lines
   what="20 cases and $stretch_bytes bytes of product lines"

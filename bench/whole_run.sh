@@ -40,6 +40,7 @@ best_time() {
 printf '%-8s %12s %8s %8s %8s %8s %10s %11s %11s %10s\n' size bytes cases rows 'wc -l s' 'cat s' 'tool s' 'tool/wc -l' 'tool/cat' 'peak KiB'
 for size in "${sizes[@]}"; do
   read -r cases bytes < <(python3 "$top/bench/generate_print_out.py" "$seed" "$size" PRINT.TXT | tail -n 1)
+  python3 "$top/bench/write_in_one_piece.py" PRINT.TXT  # as a real print-out is written: in one piece
   cat PRINT.TXT > /dev/null  # into the page cache before anything is timed
   t_wc=$(best_time wc -l PRINT.TXT)
   t_cat=$(best_time cat PRINT.TXT)

@@ -1,8 +1,8 @@
 #include "classic/results_table_writer.hpp"
 
+#include <span>
 #include <string>
 
-#include "numbers/wide_number_text.hpp"
 #include "reading/record/case_headings.hpp"
 #include "reading/record/tsv_field.hpp"
 
@@ -58,15 +58,6 @@ class heading_text {
   std::size_t tab_room_ = 0;
 };
 
-// A number item: its text first, so that failure 6 comes before any fault of the file.
-std::optional<run_failure> write_number_item(run_files& files, float value, run_place where, decimal_mark mark) {
-  const checked_number_text checked = number_text_checked(value);
-  if (checked.overflow) return failure_at(failure_number::overflow, where);
-  std::string text(checked.text.view());
-  use_decimal_mark(text, 0, mark);
-  return write_text(files, results_file, text, where);
-}
-
 }  // namespace
 
 std::optional<run_failure> write_heading_row(run_files& files, const case_record& record) {
@@ -95,18 +86,12 @@ std::optional<run_failure> write_case_row(run_files& files, const case_record& r
     text_store& store;
     ~tab_text() { give_back_room(store, 1); }
   } const tab{*files.store};
-  for (std::size_t i = 1; i <= record.ingredient_count; ++i) {
-    if (auto failed = write_number_item(files, record.ingredient_amounts[i], run_place::write_amount_item, mark))
-      return failed;
-    if (auto failed = write_text(files, results_file, "\t", run_place::write_field_tab)) return failed;
-  }
+  constexpr number_row_places places{run_place::write_amount_item, run_place::write_value_item,
+                                     run_place::write_field_tab, run_place::write_row_end};
   const auto values = values_in_column_order(record);
-  for (std::size_t v = 0; v < values.size(); ++v) {
-    if (auto failed = write_number_item(files, values[v], run_place::write_value_item, mark)) return failed;
-    if (v + 1 < values.size())
-      if (auto failed = write_text(files, results_file, "\t", run_place::write_field_tab)) return failed;
-  }
-  return write_line_end(files, results_file, run_place::write_row_end);
+  return write_number_row(files, results_file,
+                          std::span<const float>(record.ingredient_amounts).subspan(1, record.ingredient_count),
+                          values, mark, places);
 }
 
 }  // namespace tornevix

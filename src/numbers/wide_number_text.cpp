@@ -173,9 +173,12 @@ int put_decimal_digits(char (&space)[20], std::uint64_t value) {
   return at;
 }
 
+// The writers below put a text at `text` (room for number_text_room characters; those past the
+// text's end may be written over) with `point` as its decimal mark, and return its length.
+
 // The layout of any digit string, digit by digit: for the shapes the number text of a single never
 // has (fewer than 16 digits with a scale, or 17 digits).
-number_text_chars lay_out_digit_by_digit(number_digits value) {
+std::size_t lay_out_digit_by_digit(char* const text, number_digits value, char point) {
   char digit_space[20];
   const int first = put_decimal_digits(digit_space, value.digits);
   const char* const digits = digit_space + first;
@@ -185,9 +188,8 @@ number_text_chars lay_out_digit_by_digit(number_digits value) {
   while (kept > 1 && digits[kept - 1] == '0') --kept;
 
   // The text's length, sign and final blank included, must fit its room (number_text_layout.hpp).
-  [[maybe_unused]] constexpr int room = sizeof(number_text_chars::chars);
-  number_text_chars result;
-  char* out = result.chars;
+  [[maybe_unused]] constexpr int room = number_text_room;
+  char* out = text;
   *out++ = value.negative ? '-' : ' ';
   const std::int32_t scale = value.scale;
   if (scale == 0) {
@@ -197,7 +199,7 @@ number_text_chars lay_out_digit_by_digit(number_digits value) {
     TORNEVIX_ASSERT((kept > 1 ? kept + 1 : 1) + 7 <= room);
     *out++ = digits[0];
     if (kept > 1) {
-      *out++ = '.';
+      *out++ = point;
       out = copy_chars(out, digits + 1, kept - 1);
     }
     const std::int32_t power = scale > 0 ? count + scale - 1 : -scale - count + 1;
@@ -212,18 +214,17 @@ number_text_chars lay_out_digit_by_digit(number_digits value) {
     TORNEVIX_ASSERT((kept > before_point ? kept + 1 : before_point) + 2 <= room);
     out = copy_chars(out, digits, before_point);
     if (kept > before_point) {
-      *out++ = '.';
+      *out++ = point;
       out = copy_chars(out, digits + before_point, kept - before_point);
     }
   } else {  // fewer digits than places: zeros stand between the point and the digits
     TORNEVIX_ASSERT(-scale - count + kept + 3 <= room);
-    *out++ = '.';
+    *out++ = point;
     for (int i = count; i < -scale; ++i) *out++ = '0';
     out = copy_chars(out, digits, kept);
   }
   *out++ = ' ';
-  result.length = static_cast<std::uint8_t>(out - result.chars);
-  return result;
+  return static_cast<std::size_t>(out - text);
 }
 
 // --- the shapes of nearly every text, eight characters at a time ------------------------------
@@ -279,31 +280,30 @@ constexpr std::uint32_t eight_digit_limit = 100000000u;
 
 // A whole number below 10^16 (scale 0): its digits without the leading zeros, which are counted
 // on the digit values: the first digit is the lowest byte.
-number_text_chars lay_out_whole(bool negative, std::uint64_t digits) {
-  number_text_chars result;
-  result.chars[0] = negative ? '-' : ' ';
+std::size_t lay_out_whole(char* const text, bool negative, std::uint64_t digits) {
+  text[0] = negative ? '-' : ' ';
   int count;
   if (digits < eight_digit_limit) {  // one word: the eight places moved down by the leading zeros
     const std::uint64_t places = eight_digit_values(static_cast<std::uint32_t>(digits));
     count = 8 - std::countr_zero(places | (std::uint64_t{1} << 56)) / 8;  // 0 keeps its last digit
-    put_word(result.chars + 1, (places | ascii_zeros) >> (8 * (8 - count)));
+    put_word(text + 1, (places | ascii_zeros) >> (8 * (8 - count)));
   } else {  // the first eight places hold a digit that is not 0
     const sixteen_digits places = sixteen_digit_values(digits);
     count = 16 - std::countr_zero(places.first) / 8;
     // The sixteen places moved down by the leading zeros, as one 128-bit value.
     const wide_detail::u128 moved =
         wide_detail::shift_right({places.second | ascii_zeros, places.first | ascii_zeros}, 8 * (16 - count));
-    put_word(result.chars + 1, moved.low);
-    put_word(result.chars + 9, moved.high);
+    put_word(text + 1, moved.low);
+    put_word(text + 9, moved.high);
   }
-  result.chars[1 + count] = ' ';
-  result.length = static_cast<std::uint8_t>(count + 2);
-  return result;
+  text[1 + count] = ' ';
+  return static_cast<std::size_t>(count) + 2;
 }
 
 // Sixteen digits, 10^15 <= digits < 10^16, with a scale: a point after `before_point` of them
 // (0..15), either in plain notation or after the first digit of an exponent part.
-number_text_chars lay_out_sixteen(bool negative, std::uint64_t digits, std::int32_t scale) {
+inline std::size_t lay_out_sixteen(char* const text, bool negative, std::uint64_t digits, std::int32_t scale,
+                                   char point) {
   const sixteen_digits places = sixteen_digit_values(digits);
   // Trailing zeros, counted on the digit values: the last digit is the highest byte.
   const int trailing_zeros =
@@ -313,43 +313,48 @@ number_text_chars lay_out_sixteen(bool negative, std::uint64_t digits, std::int3
   const int before_point = exponent_part ? 1 : 16 + scale;
 
   // The seventeen characters: the digits with a point inserted after before_point of them.
+  const auto mark = static_cast<std::uint64_t>(static_cast<unsigned char>(point));
   std::uint64_t first = places.first | ascii_zeros, second = places.second | ascii_zeros;
   const auto last = static_cast<char>(second >> 56);
   if (before_point < 8) {
     const std::uint64_t keep = (std::uint64_t{1} << (8 * before_point)) - 1;
     second = (second << 8) | (first >> 56);
-    first = (first & keep) | ((first & ~keep) << 8) | (std::uint64_t{'.'} << (8 * before_point));
+    first = (first & keep) | ((first & ~keep) << 8) | (mark << (8 * before_point));
   } else {
     const std::uint64_t keep = (std::uint64_t{1} << (8 * (before_point - 8))) - 1;
-    second = (second & keep) | ((second & ~keep) << 8) | (std::uint64_t{'.'} << (8 * (before_point - 8)));
+    second = (second & keep) | ((second & ~keep) << 8) | (mark << (8 * (before_point - 8)));
   }
-  number_text_chars result;
-  result.chars[0] = negative ? '-' : ' ';
-  put_word(result.chars + 1, first);
-  put_word(result.chars + 9, second);
-  result.chars[17] = last;
+  text[0] = negative ? '-' : ' ';
+  put_word(text + 1, first);
+  put_word(text + 9, second);
+  text[17] = last;
   // The text ends after the last kept digit, or before the point when no digit after it is kept.
   int end = kept > before_point ? kept + 2 : before_point + 1;
   if (exponent_part) {
     const std::int32_t power = scale > 0 ? scale + 15 : -scale - 15;
     TORNEVIX_ASSERT(power < 1000);
-    char* out = result.chars + end;
+    char* out = text + end;
     out[0] = 'E';
     out[1] = scale > 0 ? '+' : '-';
     out[2] = static_cast<char>('0' + power / 100);
     std::memcpy(out + 3, digit_pairs + static_cast<std::size_t>(power % 100) * 2, 2);
     end += 5;
   }
-  result.chars[end] = ' ';
-  result.length = static_cast<std::uint8_t>(end + 1);
-  return result;
+  text[end] = ' ';
+  return static_cast<std::size_t>(end) + 1;
 }
 
-number_text_chars lay_out(bool negative, std::uint64_t digits, std::int32_t scale) {
-  if (scale == 0 && digits < sixteen_digit_limit) return lay_out_whole(negative, digits);
+std::size_t lay_out(char* const text, bool negative, std::uint64_t digits, std::int32_t scale, char point) {
+  if (scale == 0 && digits < sixteen_digit_limit) return lay_out_whole(text, negative, digits);
   if (digits >= fifteen_digit_limit && digits < sixteen_digit_limit)
-    return lay_out_sixteen(negative, digits, scale);
-  return lay_out_digit_by_digit({negative, digits, scale});
+    return lay_out_sixteen(text, negative, digits, scale, point);
+  return lay_out_digit_by_digit(text, {negative, digits, scale}, point);
+}
+
+number_text_chars chars_of(bool negative, std::uint64_t digits, std::int32_t scale) {
+  number_text_chars result;
+  result.length = static_cast<std::uint8_t>(lay_out(result.chars, negative, digits, scale, '.'));
+  return result;
 }
 
 }  // namespace
@@ -357,13 +362,22 @@ number_text_chars lay_out(bool negative, std::uint64_t digits, std::int32_t scal
 number_text_chars lay_out_number_text(number_digits value) {
   TORNEVIX_ASSERT(value.digits < 100000000000000000u);
   TORNEVIX_ASSERT(value.digits != 0 || value.scale == 0);
-  return lay_out(value.negative, value.digits, value.scale);
+  return chars_of(value.negative, value.digits, value.scale);
 }
 
 checked_number_text number_text_checked(float value) {
   if (!is_finite(value)) return {{{}, 0}, true};
   const number_digits digits = digits_of(value);
-  return {lay_out(digits.negative, digits.digits, digits.scale), false};
+  return {chars_of(digits.negative, digits.digits, digits.scale), false};
+}
+
+std::size_t put_number_text(char* text, float value, decimal_mark mark) {
+  TORNEVIX_ASSERT(is_finite(value));
+  const number_digits digits = digits_of(value);
+  // Nearly every text has sixteen digits: that layout inline, the others through lay_out.
+  if (digits.digits >= fifteen_digit_limit && digits.digits < sixteen_digit_limit && digits.scale != 0)
+    return lay_out_sixteen(text, digits.negative, digits.digits, digits.scale, static_cast<char>(mark));
+  return lay_out(text, digits.negative, digits.digits, digits.scale, static_cast<char>(mark));
 }
 
 std::string_view without_blanks(const number_text_chars& text) {

@@ -35,10 +35,13 @@ enum class os_error : std::uint8_t {
   other,
 };
 
-// `error` is os_error::none on success; the file is open then, and closed with the result.
+// `error` is os_error::none on success; the file is open then, and closed with the result. An
+// opening for reading tells the size of a regular file as it found it when it opened, so that its
+// reader needs no look of its own (nullopt for a pipe, a device, or where the opening does not tell).
 struct open_result {
   owned_file file;
   os_error error = os_error::none;
+  std::optional<std::uint64_t> regular_size = std::nullopt;
 };
 struct read_result {
   std::size_t count;  // 0 at the end of the file
@@ -50,7 +53,26 @@ struct read_result {
 open_result open_existing_for_reading(const std::string& name);
 // Creates the file with ordinary attributes, or empties it when it exists.
 open_result create_for_writing(const std::string& name);
+// The same file, to be written from its start, except that an existing regular file on a file
+// system that writes a file's blocks over in place (POSIX: ext2/3/4, tmpfs) keeps its bytes until
+// they are written over: emptying a large file and filling it again costs several times more than
+// writing over it, and a write over the old bytes takes no new room, so it fails (a full disk, a
+// quota, a file-size limit) where it would have in the emptied file. `kept_bytes` is then the old
+// size, and the bytes past the new ones must be cut (cut_file_at) before the file is closed;
+// 0 when the file was created or emptied as create_for_writing does.
+struct rewrite_result {
+  owned_file file;
+  os_error error = os_error::none;
+  std::uint64_t kept_bytes = 0;
+};
+rewrite_result open_for_rewriting(const std::string& name);
+// Makes the open file `length` bytes long, what lay past it cut away.
+os_error cut_file_at(file_handle file, std::uint64_t length);
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity);
+// The same for a file its opening told is a regular file (open_result::regular_size), whose reads
+// never wait for more bytes to come: read at once, with no wait first that a stop signal could cut
+// short (POSIX: no poll before the read).
+read_result read_regular_bytes(file_handle file, unsigned char* into, std::size_t capacity);
 // Writes all bytes, or as many as the file system takes before it fails (disk_full when it takes
 // no more).
 struct write_result {

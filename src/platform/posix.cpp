@@ -5,6 +5,9 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -94,9 +97,12 @@ bool wait_for_stop(int milliseconds) {
   return stop_noted.load() != 0;
 }
 
-int open_for_reading(const char* name) {
+int open_for_reading(const char* name, struct stat& status) {
+  status = {};
   const int fd = open_retrying(name, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return fd;
+  if (::fstat(fd, &status) != 0) status.st_mode = 0;
+  if (S_ISREG(status.st_mode)) return fd;
   // Reads block again, as they always have; only the open does not wait.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) static_cast<void>(::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK));
@@ -104,23 +110,31 @@ int open_for_reading(const char* name) {
 }
 
 open_result open_existing_for_reading(const std::string& name) {
-  int fd = open_for_reading(name.c_str());
+  struct stat status {};
+  int fd = open_for_reading(name.c_str(), status);
   if (fd < 0 && errno == ENOENT) {
     const std::string variant = only_case_variant(name);
-    if (!variant.empty()) fd = open_for_reading(variant.c_str());
+    if (!variant.empty()) fd = open_for_reading(variant.c_str(), status);
     else errno = ENOENT;
   }
   if (fd < 0) return {{}, error_of(errno)};
   owned_file file(fd);
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) return {{}, os_error::access_denied};  // a directory
-  return {std::move(file), os_error::none};
+  if (S_ISDIR(status.st_mode)) return {{}, os_error::access_denied};  // a directory
+  return {std::move(file), os_error::none, size_if_regular(status)};
 }
 
 open_result create_for_writing(const std::string& name) {
   const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) return {{}, error_of(errno)};
   return {owned_file(fd), os_error::none};
+}
+
+read_result read_regular_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
+  ssize_t got;
+  do got = ::read(static_cast<int>(file), into, capacity);
+  while (call_again(got));
+  if (got < 0) return {0, error_of(errno)};
+  return {static_cast<std::size_t>(got), os_error::none};
 }
 
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
@@ -159,7 +173,49 @@ std::optional<bool> status_of(const std::string& name, struct stat& status) {
 bool same_identity(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+// Whether the open file's file system writes a block over in place, so that writing over a file's
+// bytes takes no room beyond what the file has: not one that copies on write (btrfs, ZFS), nor
+// one of the network or of stacked layers, whose room is not the file's own.
+bool writes_over_in_place(int fd) {
+#ifdef __linux__
+  constexpr long ext2_to_ext4 = 0xEF53;
+  constexpr long tmpfs = 0x01021994;
+  struct statfs system {};
+  if (::fstatfs(fd, &system) != 0) return false;
+  const auto type = static_cast<long>(system.f_type);
+  return type == ext2_to_ext4 || type == tmpfs;
+#else
+  static_cast<void>(fd);
+  return false;
+#endif
+}
 }  // namespace
+
+rewrite_result open_for_rewriting(const std::string& name) {
+  struct stat named {};
+  if (::stat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size == 0) {
+    open_result created = create_for_writing(name);
+    return {std::move(created.file), created.error, 0};
+  }
+  const int fd = open_retrying(name.c_str(), O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) return {{}, error_of(errno), 0};
+  owned_file file(fd);
+  struct stat opened {};
+  if (::fstat(fd, &opened) == 0 && same_identity(named, opened) && S_ISREG(opened.st_mode) &&
+      opened.st_size > 0 && writes_over_in_place(fd))
+    return {std::move(file), os_error::none, static_cast<std::uint64_t>(opened.st_size)};
+  // Another file, or another file system: emptied now, as the open would have emptied it.
+  if (::ftruncate(fd, 0) != 0) return {{}, error_of(errno), 0};
+  return {std::move(file), os_error::none, 0};
+}
+
+os_error cut_file_at(file_handle file, std::uint64_t length) {
+  int cut;
+  do cut = ::ftruncate(static_cast<int>(file), static_cast<off_t>(length));
+  while (call_again(cut));
+  return cut == 0 ? os_error::none : error_of(errno);
+}
 
 std::optional<bool> same_file(const std::string& a, const std::string& b) {
   struct stat first {

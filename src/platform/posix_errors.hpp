@@ -1,9 +1,12 @@
 // What errno says, in the tool's terms: shared by the POSIX platform files.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
 #include "platform/platform.hpp"
 
@@ -52,7 +55,15 @@ bool wait_until_ready(int fd, short events);
 bool wait_for_stop(int milliseconds);
 
 // Opens `name` for reading without waiting for a writer when it is a FIFO (the wait comes with the
-// first read, which a stop signal cuts short on any thread).
-int open_for_reading(const char* name);
+// first read, which a stop signal cuts short on any thread), and gives the open file's status in
+// `status` (st_mode 0 when it cannot be told): the one stat of the file. A regular file keeps the
+// open's O_NONBLOCK, which does nothing to a regular file's reads; anything else reads blocking
+// again, as it always has.
+int open_for_reading(const char* name, struct stat& status);
+// The size in a status of a regular file; nullopt for anything else.
+inline std::optional<std::uint64_t> size_if_regular(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
 
 }  // namespace tornevix::platform

@@ -15,12 +15,12 @@
 namespace tornevix::platform {
 
 open_result open_named_for_reading(const std::string& name) {
-  const int fd = open_for_reading(name.c_str());
+  struct stat status {};
+  const int fd = open_for_reading(name.c_str(), status);
   if (fd < 0) return {{}, error_of(errno)};
   owned_file file(fd);
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) return {{}, os_error::is_directory};
-  return {std::move(file), os_error::none};
+  if (S_ISDIR(status.st_mode)) return {{}, os_error::is_directory};
+  return {std::move(file), os_error::none, size_if_regular(status)};
 }
 
 bool error_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }

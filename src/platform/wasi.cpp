@@ -58,20 +58,25 @@ void show_on(int fd, std::string_view bytes) {
 
 // Of the POSIX files' helpers (posix_errors.hpp), WASI needs only this one: no call is ever cut
 // short by a signal, and no FIFO can keep an open waiting.
-int open_for_reading(const char* name) { return ::open(name, O_RDONLY); }
+int open_for_reading(const char* name, struct stat& status) {
+  status = {};
+  const int fd = ::open(name, O_RDONLY);
+  if (fd >= 0 && ::fstat(fd, &status) != 0) status.st_mode = 0;
+  return fd;
+}
 
 open_result open_existing_for_reading(const std::string& name) {
-  int fd = open_for_reading(name.c_str());
+  struct stat status {};
+  int fd = open_for_reading(name.c_str(), status);
   if (fd < 0 && errno == ENOENT) {
     const std::string variant = only_case_variant(name);
-    if (!variant.empty()) fd = open_for_reading(variant.c_str());
+    if (!variant.empty()) fd = open_for_reading(variant.c_str(), status);
     else errno = ENOENT;
   }
   if (fd < 0) return {{}, error_of(errno)};
   owned_file file(fd);
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) return {{}, os_error::access_denied};  // a directory
-  return {std::move(file), os_error::none};
+  if (S_ISDIR(status.st_mode)) return {{}, os_error::access_denied};  // a directory
+  return {std::move(file), os_error::none, size_if_regular(status)};
 }
 
 open_result create_for_writing(const std::string& name) {
@@ -80,10 +85,25 @@ open_result create_for_writing(const std::string& name) {
   return {owned_file(fd), os_error::none};
 }
 
+// Every file is emptied as it opens: the runtime's file systems are not known to write in place.
+rewrite_result open_for_rewriting(const std::string& name) {
+  open_result created = create_for_writing(name);
+  return {std::move(created.file), created.error, 0};
+}
+
+os_error cut_file_at(file_handle file, std::uint64_t length) {
+  return ::ftruncate(static_cast<int>(file), static_cast<off_t>(length)) == 0 ? os_error::none : error_of(errno);
+}
+
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
   const ssize_t got = ::read(static_cast<int>(file), into, capacity);
   if (got < 0) return {0, error_of(errno)};
   return {static_cast<std::size_t>(got), os_error::none};
+}
+
+// No read here waits on a stop signal: the regular file's is the same read.
+read_result read_regular_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
+  return read_bytes(file, into, capacity);
 }
 
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {

@@ -174,6 +174,19 @@ open_result create_for_writing(const std::string& name) {
   return {owned_file(as_file(handle)), os_error::none};
 }
 
+// Every file is emptied as it opens (CREATE_ALWAYS), as the tool has always done here.
+rewrite_result open_for_rewriting(const std::string& name) {
+  open_result created = create_for_writing(name);
+  return {std::move(created.file), created.error, 0};
+}
+
+os_error cut_file_at(file_handle file, std::uint64_t length) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+  if (!::SetFileInformationByHandle(as_handle(file), FileEndOfFileInfo, &end, sizeof end)) return last_error();
+  return os_error::none;
+}
+
 read_result read_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
   DWORD got = 0;
   const DWORD asked = capacity > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacity);
@@ -186,6 +199,11 @@ read_result read_bytes(file_handle file, unsigned char* into, std::size_t capaci
     return {0, last_error()};
   }
   return {got, os_error::none};
+}
+
+// A read here waits only in the system's own call, which a stop signal cancels: the same read.
+read_result read_regular_bytes(file_handle file, unsigned char* into, std::size_t capacity) {
+  return read_bytes(file, into, capacity);
 }
 
 write_result write_bytes(file_handle file, const unsigned char* bytes, std::size_t count) {

@@ -7,7 +7,8 @@
 //   2. every digit string of 1 to 7 digits (leading zeros too), with the point before any of its
 //      digits, after the last or none, and with no exponent part or one that makes n every value
 //      from -14 to 11, as the print-outs write them (E-05, e3, D+02, d-7) and with a sign or none,
-//      a point or a comma: decode_number_checked gives the exact way's single for M * 10^n
+//      a point or a comma: decode_number_checked and decode_field give the exact way's single for
+//      M * 10^n, and decode_field the digits as written where there is no exponent part
 //      (the zero of the text's sign for M = 0). That is about 2.7 * 10^9 texts.
 //
 //   decoding_fast_path_exhaustive [--threads=N]   N threads (default: every core)
@@ -139,8 +140,26 @@ void check_text(std::uint64_t item, check_counts& counts) {
       field, comma ? accepted_decimal_marks::point_or_comma : accepted_decimal_marks::point);
   const std::uint32_t expected =
       digits == 0 ? (negative ? 0x80000000u : 0u) : bits_of(scale_through_wide(negative, digits, n));
-  if (!decoded.overflow && bits_of(decoded.value) == expected) {
+  // decode_field, eight characters at a time where it can, gives the same single, and the digits
+  // as written where the text has no exponent part.
+  const decoded_field read =
+      decode_field(field, comma ? accepted_decimal_marks::point_or_comma : accepted_decimal_marks::point);
+  const bool digits_as_written = exponent_choice > 0
+                                     ? !read.has_digits
+                                     : read.has_digits && read.digits.mantissa == digits &&
+                                           read.digits.power == -fraction_digits &&
+                                           read.digits.negative == negative && read.end == field.size();
+  if (!decoded.overflow && bits_of(decoded.value) == expected && !read.number.overflow &&
+      bits_of(read.number.value) == expected && digits_as_written) {
     ++counts.checked;
+    return;
+  }
+  if (!digits_as_written) {
+    counts.expect_same(0, 1, std::string(field) + " (decode_field's digits)");
+    return;
+  }
+  if (bits_of(read.number.value) != expected) {
+    counts.expect_same(bits_of(read.number.value), expected, std::string(field) + " (decode_field)");
     return;
   }
   counts.expect_same(decoded.overflow ? 0x7f800000u : bits_of(decoded.value), expected, field);

@@ -8,7 +8,9 @@
 // text. Where it is computed, its last bits depend on how 2^(f/2) is formed, so the two may
 // differ only when the scaled value v lies within a few units of its last place of halfway
 // between two whole numbers; those are counted, everything else is a failure. Every text must
-// decode back to the value written (zero of either sign to +0). Exit status 0 when all agree.
+// decode back to the value written (zero of either sign to +0), and put_number_text, which lays
+// the text out where it goes, must give the same text with a point or a comma. Exit status 0 when
+// all agree.
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -17,9 +19,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "numbers/decimal_mark.hpp"
 #include "numbers/decoding.hpp"
 #include "numbers/number_text_layout.hpp"
 #include "numbers/wide_number_text.hpp"
@@ -103,6 +107,18 @@ void check_value(std::uint32_t bits, check_counts& counts) {
     } else {
       ++counts.text_mismatches;
       note_mismatch(counts, bits, "texts differ", ours.view(), other.view());
+    }
+  }
+
+  // The text laid out where it goes, as the classic run's rows are written, with either mark.
+  for (const decimal_mark mark : {decimal_mark::point, decimal_mark::comma}) {
+    char put[number_text_room];
+    const std::string_view laid_out(put, put_number_text(put, x, mark));
+    std::string with_mark(ours.view());
+    use_decimal_mark(with_mark, 0, mark);
+    if (laid_out != with_mark) {
+      ++counts.text_mismatches;
+      note_mismatch(counts, bits, "laid out in place differs", laid_out, with_mark);
     }
   }
 

@@ -116,6 +116,7 @@ int main() {
       text += static_cast<char>('0' + next() % 10);
     }
     if (next() % 4 != 0) {
+      // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on "e" + std::string.
       text += 'e';
       text += std::to_string(static_cast<int>(next() % 111) - 60);
     }

@@ -214,8 +214,9 @@ inline comparison_table large_run() {
   for (std::uint32_t f = 0; f < 30; ++f) {
     const auto source = static_cast<std::uint32_t>(table.sources.size());
     const auto own = static_cast<std::uint32_t>(table.ingredient_columns.size());
-    table.sources.push_back("sweeps/" + std::to_string(100 + f) + ".txt");
-    table.ingredient_columns.push_back("OXIDIZER OF SWEEP " + std::to_string(f));
+    // Appended, not "text" + std::string: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    table.sources.push_back(std::string("sweeps/").append(std::to_string(100 + f)).append(".txt"));
+    table.ingredient_columns.push_back(std::string("OXIDIZER OF SWEEP ").append(std::to_string(f)));
     for (std::uint32_t i = 1; i <= 3; ++i) {
       const auto oxidizer = static_cast<float>(60 + i);
       table.rows.push_back(generated_row(source, i, {{own, oxidizer}, {htpb, 100 - oxidizer}}, i / 3.0, 230 + i));

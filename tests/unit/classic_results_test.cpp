@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -53,6 +54,32 @@ TEST_F(ClassicResults, AValueWithoutATextIsFailure6BeforeAnyFaultOfTheFile) {
   const std::optional<run_failure> not_open = write_case_row(files, record);
   ASSERT_TRUE(not_open.has_value());
   EXPECT_EQ(not_open->number, failure_number::file_not_open);
+}
+
+// Amid a row: the items before the value stay written, its tab included, and nothing of it.
+TEST_F(ClassicResults, AValueWithoutATextAmidARowLeavesTheItemsBeforeIt) {
+  ASSERT_FALSE(open_output_file(files, "Tornevix.txt", 2, run_place::open_results_file));
+  record.chamber_values[1] = std::numeric_limits<float>::infinity();  // the fourth value
+  const std::optional<run_failure> failure = write_case_row(files, record);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number, failure_number::overflow);
+  EXPECT_EQ(failure->location, location_number(run_place::write_value_item));
+  ASSERT_FALSE(close_all_files(files, run_place::close_files_at_end));
+  EXPECT_EQ(scratch.read("TORNEVIX.TXT"), " 68 \t-7.25 \t .1000000014901161 \t 0 \t 0 \t");
+}
+
+// The items before it wait as any others: a disk that takes none of them names the first.
+TEST_F(ClassicResults, TheItemsBeforeAValueWithoutATextAreNamedWhenTheDiskRefusesThem) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  std::filesystem::create_symlink("/dev/full", scratch.path / "TORNEVIX.TXT");
+  ASSERT_FALSE(open_output_file(files, "Tornevix.txt", 2, run_place::open_results_file));
+  record.chamber_values[1] = std::numeric_limits<float>::infinity();
+  ASSERT_TRUE(write_case_row(files, record).has_value());
+  const std::optional<run_failure> refused = put_all_waiting_bytes(files);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->number, failure_number::disk_full);
+  EXPECT_EQ(refused->location, location_number(run_place::write_amount_item));
+  close_all_files_quietly(files);
 }
 
 // The heading row is one text: at most 32767 bytes, and it takes its room in the store.

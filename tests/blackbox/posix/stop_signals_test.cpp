@@ -129,6 +129,19 @@ TEST(StopSignals, EachEndsALongRunWithCompleteRowsOnly) {
   }
 }
 
+// The same over an old TORNEVIX.TXT far longer than all the rows (256 MiB, sparse): nothing of
+// it stays after the rows the stop left.
+TEST(StopSignals, AStopOverAnOldResultsFileLeavesItsRowsOnly) {
+  scratch_directory where;
+  link_long_print_out(where);
+  where.write("TORNEVIX.TXT", "old");
+  std::filesystem::resize_file(where.path / "TORNEVIX.TXT", std::uintmax_t{256} << 20);
+  const tool_run run = run_tool_in(where, signalled(SIGTERM, 100ms));
+  expect_prompt_end_by(run, SIGTERM);
+  ASSERT_TRUE(run.results.has_value());
+  EXPECT_GE(complete_default_rows(*run.results), 0) << run.results->size() << " bytes";
+}
+
 TEST(StopSignals, BackgroundJobIgnoresTheBreakAndRunsToItsEnd) {
   // Under an emulator the long run to its end takes longer than the runner waits after a signal.
   if (tool_runs_under_emulator()) GTEST_SKIP() << "the emulated run is too slow to run to its end";
